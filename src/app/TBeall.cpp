@@ -1,0 +1,7 @@
+#include "app/TBeall.h"
+
+TBeall& Beall()
+{
+    static TBeall b;
+    return b;
+}

@@ -1,0 +1,20 @@
+#include "app/ui/Tfrm_Main.h"
+#include "store/AppPaths.h"
+#include "store/ui/WidgetPrompter.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kelvora"));
+    WidgetPrompter prompter;
+    SetPrompter(&prompter);
+    AppPaths::locate();
+
+    Tfrm_Main main;
+    if (!main.startUp())
+        return 0;
+    main.show();
+    return app.exec();
+}

@@ -1,0 +1,17 @@
+#include "maintenance/ui/Tfrm_Upd.h"
+#include "store/AppPaths.h"
+#include "store/ui/WidgetPrompter.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Kelvora_Upd"));
+    WidgetPrompter prompter;
+    SetPrompter(&prompter);
+    AppPaths::locate();
+    Tfrm_Upd w;
+    w.show();
+    return app.exec();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+enum class SpecialFolderKind { CommonAppData, Documents };
+
+// The system's all-users application-data folder (%ProgramData% on Windows,
+// the user's data location elsewhere) or the user's documents folder; empty
+// when the system does not give it.
+QString SpecialFolder(SpecialFolderKind kind);

@@ -1,0 +1,73 @@
+#include "store/AppPaths.h"
+
+#include "platform/SpecialFolder.h"
+#include "store/IniFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace AppPaths {
+namespace {
+QString g_program;
+QString g_root;
+QString g_settings;
+std::unique_ptr<IniFile> g_ini;
+
+QString noTrailingSeparator(QString path)
+{
+    while (path.size() > 1 && (path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\'))))
+        path.chop(1);
+    return path;
+}
+}
+
+void locate(const QString& programFile)
+{
+    const QString file = programFile.isEmpty() ? QCoreApplication::applicationFilePath() : programFile;
+    g_program = noTrailingSeparator(QFileInfo(file).absolutePath());
+#ifdef Q_OS_WIN
+    // Only where the file system ignores case does lower-casing keep the path.
+    g_program = g_program.toLower();
+#endif
+    if (QFileInfo::exists(QDir(g_program).filePath(QStringLiteral("Kelvora.ini")))) {
+        g_root = g_program;
+    } else {
+        const QString env = qEnvironmentVariable("KELVORA_ROOT");
+        const QString common = SpecialFolder(SpecialFolderKind::CommonAppData);
+        if (!env.isEmpty())
+            g_root = noTrailingSeparator(QDir::cleanPath(env));
+        else if (!common.isEmpty())
+            g_root = QDir(common).filePath(QStringLiteral("Kelvora"));
+        else
+            g_root = g_program;
+    }
+    g_settings = QDir(g_root).filePath(QStringLiteral("Kelvora.ini"));
+    g_ini = std::make_unique<IniFile>(g_settings);
+}
+
+QString programFolder() { return QDir::toNativeSeparators(g_program); }
+QString rootFolder() { return QDir::toNativeSeparators(g_root); }
+QString settingsFile() { return QDir::toNativeSeparators(g_settings); }
+
+QString rootSubfolder(const QString& name)
+{
+    return QDir::toNativeSeparators(QDir(g_root).filePath(name));
+}
+
+void prepareFolders()
+{
+    for (const char* name : {"Data", "Archiv", "Lang", "Kepek"})
+        QDir().mkpath(QDir(g_root).filePath(QString::fromLatin1(name)));
+}
+
+IniFile& ini()
+{
+    if (!g_ini)
+        locate();
+    return *g_ini;
+}
+
+}

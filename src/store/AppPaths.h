@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class IniFile;
+
+// Where the program keeps its settings file and working folders, fixed once
+// at start and never changed during the run.
+namespace AppPaths {
+
+// Computes program folder, root folder and settings file. The root is the
+// program folder when Kelvora.ini lies there; otherwise the folder named by
+// the environment variable KELVORA_ROOT (portable installs and tests), else
+// the all-users application-data folder + "Kelvora".
+void locate(const QString& programFile = QString());
+QString programFolder();
+QString rootFolder();
+QString settingsFile();
+// root + a subfolder name, in the platform's spelling.
+QString rootSubfolder(const QString& name);
+
+// Makes Data, Archiv, Lang and Kepek under the root; failures are silent.
+void prepareFolders();
+
+// The settings file of the run.
+IniFile& ini();
+
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Conversions to and from the single-byte code pages that files for
+// Hungarian Windows desks (1250) and label printers (852) are written in.
+// A character a code page cannot hold becomes "?".
+namespace CodePage {
+QString fromCp1250(const QByteArray& bytes);
+QByteArray toCp1250(const QString& text);
+QByteArray toCp852(const QString& text);
+// The character's code in the code page, or -1 when the code page lacks it.
+int cp1250Code(QChar ch);
+int cp852Code(QChar ch);
+QChar cp1250Char(int code);
+}

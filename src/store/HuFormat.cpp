@@ -1,0 +1,97 @@
+#include "store/HuFormat.h"
+
+#include "store/ValueHelpers.h"
+
+#include <cmath>
+
+namespace HuFormat {
+
+QString grouped(qint64 value)
+{
+    const bool negative = value < 0;
+    QString digits = QString::number(negative ? -value : value);
+    for (qsizetype pos = digits.size() - 3; pos > 0; pos -= 3)
+        digits.insert(pos, QLatin1Char(' '));
+    return negative ? QLatin1Char('-') + digits : digits;
+}
+
+QString number(double value, const QString& pattern)
+{
+    const qsizetype dot = pattern.indexOf(QLatin1Char('.'));
+    const QString intPart = dot < 0 ? pattern : pattern.left(dot);
+    const int decimals = dot < 0 ? 0 : int(pattern.size() - dot - 1);
+    const bool group = intPart.contains(QLatin1Char(' ')) || intPart.contains(QLatin1Char(','));
+    const int minDigits = int(intPart.count(QLatin1Char('0')));
+
+    // Round half away from zero on the decimal text, as the desks' tools do.
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::round(std::fabs(value) * scale) / scale;
+    const bool negative = value < 0 && rounded != 0;
+    QString text = QString::number(rounded, 'f', decimals);
+    QString whole = decimals > 0 ? text.left(text.indexOf(QLatin1Char('.'))) : text;
+    const QString frac = decimals > 0 ? text.mid(text.indexOf(QLatin1Char('.')) + 1) : QString();
+    if (whole.size() < minDigits)
+        whole = whole.rightJustified(minDigits, QLatin1Char('0'));
+    if (minDigits == 0 && whole == QLatin1String("0") && decimals > 0)
+        whole.clear();
+    if (group)
+        for (qsizetype pos = whole.size() - 3; pos > 0; pos -= 3)
+            whole.insert(pos, QLatin1Char(' '));
+    QString out = whole;
+    if (decimals > 0)
+        out += QLatin1Char(',') + frac;
+    return negative ? QLatin1Char('-') + out : out;
+}
+
+QString date(const QDate& d)
+{
+    return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
+}
+
+QDate parseDate(const QString& text)
+{
+    QString t = text.trimmed();
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    t.replace(QLatin1Char('-'), QLatin1Char('.'));
+    t.replace(QLatin1Char('/'), QLatin1Char('.'));
+    return QDate::fromString(t.left(10), QStringLiteral("yyyy.MM.dd"));
+}
+
+QString value(const QVariant& v, const QString& pattern)
+{
+    if (IsNullValue(v))
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        return date(v.toDate());
+    case QMetaType::QDateTime:
+        return date(v.toDateTime().date());
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+        if (!pattern.isEmpty())
+            return number(v.toDouble(), pattern);
+        return ValueToText(v).replace(QLatin1Char('.'), QLatin1Char(','));
+    default:
+        break;
+    }
+    const QString s = v.toString();
+    // Dates live in the store as ISO text; show them the desk's way.
+    if (s.size() == 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-')) {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        if (d.isValid())
+            return date(d);
+    }
+    if (!pattern.isEmpty()) {
+        bool ok = false;
+        const double d = s.toDouble(&ok);
+        if (ok)
+            return number(d, pattern);
+    }
+    return s;
+}
+
+}

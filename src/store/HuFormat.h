@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+// Numbers and dates as a Hungarian desk shows them, whatever the machine's
+// locale: blanks between thousands, decimal comma, dates yyyy.mm.dd.
+namespace HuFormat {
+
+// Formats with a display pattern of the kind the lists and reports use:
+// "### ### ##0" (grouped whole number), "### ### ##0.0" (grouped with
+// decimals), "00000" (zero padded), "0.00" and the like. A pattern with a
+// blank groups the integer part by thousands with blanks.
+QString number(double value, const QString& pattern = QStringLiteral("### ### ##0"));
+QString grouped(qint64 value);
+QString date(const QDate& d);
+// A database value in its display form: dates yyyy.mm.dd, numbers grouped
+// when a pattern is given, text unchanged, null as empty.
+QString value(const QVariant& v, const QString& pattern = QString());
+// Reads a date written yyyy.mm.dd, yyyy-mm-dd or yyyy.mm.dd. (with a final dot).
+QDate parseDate(const QString& text);
+
+}

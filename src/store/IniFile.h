@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// A settings file with the semantics of a Windows profile file: sections and
+// keys compared without regard to case, values kept raw (no quoting or
+// escaping, so ";" and "=" inside a value survive), later duplicates of a
+// key ignored. Written in UTF-8 with CR LF line ends; a file written by an
+// older Windows installation in the 1250 code page is read correctly.
+// Every write is saved at once, so another window or seat sees it.
+class IniFile
+{
+public:
+    explicit IniFile(const QString& fileName = QString());
+
+    QString fileName() const { return m_fileName; }
+    void reload();
+
+    QString readString(const QString& section, const QString& key, const QString& fallback = QString()) const;
+    int readInteger(const QString& section, const QString& key, int fallback = 0) const;
+    bool readBool(const QString& section, const QString& key, bool fallback = false) const;
+    bool hasKey(const QString& section, const QString& key) const;
+    QStringList sections() const;
+    QStringList keys(const QString& section) const;
+
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    void writeBool(const QString& section, const QString& key, bool value);
+    void deleteKey(const QString& section, const QString& key);
+    void eraseSection(const QString& section);
+
+    // Batch changes: writes between begin and end are saved once.
+    void beginUpdate() { ++m_batch; }
+    void endUpdate();
+    bool save() const;
+
+private:
+    struct Entry {
+        QString key;
+        QString value;
+        QString raw; // a comment or unparsable line kept as it stood
+    };
+    struct Section {
+        QString name;
+        QList<Entry> entries;
+    };
+
+    Section* findSection(const QString& name);
+    const Section* findSection(const QString& name) const;
+    void changed();
+
+    QString m_fileName;
+    QList<Entry> m_preamble;
+    QList<Section> m_sections;
+    int m_batch = 0;
+    bool m_dirty = false;
+};

@@ -1,0 +1,208 @@
+#include "store/Schema.h"
+
+namespace Schema {
+namespace {
+
+using FT = FieldType;
+using IO = IndexOption;
+
+Field A(const char* n, int w) { return Field{QString::fromLatin1(n), FT::Alpha, w}; }
+Field I(const char* n) { return Field{QString::fromLatin1(n), FT::LongInt, 0}; }
+Field N(const char* n) { return Field{QString::fromLatin1(n), FT::Number, 0}; }
+Field Auto(const char* n) { return Field{QString::fromLatin1(n), FT::AutoInc, 0}; }
+Field D(const char* n) { return Field{QString::fromLatin1(n), FT::Date, 0}; }
+Field L(const char* n) { return Field{QString::fromLatin1(n), FT::Logical, 0}; }
+Field M(const char* n) { return Field{QString::fromLatin1(n), FT::Memo, 0}; }
+
+Index ci(const char* name, const char* field) { return Index{QString::fromLatin1(name), {QString::fromLatin1(field)}, IO::CaseInsensitive}; }
+
+QList<Table> build()
+{
+    QList<Table> t;
+    t.append({"beallit", {Auto("az"), A("teljeskep", 1), A("vanbelep", 1), A("megjmodosit", 1)}, {"az"}, {}});
+    t.append({"beosztas", {Auto("beosztas"), A("beosztas_nev", 25)}, {"beosztas"}, {ci("idx_beosztas_nev", "beosztas_nev")}});
+    t.append({"beszallito",
+              {Auto("beszallito"), A("beszallito_nev", 75), A("kapcsolattarto", 25), A("cim_irsz", 6),
+               A("cim_varos", 25), A("cim_cim", 50), A("emil", 50), A("telefon", 25)},
+              {"beszallito"},
+              {ci("idx_beszallito_nev", "beszallito_nev"), ci("idx_kapcsolattarto", "kapcsolattarto"),
+               ci("idx_cim_irsz", "cim_irsz"), ci("idx_cim_varos", "cim_varos"), ci("idx_cim_cim", "cim_cim")}});
+    t.append({"cikkkarton",
+              {Auto("cikkkarton"), A("cikkszam", 25), I("mozgas"), I("sor"), I("mozgaz"), A("prntip", 1),
+               A("ugyfel_nev", 50), N("nyito"), N("db"), N("zaro"), N("kiadva"), A("torol", 1), N("ar"),
+               D("datum"), A("gysz", 50)},
+              {"cikkkarton"},
+              {}});
+    t.append({"cikkszam",
+              {A("cikkszam", 25), A("cikkszam_nev", 50), A("mert", 7), I("nyilv_ar"), I("keszlet"), L("fogyo"),
+               I("minkeszlet"), I("beszallito"), M("megjegyzes"), L("torolve"), A("vangysz", 1), M("gysz"),
+               D("dat_bevizsg"), D("dat_kellbevizsg"), A("kellbevizsg", 1), N("kiadva"), A("beszallito_nev", 75),
+               A("kategoria", 10), A("figyelmeztet", 1), D("dat_figyelmeztet"), A("str_figyelmeztet", 50),
+               A("munkaruha", 1), I("kihordas"), I("vkod"), A("polc", 25)},
+              {"cikkszam"},
+              {ci("idx_cikkszam_nev", "cikkszam_nev"), ci("idx_mert", "mert"), ci("idx_kategoria", "kategoria"),
+               ci("idx_nyilv_ar", "nyilv_ar"), ci("idx_dat_kellbevizsg", "dat_kellbevizsg"),
+               ci("idx_keszlet", "keszlet"), ci("idx_minkeszlet", "minkeszlet"), ci("idx_kiadva", "kiadva")}});
+    t.append({"dolgozo",
+              {Auto("dolgozo"), A("dolgozo_nev", 50), A("dolgozo_azon", 15), I("uzem"), I("muszak"),
+               A("telefon", 25), I("beosztas"), L("torolve"), A("csoport", 1), A("ktgh", 10), A("felelos", 25),
+               A("emil", 75)},
+              {"dolgozo"},
+              {ci("idx_dolgozo_nev", "dolgozo_nev"), ci("idx_dolgozo_azon", "dolgozo_azon"), ci("idx_uzem", "uzem"),
+               ci("idx_muszak", "muszak")}});
+    t.append({"dolgozo_cikkszam",
+              {Auto("dolgozo_cikkszam"), I("dolgozo"), A("cikkszam", 25), I("db"), M("gysz")},
+              {"dolgozo_cikkszam"},
+              {Index{"idx_dolgozo_cikkszam", {"dolgozo", "cikkszam"}, IO::Plain}}});
+    t.append({"felhasznalo",
+              {A("felhasznalo", 15), A("jelszo", 15), A("iras", 1), A("olvasas", 1), A("rendszergazda", 1),
+               A("lehetb", 1), A("lehets", 1)},
+              {"felhasznalo"},
+              {ci("idx_iras", "iras"), ci("idx_rendszergazda", "rendszergazda")}});
+    t.append({"gysz",
+              {A("gysz", 50), A("cikkszam", 25), D("dat_be"), I("beszallito"), I("dolgozo"), A("kiadva", 1),
+               D("dat_kiadva"), A("torolve", 1), D("dat_torolve")},
+              {"gysz"},
+              {}});
+    t.append({"kategoria", {A("kategoria", 10), A("kategoria_nev", 30)}, {"kategoria"}, {}});
+    t.append({"leltarkorr",
+              {Auto("sorszam"), I("mozgas"), A("cikkszam", 25), D("datum"), N("db"), M("megjegyzes")},
+              {"sorszam"},
+              {}});
+    t.append({"mail",
+              {Auto("mail"), A("host", 50), A("pwd", 50), I("port"), A("username", 50), A("Emil", 50)},
+              {"mail"},
+              {}});
+    t.append({"mert", {A("mert", 7)}, {"mert"}, {}});
+    t.append({"mozgas",
+              {Auto("mozgas"), I("mozgaz"), A("prntip", 1), I("dolgozo"), D("datum"), A("megjegyzes", 100),
+               L("konyvelve"), A("besz_nev", 50), A("besz_cim", 50), A("besz_biz", 25), I("dolgozo2"),
+               I("beszallito")},
+              {"mozgas"},
+              {Index{"idx_mozg_desc", {"mozgas"}, IO::Descending}}});
+    t.append({"mozgas_sorok",
+              {I("mozgas"), I("sor"), A("cikkszam", 25), I("db"), I("okok"), A("megjegyzes", 100), I("klt_regi"),
+               I("klt_uj"), A("gysz", 50), A("vgysz", 50)},
+              {"mozgas", "sor"},
+              {}});
+    t.append({"muszak",
+              {Auto("muszak"), A("muszak_nev", 25), A("vezeto", 25), A("telefon", 25)},
+              {"muszak"},
+              {ci("idx_muszak_nev", "muszak_nev"), ci("idx_vezeto", "vezeto"), ci("idx_telefon", "telefon")}});
+    t.append({"naplo", {Auto("naplo"), A("felhasznalo", 15), D("datum"), A("sikeres", 1)}, {"naplo"}, {}});
+    t.append({"okok", {Auto("okok"), A("okok_nev", 100)}, {"okok"}, {ci("idx_okok_nev", "okok_nev")}});
+    t.append({"prntip",
+              {A("prntip", 1), A("prntip_nev", 25), I("tipus"), I("alapok")},
+              {"prntip"},
+              {ci("idx_prntip_nev", "prntip_nev")}});
+    t.append({"tartozek",
+              {A("cikkszam", 25), I("sor"), A("tartozek_nev", 50), A("mert", 7), N("db"), N("ar")},
+              {"cikkszam", "sor"},
+              {}});
+    t.append({"tulajdonos",
+              {A("tulajdonos", 50), A("telefon", 25), A("mobil", 25), A("fax", 25), A("irsz", 5), A("varos", 25),
+               A("cim", 50), A("adoszam", 11), A("bankszamlaszam", 24)},
+              {"tulajdonos"},
+              {}});
+    t.append({"uzem",
+              {Auto("uzem"), A("uzem_nev", 25), A("vezeto", 25), A("telefon", 25)},
+              {"uzem"},
+              {ci("idx_uzem_nev", "uzem_nev"), ci("idx_vezeto", "vezeto"), ci("idx_telefon", "telefon")}});
+    return t;
+}
+
+} // namespace
+
+const Field* Table::field(const QString& fieldName) const
+{
+    for (const Field& f : fields)
+        if (f.name.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+const QList<Table>& tables()
+{
+    static const QList<Table> all = build();
+    return all;
+}
+
+const Table* table(const QString& name)
+{
+    for (const Table& t : tables())
+        if (t.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+int fieldWidth(const QString& tableName, const QString& fieldName)
+{
+    const Table* t = table(tableName);
+    const Field* f = t ? t->field(fieldName) : nullptr;
+    return f && f->type == FieldType::Alpha ? f->width : 0;
+}
+
+QString columnDefinition(const Field& f)
+{
+    switch (f.type) {
+    case FT::Alpha:
+        return f.name + QStringLiteral(" CHAR(%1)").arg(f.width);
+    case FT::LongInt:
+        return f.name + QStringLiteral(" INT");
+    case FT::Number:
+        return f.name + QStringLiteral(" FLOAT");
+    case FT::AutoInc:
+        return f.name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+    case FT::Date:
+        return f.name + QStringLiteral(" DATE");
+    case FT::Logical:
+        return f.name + QStringLiteral(" BOOLEAN");
+    case FT::Memo:
+        return f.name + QStringLiteral(" BLOB");
+    }
+    return f.name;
+}
+
+QString createTableSql(const Table& t)
+{
+    QStringList cols;
+    bool autoKey = false;
+    for (const Field& f : t.fields) {
+        cols << columnDefinition(f);
+        autoKey = autoKey || f.type == FT::AutoInc;
+    }
+    // An Autoincrement key is declared with its column; any other key
+    // (text keys, composite keys) as a table constraint.
+    if (!autoKey)
+        cols << QStringLiteral("PRIMARY KEY (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
+    return QStringLiteral("CREATE TABLE %1 (\n  %2\n)").arg(t.name, cols.join(QStringLiteral(",\n  ")));
+}
+
+QString createIndexSql(const Table& t, const Index& ix)
+{
+    QStringList cols;
+    for (const QString& f : ix.fields) {
+        switch (ix.option) {
+        case IO::CaseInsensitive:
+            cols << f + QStringLiteral(" COLLATE ") + huCollation();
+            break;
+        case IO::Descending:
+            cols << f + QStringLiteral(" DESC");
+            break;
+        case IO::Plain:
+            cols << f;
+            break;
+        }
+    }
+    return QStringLiteral("CREATE INDEX %1_%2 ON %1 (%3)").arg(t.name, ix.name, cols.join(QStringLiteral(", ")));
+}
+
+QStringList createIndexSql(const Table& t)
+{
+    QStringList out;
+    for (const Index& ix : t.indexes)
+        out << createIndexSql(t, ix);
+    return out;
+}
+
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The one description of every table of a data folder. Table creation, the
+// upgrade, the index rebuild and the width limit of every edit field bound to
+// a text field are all driven from here.
+namespace Schema {
+
+enum class FieldType { Alpha, LongInt, Number, AutoInc, Date, Logical, Memo };
+
+struct Field {
+    QString name;
+    FieldType type;
+    int width = 0; // Alpha only
+};
+
+enum class IndexOption { Plain, CaseInsensitive, Descending };
+
+struct Index {
+    QString name;
+    QStringList fields;
+    IndexOption option = IndexOption::Plain;
+};
+
+struct Table {
+    QString name;
+    QList<Field> fields;
+    QStringList primaryKey;
+    QList<Index> indexes;
+
+    const Field* field(const QString& fieldName) const;
+};
+
+const QList<Table>& tables();
+const Table* table(const QString& name);
+// Width of an Alpha field, 0 for other types or unknown names.
+int fieldWidth(const QString& tableName, const QString& fieldName);
+
+// SQLite statements for one table: its CREATE TABLE and its CREATE INDEX
+// statements. The column types keep the store's own spelling (CHAR(n), INT,
+// FLOAT, DATE, BOOLEAN, BLOB) so that the description can be read back from
+// the file; SQLite's type affinity treats them as TEXT, INTEGER and REAL.
+QString createTableSql(const Table& t);
+QString columnDefinition(const Field& f);
+QStringList createIndexSql(const Table& t);
+QString createIndexSql(const Table& t, const Index& ix);
+
+// Name of the collation that orders Hungarian text without regard to case.
+inline QString huCollation() { return QStringLiteral("HU_CI"); }
+
+}

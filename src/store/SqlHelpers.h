@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <stdexcept>
+
+#include "store/Database.h"
+
+// A failed database operation. Callers catch it where the operation began,
+// show the message in an error box and abandon the operation.
+class SqlError : public std::runtime_error
+{
+public:
+    explicit SqlError(const QString& message, const QString& sql = QString());
+    QString message() const { return m_message; }
+    QString sql() const { return m_sql; }
+
+private:
+    QString m_message;
+    QString m_sql;
+};
+
+// --- SQL literals: the only way user text enters SQL besides bound parameters.
+// The text in apostrophes, every apostrophe inside doubled.
+QString SqlQuote(const QString& text);
+// A date as a quoted literal in the form the store keeps: '2024-03-15'.
+QString SqlDateLiteral(const QDate& date);
+// The shortest decimal form with "." as decimal point: 2.5, 3, -0.25.
+QString SqlNumberText(double number);
+// A Logical value as the SQL literal True or False.
+inline QString SqlBool(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
+// A date as the store keeps it in a field or a bound parameter.
+inline QString DateValue(const QDate& date) { return date.toString(Qt::ISODate); }
+
+// --- Clause rewriting on statements kept as lines.
+// Replaces the first line that starts (in its first column) with WHERE by
+// "WHERE " + condition; returns the whole statement. No such line: unchanged.
+QString SetWhereClause(QStringList& lines, const QString& condition);
+// Likewise for the ORDER line: "ORDER BY " + order + ";".
+QString SetOrderByClause(QStringList& lines, const QString& order);
+
+// --- Running statements. Every one throws SqlError on failure.
+void ExecSql(const QString& sql, QSqlDatabase db = Database::connection());
+// A statement with bound parameters (positional "?" or named ":name").
+QSqlQuery RunSql(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = Database::connection());
+void QueryToList(const QString& sql, const QString& field, QStringList& list, QSqlDatabase db = Database::connection());
+int QueryInt(const QString& sql, int fallback = 0, QSqlDatabase db = Database::connection());
+double QueryReal(const QString& sql, double fallback = 0, QSqlDatabase db = Database::connection());
+bool QueryBool(const QString& sql, bool fallback = false, QSqlDatabase db = Database::connection());
+QString QueryStr(const QString& sql, QSqlDatabase db = Database::connection());
+// The first row's first value with bound parameters; an invalid QVariant when no row.
+QVariant QueryValue(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = Database::connection());
+
+// A write transaction taken at once (BEGIN IMMEDIATE): another seat's
+// writer waits for it, so a check and the update after it see the same
+// stock. Rolled back on destruction unless committed.
+class WriteTransaction
+{
+public:
+    explicit WriteTransaction(QSqlDatabase db = Database::connection());
+    ~WriteTransaction();
+    void commit();
+    void rollback();
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+};

@@ -1,0 +1,121 @@
+#include "store/SqliteExtensions.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QString>
+#include <QVariant>
+
+#include <sqlite3.h>
+
+namespace {
+
+struct Weight {
+    uint primary;
+    uint secondary;
+};
+
+// Letters sort in the Hungarian alphabet's order: the long and short vowel
+// share a place (á with a), while ö/ő and ü/ű follow o and u.
+Weight weightOf(QChar ch)
+{
+    QChar c = ch.toLower();
+    uint secondary = 0;
+    switch (c.unicode()) {
+    case u'ö': return {1000u + (u'o' - u'a') * 4u + 2u, 0};
+    case u'ő': return {1000u + (u'o' - u'a') * 4u + 2u, 1};
+    case u'ü': return {1000u + (u'u' - u'a') * 4u + 2u, 0};
+    case u'ű': return {1000u + (u'u' - u'a') * 4u + 2u, 1};
+    default: break;
+    }
+    if (c.unicode() > 127 && c.decompositionTag() == QChar::Canonical) {
+        const QString d = c.decomposition();
+        if (!d.isEmpty() && d.at(0).unicode() < 128) {
+            c = d.at(0).toLower();
+            secondary = 1;
+        }
+    }
+    const char16_t u = c.unicode();
+    if (u >= u'a' && u <= u'z')
+        return {1000u + (u - u'a') * 4u, secondary};
+    if (u < 128)
+        return {u, 0};
+    return {100000u + u, 0};
+}
+
+int compareTexts(const QString& a, const QString& b)
+{
+    const qsizetype n = qMin(a.size(), b.size());
+    int secondary = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const Weight wa = weightOf(a.at(i));
+        const Weight wb = weightOf(b.at(i));
+        if (wa.primary != wb.primary)
+            return wa.primary < wb.primary ? -1 : 1;
+        if (secondary == 0 && wa.secondary != wb.secondary)
+            secondary = wa.secondary < wb.secondary ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return secondary;
+}
+
+int huCollate(void*, int len1, const void* s1, int len2, const void* s2)
+{
+    const QString a = QString::fromUtf8(static_cast<const char*>(s1), len1);
+    const QString b = QString::fromUtf8(static_cast<const char*>(s2), len2);
+    return compareTexts(a, b);
+}
+
+void caseFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool upper)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const QString s = QString::fromUtf8(text, bytes);
+    const QByteArray out = (upper ? s.toUpper() : s.toLower()).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void upperFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    caseFunction(ctx, argc, argv, true);
+}
+
+void lowerFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    caseFunction(ctx, argc, argv, false);
+}
+
+sqlite3* handleOf(QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+} // namespace
+
+namespace SqliteExtensions {
+
+bool registerOn(QSqlDatabase& db)
+{
+    sqlite3* h = handleOf(db);
+    if (!h)
+        return false;
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    bool ok = sqlite3_create_function(h, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr) == SQLITE_OK;
+    ok = sqlite3_create_function(h, "lower", 1, flags, nullptr, lowerFunction, nullptr, nullptr) == SQLITE_OK && ok;
+    ok = sqlite3_create_collation(h, "HU_CI", SQLITE_UTF8, nullptr, huCollate) == SQLITE_OK && ok;
+    return ok;
+}
+
+int compareHungarian(const QString& a, const QString& b)
+{
+    return compareTexts(a, b);
+}
+
+}

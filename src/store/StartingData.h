@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The rows a new data folder starts with, and the demo store of the
+// first-start test database.
+namespace StartingData {
+
+// One row each in beallit, mail and tulajdonos, the movement types, a few
+// reasons and the common units. With demo, also the demo master data.
+bool insert(QSqlDatabase& db, QString* error, bool demo);
+
+// The demo store's master data: plants, shifts, positions, suppliers,
+// categories, items, workers and a group.
+bool insertDemoMasterData(QSqlDatabase& db, QString* error);
+
+// Hook for the demo store's movements, which are posted through the posting
+// engine once its code is linked in; it sets this at start.
+using DemoMovementsFn = bool (*)(QSqlDatabase& db, QString* error);
+void setDemoMovements(DemoMovementsFn fn);
+
+}

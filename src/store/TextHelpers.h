@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QString>
+
+// Small text operations shared by every subsystem.
+
+// Piece n (from 1) of text split at every character of separators; empty
+// pieces count, a missing piece is empty.
+QString NthField(const QString& separators, const QString& text, int n);
+QString RemoveBlanks(const QString& text);
+// Deletes, while piece occurs, the first character of its first occurrence
+// (strips accelerator marks such as "&" from captions).
+QString RemoveSubstring(const QString& piece, const QString& text);
+int CountChar(QChar ch, const QString& text);
+// The canonical form of serial numbers and search keys: capitals, no
+// quotes, no Hungarian accents (Ö becomes the digit 0), other letters
+// beyond the 1250 code page's lower half become "#".
+QString NormalizeKeyText(const QString& text);
+// A name fit for exported files: separators and marks become "-", letters
+// beyond ASCII "_", all lower case.
+QString SafeFileName(const QString& text);
+QString JoinLines(const QString& text, const QString& separator);
+// Bytes for a label printer: controls become blanks, the Hungarian letters
+// take their 852 codes, every other character its 1250 code.
+QByteArray ToCodePage852(const QString& text);
+QString KeepNumberChars(const QString& text);
+double TextToFloat(const QString& text);
+int TextToInt(const QString& text);
+double SafeRatio(double divisor, double dividend);
+QColor DarkenColor(const QColor& colour, int amount);

@@ -1,0 +1,62 @@
+#include "store/ui/Tfrm_AdatbazisNyitBDE.h"
+
+#include "store/DatabaseList.h"
+#include "store/Prompter.h"
+
+#include <QDialogButtonBox>
+#include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tfrm_AdatbazisNyitBDE::Tfrm_AdatbazisNyitBDE(const QStringList& names, const QStringList& entries,
+                                             const QString& caption, QWidget* parent)
+    : QDialog(parent)
+    , m_list(new QListWidget(this))
+    , m_entries(entries)
+{
+    setObjectName(QStringLiteral("frm_AdatbazisNyitBDE"));
+    setWindowTitle(caption);
+    m_list->setObjectName(QStringLiteral("ListBox1"));
+    m_list->addItems(names);
+    if (m_list->count() > 0)
+        m_list->setCurrentRow(0);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnMegsem"));
+    connect(ok, &QPushButton::clicked, this, &Tfrm_AdatbazisNyitBDE::okClicked);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
+        m_chosen = m_list->currentRow();
+        QDialog::accept();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(m_list);
+    layout->addWidget(buttons);
+    resize(420, 260);
+}
+
+void Tfrm_AdatbazisNyitBDE::okClicked()
+{
+    const int row = m_list->currentRow();
+    if (row < 0 || row >= m_entries.size())
+        return;
+    if (!QFileInfo(DatabaseList::folderOf(m_entries.at(row))).isDir()) {
+        ShowError(QStringLiteral("Nem létező adatbázis mappa"));
+        return;
+    }
+    m_chosen = row;
+    QDialog::accept();
+}
+
+int Tfrm_AdatbazisNyitBDE::choose(const QStringList& names, const QStringList& entries, const QString& caption,
+                                  QWidget* parent)
+{
+    Tfrm_AdatbazisNyitBDE dlg(names, entries, caption, parent);
+    return dlg.exec() == QDialog::Accepted ? dlg.chosenIndex() : -1;
+}

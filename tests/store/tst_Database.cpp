@@ -1,0 +1,129 @@
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/SqlHelpers.h"
+#include "support/TestFolder.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+// The data store: schema creation, the starting rows, the connection's
+// functions and collation, and refusal of a damaged file.
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void createdDatabaseHoldsTheWholeSchema()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        QSqlDatabase db = Database::connection();
+        QCOMPARE(Schema::tables().size(), 22);
+        for (const Schema::Table& t : Schema::tables()) {
+            const QSqlRecord rec = db.record(t.name);
+            QVERIFY2(!rec.isEmpty(), qPrintable(t.name));
+            QCOMPARE(rec.count(), t.fields.size());
+            for (const Schema::Field& f : t.fields)
+                QVERIFY2(rec.indexOf(f.name) >= 0, qPrintable(t.name + "." + f.name));
+            // The primary key as the description gives it.
+            QStringList pk;
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QString("SELECT name FROM pragma_table_info('%1') WHERE pk>0 ORDER BY pk").arg(t.name)));
+            while (q.next())
+                pk << q.value(0).toString();
+            QCOMPARE(pk, t.primaryKey);
+            for (const Schema::Index& ix : t.indexes) {
+                QStringList cols;
+                QVERIFY(q.exec(QString("SELECT name FROM pragma_index_info('%1_%2') ORDER BY seqno").arg(t.name, ix.name)));
+                while (q.next())
+                    cols << q.value(0).toString();
+                QCOMPARE(cols, ix.fields);
+            }
+        }
+        QCOMPARE(Schema::fieldWidth("cikkszam", "cikkszam"), 25);
+        QCOMPARE(Schema::fieldWidth("gysz", "gysz"), 50);
+        QCOMPARE(Schema::fieldWidth("uzem", "vezeto"), 25);
+        QCOMPARE(Schema::fieldWidth("cikkszam", "nyilv_ar"), 0);
+    }
+
+    void startingRows()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        QCOMPARE(QueryInt("SELECT count(*) FROM beallit"), 1);
+        QCOMPARE(QueryStr("SELECT teljeskep || vanbelep || megjmodosit FROM beallit"), QString("NNN"));
+        QCOMPARE(QueryInt("SELECT count(*) FROM mail"), 1);
+        QCOMPARE(QueryInt("SELECT count(*) FROM tulajdonos"), 1);
+        QCOMPARE(QueryInt("SELECT count(*) FROM felhasznalo"), 0);
+        QStringList codes;
+        QueryToList("SELECT prntip FROM prntip ORDER BY prntip", "prntip", codes);
+        QCOMPARE(codes, QStringList({"A", "B", "C", "K", "S", "V"}));
+        QCOMPARE(QueryStr("SELECT prntip_nev || '/' || tipus || '/' || alapok FROM prntip WHERE prntip='A'"),
+                 QString::fromUtf8("Átadás/0/3"));
+        QCOMPARE(QueryInt("SELECT count(*) FROM okok WHERE okok=3"), 1);
+        QCOMPARE(QueryInt("SELECT count(*) FROM mert WHERE mert='db'"), 1);
+        QCOMPARE(QueryInt("SELECT count(*) FROM cikkszam"), 0);
+    }
+
+    void demoStoreOnlyWhenAsked()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase("Data", true));
+        QVERIFY(QueryInt("SELECT count(*) FROM cikkszam") > 5);
+        QVERIFY(QueryInt("SELECT count(*) FROM dolgozo WHERE csoport='I'") >= 1);
+        QVERIFY(QueryInt("SELECT count(*) FROM dolgozo WHERE csoport='N' AND torolve=False") >= 3);
+        QCOMPARE(QueryInt("SELECT count(*) FROM cikkszam WHERE torolve=True"), 0);
+    }
+
+    void autoincrementIsReadableAndNeverReused()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        QSqlQuery q = RunSql("INSERT INTO mozgas (mozgaz, prntip, dolgozo, konyvelve) VALUES (1, 'K', 1, False)");
+        const int first = q.lastInsertId().toInt();
+        QVERIFY(first > 0);
+        ExecSql(QString("DELETE FROM mozgas WHERE mozgas=%1").arg(first));
+        q = RunSql("INSERT INTO mozgas (mozgaz, prntip, dolgozo, konyvelve) VALUES (2, 'K', 1, False)");
+        QVERIFY(q.lastInsertId().toInt() > first);
+    }
+
+    void hungarianUpperLowerAndCollation()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        QCOMPARE(QueryStr("SELECT upper('fúrószár őrlő ű')"), QString::fromUtf8("FÚRÓSZÁR ŐRLŐ Ű"));
+        QCOMPARE(QueryStr("SELECT lower('ÁRVÍZTŰRŐ')"), QString::fromUtf8("árvíztűrő"));
+        QCOMPARE(QueryInt("SELECT count(*) FROM (SELECT 'fúrószár' AS n) WHERE upper(n) LIKE '%FÚR%'"), 1);
+        for (const char* name : {"Ödön", "Oszkár", "ábel", "Zoltán", "Úrsula", "Üveges", "Adél", "béla"})
+            ExecSql(QString("INSERT INTO beosztas (beosztas_nev) VALUES (%1)").arg(SqlQuote(QString::fromUtf8(name))));
+        QStringList names;
+        QueryToList("SELECT beosztas_nev FROM beosztas ORDER BY beosztas_nev COLLATE HU_CI", "beosztas_nev", names);
+        QCOMPARE(names.join(","), QString::fromUtf8("ábel,Adél,béla,Oszkár,Ödön,Úrsula,Üveges,Zoltán"));
+    }
+
+    void damagedFileIsRefusedAndLeftUntouched()
+    {
+        TestFolder folder;
+        const QString dataDir = folder.path("Data");
+        QDir().mkpath(dataDir);
+        const QString file = Database::filePath(dataDir);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        const QByteArray before = QCryptographicHash::hash(QByteArray(4096, 'x'), QCryptographicHash::Sha1);
+        QString error;
+        QVERIFY(!Database::open(dataDir, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!Database::isOpen());
+        QFile g(file);
+        QVERIFY(g.open(QIODevice::ReadOnly));
+        QCOMPARE(QCryptographicHash::hash(g.readAll(), QCryptographicHash::Sha1), before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_Database.moc"

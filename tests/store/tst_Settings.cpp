@@ -1,0 +1,129 @@
+#include "store/AppPaths.h"
+#include "store/CodePage.h"
+#include "store/DatabaseList.h"
+#include "store/IniFile.h"
+#include "store/WindowPlacement.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The settings file and the database list kept in it.
+class TestSettings : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void rawValuesRoundTrip()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Kelvora.ini");
+        {
+            IniFile ini(file);
+            QCOMPARE(ini.readString("Adatbazis", "ConStr1", "def"), QString("def"));
+            ini.writeString("Adatbazis", "ConStr1", QString::fromUtf8("1. Teszt adatbázis;C:\\x=y;"));
+            ini.writeString("Adatbazis", "ConStr2", "  kept  ");
+            ini.writeBool("Main", "Group", true);
+        }
+        IniFile again(file);
+        QCOMPARE(again.readString("ADATBAZIS", "constr1"), QString::fromUtf8("1. Teszt adatbázis;C:\\x=y;"));
+        QCOMPARE(again.readString("Adatbazis", "ConStr2"), QString("kept"));
+        QVERIFY(again.readBool("main", "group"));
+        again.deleteKey("adatbazis", "CONSTR2");
+        QVERIFY(!IniFile(file).hasKey("Adatbazis", "ConStr2"));
+    }
+
+    void oldWindowsFileInCodePage1250()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Kelvora.ini");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(CodePage::toCp1250(QString::fromUtf8("[Adatbazis]\r\nConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n")));
+        f.close();
+        IniFile ini(file);
+        QCOMPARE(ini.readString("Adatbazis", "ConStr1"), QString::fromUtf8("1. Éles adatbázis;D:\\Szerszám;"));
+    }
+
+    void firstStartWritesDefaultsAgainAfterAllDeleted()
+    {
+        TestFolder folder;
+        IniFile& ini = AppPaths::ini();
+        DatabaseList::prepare(ini, AppPaths::rootFolder());
+        const QString root = QDir::toNativeSeparators(folder.root());
+        const QString sep = QDir::separator();
+        QCOMPARE(ini.readString("Adatbazis", "ConStr1"), QString::fromUtf8("1. Teszt adatbázis;") + root + sep + "Data;");
+        QCOMPARE(ini.readString("Adatbazis", "ConStr2"), QString::fromUtf8("2. Éles adatbázis;") + root + sep + "Data_eles;");
+        QVERIFY(QFile::exists(folder.path("Kelvora.ini")));
+
+        DatabaseList::write(ini, {});
+        QVERIFY(DatabaseList::rawEntries(ini).isEmpty());
+        DatabaseList::prepare(ini, AppPaths::rootFolder());
+        QCOMPARE(DatabaseList::rawEntries(ini).size(), 2);
+    }
+
+    void oldPathKeyMovesToConStr1()
+    {
+        TestFolder folder;
+        IniFile& ini = AppPaths::ini();
+        ini.writeString("database", "path", "/srv/szerszam");
+        DatabaseList::prepare(ini, AppPaths::rootFolder());
+        QCOMPARE(ini.readString("Adatbazis", "ConStr1"), QString::fromUtf8("1. Éles adatbázis;/srv/szerszam;"));
+        QVERIFY(!IniFile(AppPaths::settingsFile()).hasKey("database", "path"));
+        QCOMPARE(DatabaseList::rawEntries(ini).size(), 1);
+    }
+
+    void onlyKeysOneToTwentyFiveAreRead()
+    {
+        TestFolder folder;
+        IniFile& ini = AppPaths::ini();
+        QList<DatabaseList::Entry> list;
+        for (int i = 1; i <= 27; ++i)
+            list.append({QString("db %1").arg(i), QString("/d%1").arg(i)});
+        DatabaseList::write(ini, list);
+        ini.deleteKey("Adatbazis", "ConStr3"); // a gap is skipped
+        const QStringList raw = DatabaseList::rawEntries(ini);
+        QCOMPARE(raw.size(), 24);
+        QCOMPARE(raw.last(), QString("db 25;/d25;"));
+    }
+
+    void folderOfTrimsBlanksAndTrailingSeparator()
+    {
+        QCOMPARE(DatabaseList::folderOf("x;  /srv/data/ ;"), QString("/srv/data"));
+        QCOMPARE(DatabaseList::folderOf("x;C:\\Data\\;"), QString("C:\\Data"));
+    }
+
+    void workFoldersAreMade()
+    {
+        TestFolder folder;
+        AppPaths::prepareFolders();
+        for (const char* name : {"Data", "Archiv", "Lang", "Kepek"})
+            QVERIFY2(QDir(folder.path(name)).exists(), name);
+    }
+
+    void restoreWindowBoundsClamps_data()
+    {
+        QTest::addColumn<int>("left");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("left beyond the right edge") << 3000 << 400 << QRect(0, 10, 400, 300);
+        QTest::newRow("too wide") << 100 << 1500 << QRect(0, 10, 1280, 300);
+        QTest::newRow("sticks out") << 1000 << 400 << QRect(880, 10, 400, 300);
+        QTest::newRow("fits") << 100 << 400 << QRect(100, 10, 400, 300);
+    }
+    void restoreWindowBoundsClamps()
+    {
+        QFETCH(int, left);
+        QFETCH(int, width);
+        QFETCH(QRect, expected);
+        QTemporaryDir dir;
+        IniFile ini(dir.filePath("k.ini"));
+        ini.writeInteger("frm_X", "Left", left);
+        ini.writeInteger("frm_X", "Width", width);
+        QCOMPARE(RestoreWindowBounds(ini, "frm_X", 200, 300, QRect(0, 0, 1280, 1024)), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_Settings.moc"

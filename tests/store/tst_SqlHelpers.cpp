@@ -1,0 +1,93 @@
+#include "store/SqlHelpers.h"
+#include "support/TestFolder.h"
+
+#include <QTest>
+
+class TestSqlHelpers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void clauseRewriting_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("expected");
+        const QString base = "SELECT *\nFROM cikkszam\nWHERE torolve=False\nORDER BY cikkszam;";
+        QTest::newRow("both") << base << "keszlet<0" << "cikkszam_nev"
+                              << "SELECT *\nFROM cikkszam\nWHERE keszlet<0\nORDER BY cikkszam_nev;";
+        QTest::newRow("lower case keyword") << "SELECT *\nwhere x=1\norder by a" << "y=2" << "b"
+                                            << "SELECT *\nWHERE y=2\nORDER BY b;";
+        QTest::newRow("indented lines change nothing") << "SELECT *\n  WHERE x=1\n ORDER BY a;" << "y=2" << "b"
+                                                       << "SELECT *\n  WHERE x=1\n ORDER BY a;";
+        QTest::newRow("keyword inside a line") << "SELECT * FROM t WHERE x=1 ORDER BY a;" << "y=2" << "b"
+                                               << "SELECT * FROM t WHERE x=1 ORDER BY a;";
+        QTest::newRow("only the first") << "SELECT *\nWHERE a\nWHERE b" << "c" << ""
+                                        << "SELECT *\nWHERE c\nWHERE b";
+    }
+    void clauseRewriting()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, where);
+        QFETCH(QString, order);
+        QFETCH(QString, expected);
+        QStringList lines = statement.split('\n');
+        SetWhereClause(lines, where);
+        const QString result = order.isEmpty() ? lines.join('\n') : SetOrderByClause(lines, order);
+        QCOMPARE(result, expected);
+    }
+
+    void literals()
+    {
+        QCOMPARE(SqlQuote("O'Brien"), QString("'O''Brien'"));
+        QCOMPARE(SqlDateLiteral(QDate(2024, 3, 15)), QString("'2024-03-15'"));
+        QCOMPARE(SqlNumberText(2.5), QString("2.5"));
+        QCOMPARE(SqlNumberText(3), QString("3"));
+        QCOMPARE(SqlNumberText(-0.25), QString("-0.25"));
+    }
+
+    void singleValueQueries()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        QCOMPARE(QueryInt("SELECT MAX(mozgaz) FROM mozgas WHERE prntip='K'", 0), 0); // null counts as the default
+        QCOMPARE(QueryInt("SELECT 5 WHERE 1=0", -1), -1);                            // so does no row
+        QCOMPARE(QueryReal("SELECT 2.5"), 2.5);
+        QCOMPARE(QueryStr("SELECT NULL"), QString());
+        QVERIFY(QueryBool("SELECT True"));
+        QStringList list{"old"};
+        QueryToList("SELECT mert FROM mert WHERE mert IN ('db','kg') ORDER BY mert", "mert", list);
+        QCOMPARE(list, QStringList({"db", "kg"}));
+        QVERIFY_THROWS_EXCEPTION(SqlError, ExecSql("SELECT * FROM nincs_ilyen"));
+    }
+
+    void quotedTextCannotChangeTheStatement()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        const QString evil = "x'); DELETE FROM prntip; --";
+        ExecSql("INSERT INTO mert (mert) VALUES (" + SqlQuote(evil.left(7)) + ")");
+        QCOMPARE(QueryInt("SELECT count(*) FROM mert WHERE mert=" + SqlQuote(evil)), 0);
+        QCOMPARE(QueryInt("SELECT count(*) FROM prntip"), 6);
+    }
+
+    void writeTransactionRollsBackUnlessCommitted()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        {
+            WriteTransaction tx;
+            ExecSql("DELETE FROM prntip");
+        }
+        QCOMPARE(QueryInt("SELECT count(*) FROM prntip"), 6);
+        {
+            WriteTransaction tx;
+            ExecSql("DELETE FROM prntip WHERE prntip='S'");
+            tx.commit();
+        }
+        QCOMPARE(QueryInt("SELECT count(*) FROM prntip"), 5);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSqlHelpers)
+#include "tst_SqlHelpers.moc"

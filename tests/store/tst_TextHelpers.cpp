@@ -1,0 +1,132 @@
+#include "store/HuFormat.h"
+#include "store/TextHelpers.h"
+#include "store/ValueHelpers.h"
+
+#include <QTest>
+
+class TestTextHelpers : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void nthField_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("n");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("name") << "1. Teszt adatbázis;/tmp/Data;" << 1 << "1. Teszt adatbázis";
+        QTest::newRow("folder") << "1. Teszt adatbázis;/tmp/Data;" << 2 << "/tmp/Data";
+        QTest::newRow("after last") << "1. Teszt adatbázis;/tmp/Data;" << 3 << "";
+        QTest::newRow("missing") << "a;b" << 5 << "";
+        QTest::newRow("empty piece counts") << "a;;c" << 3 << "c";
+    }
+    void nthField()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, n);
+        QFETCH(QString, expected);
+        QCOMPARE(NthField(QStringLiteral(";"), text, n), expected);
+    }
+
+    void keyAndFileNames_data()
+    {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("normalize sör'ös") << "key" << QString::fromUtf8("sör'ös") << "S0R 0S";
+        QTest::newRow("normalize ab-ü") << "key" << QString::fromUtf8("ab-ü") << "AB-U";
+        QTest::newRow("normalize accents") << "key" << QString::fromUtf8("áéíóőúű\"x") << "AEIOOUU X";
+        QTest::newRow("normalize other letters") << "key" << QString::fromUtf8("čš") << "##";
+        QTest::newRow("safe file name") << "file" << QString::fromUtf8("Kinél van?") << "kin_l-van-";
+        QTest::newRow("safe file marks") << "file" << QString::fromUtf8("a!b\"c#d%e&f'g*h+i/j:k@l\\m") << "a-b-c-d-e-f-g-h-i-j-k-l-m";
+        QTest::newRow("safe file report") << "file" << QString::fromUtf8("Raktári készletek") << "rakt_ri-k_szletek";
+    }
+    void keyAndFileNames()
+    {
+        QFETCH(QString, op);
+        QFETCH(QString, input);
+        QFETCH(QString, expected);
+        QCOMPARE(op == "key" ? NormalizeKeyText(input) : SafeFileName(input), expected);
+    }
+
+    void numbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("asInt");
+        QTest::addColumn<double>("asFloat");
+        QTest::newRow("-12") << "-12" << 12 << -12.0;
+        QTest::newRow("1,5") << "1,5" << 0 << 1.5;
+        QTest::newRow("1.5") << "1.5" << 0 << 1.5;
+        QTest::newRow("empty") << "" << 0 << 0.0;
+        QTest::newRow("with unit") << " 42 db " << 42 << 42.0;
+        QTest::newRow("garbage") << "abc" << 0 << 0.0;
+    }
+    void numbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, asInt);
+        QFETCH(double, asFloat);
+        QCOMPARE(TextToInt(text), asInt);
+        QCOMPARE(TextToFloat(text), asFloat);
+    }
+
+    void smallHelpers()
+    {
+        QCOMPARE(RemoveSubstring("&", QString::fromUtf8("&Fájl && mentés")), QString::fromUtf8("Fájl  mentés"));
+        QCOMPARE(CountChar(';', "a;b;c;"), 3);
+        QCOMPARE(RemoveBlanks(" 1 234 "), QString("1234"));
+        QCOMPARE(JoinLines("x,y\r\nz\r\n", "|"), QString("x,y|z"));
+        QCOMPARE(JoinLines("x\ny", " "), QString("x y"));
+        QCOMPARE(KeepNumberChars("a-1.2,3b"), QString("-1.2,3"));
+        QCOMPARE(SafeRatio(0, 5), 0.0);
+        QCOMPARE(SafeRatio(2, 5), 2.5);
+        QCOMPARE(DarkenColor(QColor(255, 20, 185), 30), QColor(225, 0, 155));
+        QCOMPARE(ToCodePage852(QString::fromUtf8("Ő\tű")), QByteArray("\x8A \xFB"));
+        QCOMPARE(ToCodePage852(QString::fromUtf8("Árvíztűrő")), QByteArray("\xB5rv\xA1zt\xFBr\x8B"));
+    }
+
+    void values()
+    {
+        QCOMPARE(ValueToText(QVariant(), "x"), QString("x"));
+        QCOMPARE(ValueToInt(QVariant(QMetaType(QMetaType::Int)), 7), 7);
+        QCOMPARE(ValueToFloat(QDate(1900, 1, 1)), 2.0);
+        QCOMPARE(FixedWidthText("abcdef", 3), QString("abc"));
+        QCOMPARE(FixedWidthText("ab", 4), QString("ab  "));
+        QCOMPARE(FixedWidthText(QVariant(), 2), QString("  "));
+        QVERIFY(IsFlagI(QString("I")));
+        QVERIFY(!IsFlagI(QString("i")));
+        QVERIFY(!IsFlagI(QString("I ")));
+        QCOMPARE(FlagToIN(true), QString("I"));
+        QCOMPARE(ChooseValue(false, 1, 2), 2);
+    }
+
+    void huFormat_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("grouped") << 1234567.0 << "### ### ##0" << "1 234 567";
+        QTest::newRow("small") << 5.0 << "### ### ##0" << "5";
+        QTest::newRow("zero") << 0.0 << "### ### ##0" << "0";
+        QTest::newRow("negative") << -1234.0 << "### ### ##0" << "-1 234";
+        QTest::newRow("one decimal") << 3.0 << "### ### ##0.0" << "3,0";
+        QTest::newRow("padded") << 12.0 << "00000" << "00012";
+        QTest::newRow("two decimals") << 1234.567 << "### ### ##0.00" << "1 234,57";
+    }
+    void huFormat()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, pattern);
+        QFETCH(QString, expected);
+        QCOMPARE(HuFormat::number(value, pattern), expected);
+    }
+
+    void huDates()
+    {
+        QCOMPARE(HuFormat::date(QDate(2024, 3, 5)), QString("2024.03.05"));
+        QCOMPARE(HuFormat::value(QString("2024-03-05")), QString("2024.03.05"));
+        QCOMPARE(HuFormat::parseDate("2024.03.05."), QDate(2024, 3, 5));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTextHelpers)
+#include "tst_TextHelpers.moc"
