@@ -38,8 +38,6 @@ private Q_SLOTS:
     void duplicateUnitIsRefusedAndEditorStaysOpen()
     {
         ScriptedPrompter prompter;
-        Tfrm_TorzsMe list(false);
-        list.open();
         Tfrm_TorzsMe_Szerkeszt editor({}, nullptr);
         // A unit that exists already breaks the key.
         editor.setSaveFunction([](const QVariantMap& v) { RunSql("INSERT INTO mert (mert) VALUES (?)", {v.value("mert")}); });
