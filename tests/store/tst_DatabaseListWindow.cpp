@@ -2,13 +2,18 @@
 #include "store/DatabaseList.h"
 #include "store/IniFile.h"
 #include "store/ui/DatabaseListModel.h"
-#include "store/ui/GridHighlight.h"
+#include "store/ui/DataGrid.h"
 #include "store/ui/Tfrm_AdatbazisNyitBDE.h"
 #include "store/ui/Tfrm_AdatbazisokBDE.h"
+#include "store/ui/Tfrm_AdatbazisokBDE_Szerkeszt.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QDir>
 #include <QListWidget>
 #include <QTableView>
@@ -77,7 +82,8 @@ private Q_SLOTS:
             QCOMPARE(w.windowTitle(), QString::fromUtf8("Adatbázisok"));
             QCOMPARE(w.statusText(), QString("3: 1"));
             w.sortByColumn(sortColumn);
-            QCOMPARE(HighlightedColumn(w.grid()), sortColumn);
+            QCOMPARE(w.grid()->columnColor(sortColumn), HighlightColor());
+            QVERIFY(w.grid()->columnColor(1 - sortColumn) != HighlightColor());
             QVERIFY(w.findChild<QAction*>("aArchival")->isVisible());
             QVERIFY(!w.findChild<QAction*>("aArchival")->isEnabled());
             w.reject();
@@ -109,6 +115,35 @@ private Q_SLOTS:
         w.reject();
         QCOMPARE(DatabaseList::entries(AppPaths::ini()).size(), left.size());
         QVERIFY(prompter.verify());
+    }
+
+    void newEntryKeptOnlyAfterOk_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("OK") << true << QStringList{"alma", "Bolt", "Cserepes"};
+        QTest::newRow("Mégsem") << false << QStringList{"alma", "Bolt"};
+    }
+    void newEntryKeptOnlyAfterOk()
+    {
+        QFETCH(bool, ok);
+        QFETCH(QStringList, shown);
+        TestFolder folder;
+        DatabaseList::write(AppPaths::ini(), {{"Bolt", "/b"}, {"alma", "/a"}});
+        Tfrm_AdatbazisokBDE w;
+        QTimer::singleShot(0, [ok] {
+            auto* editor = qobject_cast<Tfrm_AdatbazisokBDE_Szerkeszt*>(QApplication::activeModalWidget());
+            QVERIFY(editor);
+            editor->nameEdit()->setText("Cserepes");
+            editor->pathEdit()->setText("/c");
+            editor->findChild<QPushButton*>(ok ? "btnOK" : "btnMegsem")->click();
+        });
+        w.newEntry();
+        QCOMPARE(shownNames(w), shown);
+        if (ok)
+            QCOMPARE(w.currentRow(), 2);
+        w.reject();
+        QCOMPARE(DatabaseList::entries(AppPaths::ini()).size(), shown.size());
     }
 
     void testActionChecksTheFolder()

@@ -1,6 +1,7 @@
 #include "store/Prompter.h"
 #include "store/SqlHelpers.h"
 #include "store/ui/DialogBehaviour.h"
+#include "store/ui/MaskedTextDialog.h"
 #include "store/ui/StandardDialogs.h"
 #include "store/ui/Tfrm_Inp.h"
 #include "store/ui/Tfrm_InpStr.h"
@@ -166,6 +167,41 @@ private Q_SLOTS:
         QCOMPARE(dlg.lengthLabel()->text(), QString("4 karakter"));
         dlg.editor()->setText(QString());
         QVERIFY(dlg.lines().isEmpty());
+    }
+
+    // The editor has commands of its own on these keys; here they close.
+    void memoKeysClose_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("result");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier) << int(QDialog::Rejected);
+        QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier) << int(QDialog::Accepted);
+    }
+    void memoKeysClose()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, result);
+        TestFolder folder;
+        Tfrm_Memo dlg("c", {"ab"});
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        dlg.setResult(-1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(dlg.result(), result);
+        QCOMPARE(dlg.lines(), QStringList{"ab"});
+    }
+
+    void maskedTextDialog()
+    {
+        std::unique_ptr<QDialog> hidden(BuildMaskedTextDialog("c", "p", "*", "titok"));
+        QCOMPARE(MaskedTextEdit(hidden.get())->echoMode(), QLineEdit::Password);
+        QCOMPARE(MaskedTextEdit(hidden.get())->maxLength(), 255);
+        QCOMPARE(MaskedTextEdit(hidden.get())->selectedText(), QString("titok"));
+        std::unique_ptr<QDialog> masked(BuildMaskedTextDialog("c", "p", "999", ""));
+        QTest::keyClicks(MaskedTextEdit(masked.get()), "1a23");
+        QCOMPARE(MaskedTextEdit(masked.get())->text(), QString("123"));
     }
 
     // The prompter's free functions open the registered dialogs.

@@ -5,24 +5,21 @@
 #include "store/Prompter.h"
 #include "store/ui/DatabaseListModel.h"
 #include "store/ui/DialogBehaviour.h"
-#include "store/ui/GridHighlight.h"
+#include "store/ui/DataGrid.h"
 #include "store/ui/Tfrm_AdatbazisokBDE_Szerkeszt.h"
 #include "store/ui/WindowState.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QFileInfo>
-#include <QHeaderView>
 #include <QLabel>
 #include <QStatusBar>
-#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
 Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(QWidget* parent)
     : QDialog(parent)
     , m_model(new DatabaseListModel(this))
-    , m_grid(new QTableView(this))
+    , m_grid(new DataGrid(this))
     , m_status(new QLabel(this))
 {
     setObjectName(QStringLiteral("frm_AdatbazisokBDE"));
@@ -30,18 +27,11 @@ Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(QWidget* parent)
 
     m_model->load(DatabaseList::entries(AppPaths::ini()));
 
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setModel(m_model);
-    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setSectionsClickable(true);
-    m_grid->horizontalHeader()->setHighlightSections(false);
+    m_grid->setColumnShares({0.23, 0.77}, 40);
     m_grid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_grid->installEventFilter(this);
-    connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_AdatbazisokBDE::sortByColumn);
-    connect(m_grid, &QTableView::doubleClicked, this, &Tfrm_AdatbazisokBDE::editEntry);
+    connect(m_grid, &DataGrid::titleClicked, this, &Tfrm_AdatbazisokBDE::sortByColumn);
+    connect(m_grid, &QAbstractItemView::doubleClicked, this, &Tfrm_AdatbazisokBDE::editEntry);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentChanged, this, &Tfrm_AdatbazisokBDE::updateStatus);
     connect(m_model, &QAbstractItemModel::rowsInserted, this, &Tfrm_AdatbazisokBDE::updateStatus);
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, &Tfrm_AdatbazisokBDE::updateStatus);
@@ -86,7 +76,6 @@ Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(QWidget* parent)
     if (m_model->rowCount() > 0)
         setCurrentRow(0);
     updateStatus();
-    resizeColumns();
     m_grid->setFocus();
 
     DialogBehaviour::install(this);
@@ -131,20 +120,6 @@ QString Tfrm_AdatbazisokBDE::statusText() const
 void Tfrm_AdatbazisokBDE::updateStatus()
 {
     m_status->setText(QString::number(m_model->rowCount()) + QStringLiteral(": ") + QString::number(currentRow() + 1));
-}
-
-void Tfrm_AdatbazisokBDE::resizeColumns()
-{
-    const int w = m_grid->width() - 40;
-    m_grid->setColumnWidth(DatabaseListModel::ColName, w * 23 / 100);
-    m_grid->setColumnWidth(DatabaseListModel::ColPath, w * 77 / 100);
-}
-
-bool Tfrm_AdatbazisokBDE::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == m_grid && event->type() == QEvent::Resize)
-        resizeColumns();
-    return QDialog::eventFilter(watched, event);
 }
 
 void Tfrm_AdatbazisokBDE::sortByColumn(int column)

@@ -5,7 +5,7 @@
 class DatabaseListModel;
 class QAction;
 class QLabel;
-class QTableView;
+class DataGrid;
 
 // The database list window ("Adatbázisok"): edits the list of known data
 // folders kept in the settings file. However the window closes, the list is
@@ -21,7 +21,7 @@ public:
     static void execute(QWidget* parent = nullptr);
 
     DatabaseListModel* model() const { return m_model; }
-    QTableView* grid() const { return m_grid; }
+    DataGrid* grid() const { return m_grid; }
     int currentRow() const;
     void setCurrentRow(int row);
     QString statusText() const;
@@ -34,16 +34,12 @@ public Q_SLOTS:
     void sortByColumn(int column);
     void done(int result) override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QAction* addListAction(const QString& name, const QString& caption, const QKeySequence& key);
     void updateStatus();
-    void resizeColumns();
     void writeBack();
 
     DatabaseListModel* m_model;
-    QTableView* m_grid;
+    DataGrid* m_grid;
     QLabel* m_status;
 };
