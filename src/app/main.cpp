@@ -1,4 +1,5 @@
 #include "app/ui/Tfrm_Main.h"
+#include "movements/DemoMovements.h"
 #include "store/AppPaths.h"
 #include "store/ui/WidgetPrompter.h"
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
     WidgetPrompter prompter;
     SetPrompter(&prompter);
     AppPaths::locate();
+    RegisterDemoMovements();
 
     Tfrm_Main main;
     if (!main.startUp())
