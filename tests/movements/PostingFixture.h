@@ -63,9 +63,9 @@ public:
     }
 
     // Writes the document, unposted, and returns its key.
-    int document(const QString& spec, const QDate& date = QDate(2001, 1, 1))
+    int document(const QString& docText, const QDate& date = QDate(2001, 1, 1))
     {
-        const QStringList t = spec.split(' ', Qt::SkipEmptyParts);
+        const QStringList t = docText.split(' ', Qt::SkipEmptyParts);
         const QString type = t.value(0);
         const QStringList holders = t.value(1).split('>');
         const int holder1 = holder(holders.value(0)), holder2 = holder(holders.value(1));
@@ -87,12 +87,12 @@ public:
     }
 
     // Writes and posts; fails the test unless it is posted cleanly.
-    int posted(const QString& spec)
+    int posted(const QString& docText)
     {
-        const int doc = document(spec);
+        const int doc = document(docText);
         const PostingResult r = PostingEngine(m_db).post(doc);
         if (!r.posted || !r.serialFailures.isEmpty())
-            QTest::qFail(qPrintable("setup posting refused: " + spec + " " + r.shortMessages.join('|')
+            QTest::qFail(qPrintable("setup posting refused: " + docText + " " + r.shortMessages.join('|')
                                     + r.serialFailures.join('|')),
                          __FILE__, __LINE__);
         return doc;

@@ -282,7 +282,7 @@ private Q_SLOTS:
             if (h2 == h1)
                 h2 = holders.at((holders.indexOf(h1) + 1) % holders.size());
             const int k1 = f.holder(h1);
-            QString spec = type + ' ' + (type == "A" ? h1 + '>' + h2 : (type == "B" || type == "S") ? "-" : h1);
+            QString docText = type + ' ' + (type == "A" ? h1 + '>' + h2 : (type == "B" || type == "S") ? "-" : h1);
             const int lineCount = rng.bounded(5);
             for (int l = 0; l < lineCount; ++l) {
                 const QString item = items.at(rng.bounded(int(items.size())));
@@ -302,16 +302,16 @@ private Q_SLOTS:
                     else
                         line += ':' + pick(item, heldBy);
                 }
-                spec += ' ' + line;
+                docText += ' ' + line;
             }
-            const int d = f.document(spec);
+            const int d = f.document(docText);
             const PostingResult result = PostingEngine().post(d);
             if (!result.posted)
                 continue;
             ++postedCount;
             // Replay on the model what the document does to serial numbers.
             int duplicates = 0;
-            const QStringList t = spec.split(' ');
+            const QStringList t = docText.split(' ');
             const int k2 = f.holder(h2);
             for (int i = 2; i < t.size(); ++i) {
                 const QStringList lf = t.at(i).split(':');
@@ -345,7 +345,7 @@ private Q_SLOTS:
             QCOMPARE(int(result.serialFailures.size()), duplicates);
             if (n % 25 == 0) {
                 const QStringList broken = f.invariantViolations();
-                QVERIFY2(broken.isEmpty(), qPrintable(QString("seed %1, document %2 (%3):\n").arg(seed).arg(n).arg(spec)
+                QVERIFY2(broken.isEmpty(), qPrintable(QString("seed %1, document %2 (%3):\n").arg(seed).arg(n).arg(docText)
                                                       + broken.join('\n')));
             }
         }
