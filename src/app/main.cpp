@@ -1,4 +1,5 @@
 #include "app/ui/Tfrm_Main.h"
+#include "movements/DemoMovements.h"
 #include "store/AppPaths.h"
 #include "store/ui/StandardDialogs.h"
 #include "store/ui/WidgetPrompter.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     RegisterStandardDialogs();
     SetWorkArea();
     AppPaths::locate();
+    RegisterDemoMovements();
 
     Tfrm_Main main;
     if (!main.startUp())
