@@ -1,4 +1,5 @@
 #include "app/ui/Tfrm_Main.h"
+#include "reports/ui/WidgetReportOutput.h"
 #include "store/AppPaths.h"
 #include "store/ui/WidgetPrompter.h"
 
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     WidgetPrompter prompter;
     SetPrompter(&prompter);
+    InstallWidgetReportOutput();
     AppPaths::locate();
 
     Tfrm_Main main;
