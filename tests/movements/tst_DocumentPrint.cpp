@@ -1,4 +1,5 @@
 #include "movements/DocumentFixture.h"
+#include "movements/DocumentMail.h"
 #include "movements/DocumentPrint.h"
 #include "reports/RecordingReportOutput.h"
 #include "store/AppPaths.h"
@@ -6,8 +7,10 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTest>
+#include <QThread>
 
 using namespace DocumentFixture;
 
@@ -167,6 +170,47 @@ private Q_SLOTS:
         // A key that names no document prints nothing.
         QCOMPARE(PrintMovementDocument(doc + 100, true, false), QString());
         QCOMPARE(output.printed.size(), 2);
+    }
+
+    void pdfCopyHandedToMailClient()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the mail client is reached through simple MAPI here");
+#else
+        // A stand-in mail client that writes down its arguments.
+        const QString bin = m_folder->path(QStringLiteral("bin"));
+        const QString argsFile = m_folder->path(QStringLiteral("args.txt"));
+        QDir().mkpath(bin);
+        QFile client(QDir(bin).filePath(QStringLiteral("xdg-email")));
+        QVERIFY(client.open(QIODevice::WriteOnly));
+        client.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '%1.tmp'\nmv '%1.tmp' '%1'\n")
+                         .arg(argsFile).toUtf8());
+        client.close();
+        client.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin) + ':' + path);
+
+        RecordingReportOutput output;
+        const QString pdfFolder = m_folder->path(QStringLiteral("pdf"));
+        QDir().mkpath(pdfFolder);
+        AppPaths::ini().writeString(QStringLiteral("Printers"), QStringLiteral("PdfPath"), pdfFolder);
+        RunSql(QStringLiteral("UPDATE dolgozo SET emil = 'nagy.bela@ceg.test' WHERE dolgozo = ?"), {m_receiver});
+        const int doc = addDocument(QStringLiteral("S"), 41, m_receiver, {{QStringLiteral("KESZTYU"), 2}});
+        const int result = SendDocumentPdfCopy(doc);
+        qputenv("PATH", path);
+        QCOMPARE(result, 0);
+        QElapsedTimer timer;
+        timer.start();
+        while (!QFile::exists(argsFile) && timer.elapsed() < 10000)
+            QThread::msleep(20);
+        QFile args(argsFile);
+        QVERIFY(args.open(QIODevice::ReadOnly));
+        const QString attachment = QDir(pdfFolder).filePath(QStringLiteral("S00041.pdf"));
+        QCOMPARE(QString::fromUtf8(args.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{"--utf8", "--subject", "Bizonylat küldés", "--body", "Bizonylat küldés", "--attach",
+                              attachment, "mailto:nagy.bela@ceg.test"}));
+        QVERIFY(PdfFileText(attachment).contains(QStringLiteral("Összesen 1 tétel")));
+#endif
     }
 
 private:
