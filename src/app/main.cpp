@@ -1,7 +1,9 @@
 #include "app/ui/Tfrm_Main.h"
 #include "reports/ui/WidgetReportOutput.h"
 #include "store/AppPaths.h"
+#include "store/ui/StandardDialogs.h"
 #include "store/ui/WidgetPrompter.h"
+#include "store/ui/WindowState.h"
 
 #include <QApplication>
 
@@ -11,6 +13,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     WidgetPrompter prompter;
     SetPrompter(&prompter);
+    RegisterStandardDialogs();
+    SetWorkArea();
     InstallWidgetReportOutput();
     AppPaths::locate();
 

@@ -1,4 +1,4 @@
-#include "movements/DocumentFixture.h"
+#include "movements/DocumentPrintFixture.h"
 #include "movements/DocumentMail.h"
 #include "movements/DocumentPrint.h"
 #include "reports/RecordingReportOutput.h"

@@ -1,4 +1,4 @@
-#include "movements/DocumentFixture.h"
+#include "movements/DocumentPrintFixture.h"
 #include "movements/DocumentMail.h"
 #include "platform/MailHandOff.h"
 #include "support/ScriptedPrompter.h"

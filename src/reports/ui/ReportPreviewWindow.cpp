@@ -2,7 +2,7 @@
 
 #include "reports/ReportRenderer.h"
 #include "store/Prompter.h"
-#include "store/WindowPlacement.h"
+#include "store/ui/WindowState.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSection = QStringLiteral("frm_Preview");
 constexpr double kScreenDpi = 96.0;
 }
 
@@ -74,6 +73,7 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportDocument& doc, QWidget* par
     layout->addWidget(bar);
     layout->addWidget(m_scroll, 1);
     resize(900, 1000);
+    KeepWindowBounds(this);
     render();
 }
 
@@ -157,16 +157,4 @@ void ReportPreviewWindow::keyPressEvent(QKeyEvent* event)
     default:
         QDialog::keyPressEvent(event);
     }
-}
-
-void ReportPreviewWindow::showEvent(QShowEvent* event)
-{
-    setGeometry(RestoreWindowBounds(kSection, width(), height()));
-    QDialog::showEvent(event);
-}
-
-void ReportPreviewWindow::done(int result)
-{
-    SaveWindowBounds(kSection, x(), y(), width(), height());
-    QDialog::done(result);
 }

@@ -1,20 +1,17 @@
 #include "reports/ui/Tfrm_Idoszak.h"
 
-#include "app/TBeall.h"
-#include "store/WindowPlacement.h"
+#include "store/ui/DialogBehaviour.h"
+#include "store/ui/WindowState.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-const QString kSection = QStringLiteral("frm_Idoszak");
-
 QDateEdit* dateEdit(const QString& name, QWidget* parent)
 {
     auto* edit = new QDateEdit(parent);
@@ -30,9 +27,6 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget* parent)
 {
     setObjectName(QStringLiteral("frm_Idoszak"));
     setWindowTitle(QStringLiteral("Időszak megadása"));
-    QFont f = font();
-    f.setPointSize(Beall().fontSize);
-    setFont(f);
 
     auto* period = new QGroupBox(QStringLiteral("Időszak"), this);
     period->setObjectName(QStringLiteral("GroupBox1"));
@@ -75,9 +69,9 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget* parent)
     layout->addWidget(quick);
     layout->addWidget(box);
 
-    // Enter moves on to the next field instead of closing the dialog.
-    m_first->installEventFilter(this);
-    m_last->installEventFilter(this);
+    // Enter moves on to the next field; the position is remembered.
+    DialogBehaviour::install(this);
+    KeepWindowPos(this);
     const QPair<QDate, QDate> preset = LastMonthPeriod();
     setPeriod(preset.first, preset.second);
 }
@@ -102,30 +96,6 @@ void Tfrm_Idoszak::applyQuick(QuickPeriod which, const QDate& today)
 {
     const QPair<QDate, QDate> range = QuickPeriodRange(which, today);
     setPeriod(range.first, range.second);
-}
-
-bool Tfrm_Idoszak::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            focusNextChild();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void Tfrm_Idoszak::showEvent(QShowEvent* event)
-{
-    move(RestoreWindowBounds(kSection, width(), height()).topLeft());
-    QDialog::showEvent(event);
-}
-
-void Tfrm_Idoszak::done(int result)
-{
-    SaveWindowPos(kSection, x(), y());
-    QDialog::done(result);
 }
 
 bool Tfrm_Idoszak::execute(QDate& first, QDate& last, QWidget* parent)

@@ -23,11 +23,6 @@ public:
     // true with both days on "OK"; "Mégsem" leaves them unchanged.
     static bool execute(QDate& first, QDate& last, QWidget* parent = nullptr);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
 private:
     QDateEdit* m_first;
     QDateEdit* m_last;

@@ -1,7 +1,7 @@
 #include "reports/ui/Tfrm_NyomValaszt.h"
 
-#include "app/TBeall.h"
-#include "store/WindowPlacement.h"
+#include "store/ui/DialogBehaviour.h"
+#include "store/ui/WindowState.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -16,10 +16,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-namespace {
-const QString kSection = QStringLiteral("frm_NyomValaszt");
-}
-
 Tfrm_NyomValaszt::Tfrm_NyomValaszt(QWidget* parent)
     : QDialog(parent)
     , m_group(new QButtonGroup(this))
@@ -29,9 +25,6 @@ Tfrm_NyomValaszt::Tfrm_NyomValaszt(QWidget* parent)
 {
     setObjectName(QStringLiteral("frm_NyomValaszt"));
     setWindowTitle(QStringLiteral("Nyomtatás típusa"));
-    QFont f = font();
-    f.setPointSize(Beall().fontSize);
-    setFont(f);
 
     auto* box = new QGroupBox(QStringLiteral("Nyomtatás típusa"), this);
     box->setObjectName(QStringLiteral("RadioGroup1"));
@@ -78,6 +71,8 @@ Tfrm_NyomValaszt::Tfrm_NyomValaszt(QWidget* parent)
     layout->addWidget(buttons);
 
     setChoice(0);
+    DialogBehaviour::install(this);
+    KeepWindowPos(this);
 }
 
 int Tfrm_NyomValaszt::choice() const
@@ -114,18 +109,6 @@ void Tfrm_NyomValaszt::choiceChanged()
     const int i = qBound(0, index, 2);
     const QIcon icon = QIcon::fromTheme(QString::fromLatin1(themes[i]), style()->standardIcon(fallbacks[i]));
     m_icon->setPixmap(icon.pixmap(40, 40));
-}
-
-void Tfrm_NyomValaszt::showEvent(QShowEvent* event)
-{
-    move(RestoreWindowBounds(kSection, width(), height()).topLeft());
-    QDialog::showEvent(event);
-}
-
-void Tfrm_NyomValaszt::done(int result)
-{
-    SaveWindowPos(kSection, x(), y());
-    QDialog::done(result);
 }
 
 int Tfrm_NyomValaszt::execute(QWidget* parent, bool showPrinters)

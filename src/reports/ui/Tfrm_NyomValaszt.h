@@ -24,10 +24,6 @@ public:
     // the printer list and print on the default printer.
     static int execute(QWidget* parent = nullptr, bool showPrinters = false);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
 private:
     void choiceChanged();
 
