@@ -89,7 +89,7 @@ void ReportPreviewWindow::showPage(int page)
 
 void ReportPreviewWindow::setZoom(double zoom)
 {
-    m_zoom = qBound(0.25, zoom, 6.0);
+    m_zoom = qBound(0.25, zoom, 3.0); // a page image beyond this costs too much memory
     render();
 }
 
