@@ -1,5 +1,6 @@
 #include "app/ui/Tfrm_Main.h"
 #include "movements/DemoMovements.h"
+#include "reports/ui/WidgetReportOutput.h"
 #include "store/AppPaths.h"
 #include "store/ui/StandardDialogs.h"
 #include "store/ui/WidgetPrompter.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
     SetPrompter(&prompter);
     RegisterStandardDialogs();
     SetWorkArea();
+    InstallWidgetReportOutput();
     AppPaths::locate();
     RegisterDemoMovements();
 
