@@ -1,0 +1,87 @@
+#include "export/DelimitedExport.h"
+
+#include "export/ExportError.h"
+#include "export/ExportFields.h"
+#include "store/QueryModel.h"
+#include "store/TextHelpers.h"
+
+#include <QFile>
+
+namespace {
+
+const QByteArray kLineEnd("\r\n");
+
+struct FieldPlan {
+    int field;
+    bool largeObject;
+};
+
+void appendLargeObject(QByteArray& out, const QVariant& value, const DelimitedOptions& o, const QByteArray& quote)
+{
+    out.append(quote);
+    // A memo comes back as text, any other large object as bytes.
+    if (o.multiLine && value.typeId() != QMetaType::QByteArray) {
+        QString text = JoinLines(value.toString(), QStringLiteral("|"));
+        text.replace(o.separator, QLatin1Char(','));
+        ExportFields::appendCp1250(out, text);
+    } else {
+        out.append("BLOB");
+    }
+    out.append(quote);
+}
+
+} // namespace
+
+DelimitedResult WriteDelimitedFile(const QueryModel& model, const DelimitedOptions& options, const QString& fileName,
+                                   const ExportProgress& progress)
+{
+    QByteArray quote;
+    ExportFields::appendCp1250(quote, options.quote);
+    QByteArray sep;
+    ExportFields::appendCp1250(sep, QString(options.separator));
+
+    QList<FieldPlan> plan;
+    for (int f : ExportFields::fieldsInDataSetOrder(model, options.fields))
+        plan << FieldPlan{f, ExportFields::isLargeObject(model, f)};
+
+    QByteArray out;
+    if (!options.noHeader) {
+        for (const FieldPlan& p : plan) {
+            out.append(quote);
+            ExportFields::appendCp1250(out, options.originalNames ? model.fieldName(p.field)
+                                                                 : ExportFields::displayLabel(model, p.field));
+            out.append(quote);
+            out.append(sep);
+        }
+    }
+    out.append(kLineEnd);
+
+    DelimitedResult result;
+    const int rows = model.rowCount();
+    out.reserve(out.size() + qsizetype(rows) * qsizetype(plan.size()) * 12);
+    for (int row = 0; row < rows; ++row) {
+        for (const FieldPlan& p : plan) {
+            const QVariant v = model.value(row, p.field);
+            if (p.largeObject) {
+                appendLargeObject(out, v, options, quote);
+            } else {
+                out.append(quote);
+                ExportFields::appendValueText(out, v);
+                out.append(quote);
+            }
+            out.append(sep);
+        }
+        out.append(kLineEnd);
+        ++result.records;
+        if (progress && !progress(row + 1, rows)) {
+            result.stopped = row + 1 < rows;
+            break;
+        }
+    }
+
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size())
+        throw ExportError(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+    file.close();
+    return result;
+}
