@@ -5,7 +5,10 @@
 #include "store/QueryModel.h"
 #include "store/ValueHelpers.h"
 
+#include <QDate>
+
 #include <algorithm>
+#include <charconv>
 
 namespace ExportFields {
 
@@ -55,43 +58,109 @@ bool isLargeObject(const QueryModel& model, int field)
     return model.fieldType(field) == QMetaType::QByteArray;
 }
 
+namespace {
+
+// The 1250 code of every UTF-16 unit, 0 where the code page has none.
+struct Cp1250Table {
+    uchar code[65536];
+    Cp1250Table()
+    {
+        for (int u = 0; u < 65536; ++u) {
+            const int c = CodePage::cp1250Code(QChar(char16_t(u)));
+            code[u] = c < 0 ? 0 : uchar(c);
+        }
+    }
+};
+
+const Cp1250Table& cp1250Table()
+{
+    static const Cp1250Table table;
+    return table;
+}
+
+// An ISO date "yyyy-mm-dd" of a real day, written the desk's way.
+bool appendIsoDate(QByteArray& out, QStringView s)
+{
+    if (s.size() != 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
+        return false;
+    int parts[3] = {0, 0, 0};
+    const int from[3] = {0, 5, 8};
+    const int len[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (int i = 0; i < len[p]; ++i) {
+            const char16_t c = s[from[p] + i].unicode();
+            if (c < '0' || c > '9')
+                return false;
+            parts[p] = parts[p] * 10 + (c - '0');
+        }
+    if (!QDate::isValid(parts[0], parts[1], parts[2]))
+        return false;
+    char buf[10];
+    for (int i = 0; i < 10; ++i)
+        buf[i] = char(s[i].unicode());
+    buf[4] = buf[7] = '.';
+    out.append(buf, 10);
+    return true;
+}
+
+} // namespace
+
 void appendCp1250(QByteArray& out, QStringView text)
 {
+    // One byte per character: the room is made once and filled in place.
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char* p = out.data() + at;
+    const Cp1250Table* table = nullptr;
     for (QChar ch : text) {
         const char16_t u = ch.unicode();
         if (u < 128) {
-            out.append(char(u));
+            *p++ = char(u);
             continue;
         }
-        const int code = CodePage::cp1250Code(ch);
-        out.append(code < 0 ? '?' : char(code));
+        if (!table)
+            table = &cp1250Table();
+        const uchar code = table->code[u];
+        *p++ = code ? char(code) : '?';
     }
 }
 
 void appendValueText(QByteArray& out, const QVariant& value)
 {
-    // Whole numbers are by far the commonest values of a list; they need no
-    // trip through text formatting.
-    switch (value.typeId()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-        if (!value.isNull()) {
-            out.append(QByteArray::number(value.toLongLong()));
+    // The commonest values of a list need no trip through QString and no
+    // allocation; what they give is what HuFormat::value shows.
+    if (!value.isNull()) {
+        char buf[32];
+        switch (value.typeId()) {
+        case QMetaType::LongLong:
+        case QMetaType::Int: {
+            const auto r = std::to_chars(buf, buf + sizeof buf, value.toLongLong());
+            out.append(buf, r.ptr - buf);
             return;
         }
-        break;
-    case QMetaType::QString:
-        if (!value.isNull()) {
-            const QString s = value.toString();
-            // ISO dates are shown the desk's way by HuFormat; other text as it is.
-            if (!(s.size() == 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-'))) {
-                appendCp1250(out, s);
-                return;
-            }
+        case QMetaType::Double: {
+            const double d = value.toDouble();
+            const bool whole = d == double(qint64(d));
+            const auto r = whole ? std::to_chars(buf, buf + sizeof buf, qint64(d))
+                                 : std::to_chars(buf, buf + sizeof buf, d, std::chars_format::general, 15);
+            for (char* c = buf; c < r.ptr; ++c)
+                if (*c == '.')
+                    *c = ',';
+            out.append(buf, r.ptr - buf);
+            return;
         }
-        break;
-    default:
-        break;
+        case QMetaType::QString: {
+            const QString& s = *static_cast<const QString*>(value.constData());
+            if (appendIsoDate(out, s))
+                return;
+            if (s.size() == 10 && s.at(4) == QLatin1Char('-') && s.at(7) == QLatin1Char('-'))
+                break; // not a real day: left to HuFormat
+            appendCp1250(out, s);
+            return;
+        }
+        default:
+            break;
+        }
     }
     appendCp1250(out, HuFormat::value(value));
 }

@@ -84,11 +84,13 @@ void TBiffFile::header(quint16 record, quint16 length)
 
 void TBiffFile::cell(quint16 record, quint16 extra, int row, int col, TCellAttributes attributes)
 {
-    header(record, quint16(7 + extra));
-    put16(quint16(row));
-    put16(quint16(col));
+    // A cell's fixed part, gathered first and appended at once.
+    const quint16 length = quint16(7 + extra);
     const auto b = CellAttributeBytes(attributes);
-    m_buffer.append(reinterpret_cast<const char*>(b.data()), 3);
+    const char head[11] = {char(record & 0xFF), char(record >> 8), char(length & 0xFF), char(length >> 8),
+                           char(row & 0xFF),    char((row >> 8) & 0xFF), char(col & 0xFF), char((col >> 8) & 0xFF),
+                           char(b[0]),          char(b[1]),          char(b[2])};
+    m_buffer.append(head, sizeof head);
 }
 
 void TBiffFile::flushWhenFull()
@@ -103,7 +105,7 @@ void TBiffFile::flush()
         return;
     if (m_stream->write(m_buffer) != m_buffer.size())
         throw ExportError(m_stream->errorString());
-    m_buffer.clear();
+    m_buffer.resize(0); // keeps the room for the next records
 }
 
 void TBiffFile::writeBOF()
@@ -166,7 +168,8 @@ void TBiffFile::writeBlank(int row, int col, TCellAttributes attributes)
 void TBiffFile::writeInteger(int row, int col, TCellAttributes attributes, quint16 value)
 {
     cell(kInteger, 2, row, col, attributes);
-    put16(value);
+    const char v[2] = {char(value & 0xFF), char(value >> 8)};
+    m_buffer.append(v, 2);
     flushWhenFull();
 }
 
@@ -175,23 +178,34 @@ void TBiffFile::writeNumber(int row, int col, TCellAttributes attributes, double
     cell(kNumber, 8, row, col, attributes);
     quint64 bits;
     std::memcpy(&bits, &value, sizeof bits);
+    char v[8];
     for (int i = 0; i < 8; ++i)
-        m_buffer.append(char((bits >> (8 * i)) & 0xFF));
+        v[i] = char((bits >> (8 * i)) & 0xFF);
+    m_buffer.append(v, 8);
     flushWhenFull();
 }
 
-void TBiffFile::writeLabel(int row, int col, TCellAttributes attributes, const QString& text)
+void TBiffFile::writeLabel(int row, int col, TCellAttributes attributes, QStringView text)
 {
     const qsizetype at = m_buffer.size();
     cell(kLabel, 1, row, col, attributes);
     m_buffer.append(char(0));
     const qsizetype textAt = m_buffer.size();
-    ExportFields::appendCp1250(m_buffer, QStringView(text).left(MaxLabelLength));
+    ExportFields::appendCp1250(m_buffer, text.left(MaxLabelLength));
     const int n = int(m_buffer.size() - textAt);
     // Record length and text length are known once the text is encoded.
     m_buffer[at + 2] = char((8 + n) & 0xFF);
     m_buffer[at + 3] = char((8 + n) >> 8);
     m_buffer[textAt - 1] = char(n);
+    flushWhenFull();
+}
+
+void TBiffFile::writeLabelBytes(int row, int col, TCellAttributes attributes, const char* text, qsizetype length)
+{
+    const int n = int(qMin<qsizetype>(length, MaxLabelLength));
+    cell(kLabel, quint16(1 + n), row, col, attributes);
+    m_buffer.append(char(n));
+    m_buffer.append(text, n);
     flushWhenFull();
 }
 

@@ -59,7 +59,9 @@ public:
     void writeInteger(int row, int col, TCellAttributes attributes, quint16 value);
     void writeNumber(int row, int col, TCellAttributes attributes, double value);
     // The text goes in the 1250 code page, cut to 255 characters.
-    void writeLabel(int row, int col, TCellAttributes attributes, const QString& text);
+    void writeLabel(int row, int col, TCellAttributes attributes, QStringView text);
+    // Text already in the 1250 code page; cut to 255 bytes.
+    void writeLabelBytes(int row, int col, TCellAttributes attributes, const char* text, qsizetype length);
     void writeBoolean(int row, int col, TCellAttributes attributes, bool value);
     void writeEOF();
 

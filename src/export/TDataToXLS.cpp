@@ -1,7 +1,6 @@
 #include "export/TDataToXLS.h"
 
 #include "export/ExportFields.h"
-#include "store/HuFormat.h"
 #include "store/QueryModel.h"
 #include "store/ValueHelpers.h"
 
@@ -33,7 +32,7 @@ bool isEmptyValue(const QVariant& v)
 {
     if (IsNullValue(v))
         return true;
-    return v.typeId() == QMetaType::QString && v.toString().isEmpty();
+    return v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->isEmpty();
 }
 
 } // namespace
@@ -176,8 +175,13 @@ void TDataToXLS::writeCell(const ColumnPlan& p, int record)
         break;
     }
     // Binary large objects have no text a sheet could show.
-    m_biff->writeLabel(m_row, p.sheetColumn, attributes,
-                       v.typeId() == QMetaType::QByteArray ? QStringLiteral("BLOB") : HuFormat::value(v));
+    if (v.typeId() == QMetaType::QByteArray) {
+        m_biff->writeLabel(m_row, p.sheetColumn, attributes, u"BLOB");
+        return;
+    }
+    m_text.resize(0);
+    ExportFields::appendValueText(m_text, v);
+    m_biff->writeLabelBytes(m_row, p.sheetColumn, attributes, m_text.constData(), m_text.size());
 }
 
 void TDataToXLS::WriteRecord(int record)

@@ -104,6 +104,7 @@ private:
 
     std::unique_ptr<TBiffFile> m_biff;
     QList<ColumnPlan> m_plan;
+    QByteArray m_text;
     bool m_derived = false;
     int m_row = 0;
     bool m_rowLimitReached = false;

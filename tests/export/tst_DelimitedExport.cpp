@@ -1,4 +1,6 @@
 #include "export/DelimitedExport.h"
+#include "export/ExportFields.h"
+#include "store/HuFormat.h"
 #include "export/ui/Tfrm_Hatarolt.h"
 #include "store/CodePage.h"
 #include "store/QueryModel.h"
@@ -112,6 +114,28 @@ private Q_SLOTS:
         const DelimitedResult r = WriteDelimitedFile(*m_model, o, file);
         QCOMPARE(r.records, 1);
         QCOMPARE(readFile(file), expected);
+    }
+
+    // The export's own number and date writing must show what a list shows.
+    void valueTextAsTheListShowsIt_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::newRow("whole") << QVariant(qlonglong(-70000));
+        QTest::newRow("whole double") << QVariant(12.0);
+        QTest::newRow("fraction") << QVariant(-2.125);
+        QTest::newRow("tiny") << QVariant(1e-7);
+        QTest::newRow("date") << QVariant(QString("2024-02-29"));
+        QTest::newRow("no such day") << QVariant(QString("2023-02-29"));
+        QTest::newRow("text") << QVariant(QString::fromUtf8("Őr € ñ"));
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::Double));
+        QTest::newRow("date value") << QVariant(QDate(2024, 1, 2));
+    }
+    void valueTextAsTheListShowsIt()
+    {
+        QFETCH(QVariant, value);
+        QByteArray out("x");
+        ExportFields::appendValueText(out, value);
+        QCOMPARE(out, "x" + CodePage::toCp1250(HuFormat::value(value)));
     }
 
     void stoppedPartWayKeepsLinesMade()

@@ -28,8 +28,9 @@
 
 namespace {
 const QString kSection = QStringLiteral("frm_Hatarolt");
-// Events are let through this often while an export runs: often enough for
-// "Megállít" and a repainted window, rarely enough not to slow the export.
+// The progress bar moves and events are let through this often while an
+// export runs: often enough for "Megállít" and a live window, rarely enough
+// not to slow an export of many thousand rows.
 constexpr qint64 kEventIntervalMs = 25;
 
 QButtonGroup* radioGroup(QWidget* parent, QVBoxLayout* into, const QString& caption, const QString& name,
@@ -185,12 +186,12 @@ void Tfrm_Hatarolt::browse()
 
 bool Tfrm_Hatarolt::step(int done, int total)
 {
-    if (m_progress->maximum() != total)
-        m_progress->setRange(0, qMax(total, 1));
-    m_progress->setValue(done);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - m_lastEvents >= kEventIntervalMs) {
+    if (now - m_lastEvents >= kEventIntervalMs || done == total) {
         m_lastEvents = now;
+        if (m_progress->maximum() != qMax(total, 1))
+            m_progress->setRange(0, qMax(total, 1));
+        m_progress->setValue(done);
         QApplication::processEvents();
     }
     return !m_stopRequested;
