@@ -8,4 +8,11 @@ export CCACHE_BASEDIR="$(pwd)"
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=${KELVORA_BUILD_TYPE:-RelWithDebInfo} "${launcher[@]}" "$@" >/dev/null
+# Qt's automoc does not notice a file added to a globbed folder; when the
+# set of files changes, let it scan everything afresh.
+listing=$(find src tests bench -name '*.h' -o -name '*.cpp' | sort | md5sum | cut -d' ' -f1)
+if [ "$(cat "$BUILD_DIR/.source-listing" 2>/dev/null)" != "$listing" ]; then
+  rm -rf "$BUILD_DIR"/src/*_autogen "$BUILD_DIR"/tests/*_autogen "$BUILD_DIR"/bench/*_autogen
+  echo "$listing" > "$BUILD_DIR/.source-listing"
+fi
 cmake --build "$BUILD_DIR" -j "$(nproc)"

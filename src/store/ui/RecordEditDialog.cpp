@@ -1,0 +1,90 @@
+#include "store/ui/RecordEditDialog.h"
+
+#include "store/Prompter.h"
+#include "store/Schema.h"
+#include "store/SqlHelpers.h"
+#include "store/WindowPlacement.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+RecordEditDialog::RecordEditDialog(const QString& objectName, const QString& caption, const QString& table,
+                                   const QList<Field>& fields, const QVariantMap& values, QWidget* parent)
+    : QDialog(parent)
+    , m_table(table)
+    , m_fields(fields)
+    , m_values(values)
+    , m_form(new QFormLayout)
+{
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    for (const Field& f : m_fields) {
+        auto* edit = new QLineEdit(this);
+        edit->setObjectName(QStringLiteral("Edit_") + f.name);
+        const int width = Schema::fieldWidth(table, f.name);
+        if (width > 0)
+            edit->setMaxLength(width);
+        edit->setText(values.value(f.name).toString());
+        edit->setReadOnly(f.readOnly);
+        m_form->addRow(f.caption, edit);
+        m_edits << edit;
+    }
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnMegsem"));
+    connect(ok, &QPushButton::clicked, this, &RecordEditDialog::okClicked);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(m_form);
+    layout->addWidget(buttons);
+    setMinimumWidth(360);
+}
+
+QLineEdit* RecordEditDialog::edit(const QString& field) const
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields.at(i).name == field)
+            return m_edits.at(i);
+    return nullptr;
+}
+
+QVariantMap RecordEditDialog::values() const
+{
+    QVariantMap v = m_values;
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (!m_fields.at(i).readOnly)
+            v.insert(m_fields.at(i).name, m_edits.at(i)->text());
+    return v;
+}
+
+void RecordEditDialog::okClicked()
+{
+    if (m_save) {
+        try {
+            m_save(values());
+        } catch (const SqlError& e) {
+            ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + e.message());
+            return;
+        }
+    }
+    accept();
+}
+
+void RecordEditDialog::showEvent(QShowEvent* event)
+{
+    const QPoint p = RestoreWindowPos(objectName());
+    move(p);
+    QDialog::showEvent(event);
+}
+
+void RecordEditDialog::done(int result)
+{
+    SaveWindowPos(objectName(), x(), y());
+    QDialog::done(result);
+}
