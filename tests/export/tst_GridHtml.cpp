@@ -1,5 +1,6 @@
 #include "export/ExportHooks.h"
 #include "export/GridHtmlPage.h"
+#include "export/ui/ExportEntries.h"
 #include "export/ui/Tfrm_Grid2Html.h"
 #include "store/AppPaths.h"
 #include "store/QueryModel.h"
@@ -9,6 +10,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QHeaderView>
+#include <QTableView>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -118,6 +121,29 @@ private Q_SLOTS:
                  QDir::toNativeSeparators(QDir(other).filePath("rakt_ri-k_szletek.htm")));
         ExportHooks::setOpenFile({});
         ExportHooks::setHtmlMail({});
+    }
+
+    // The grid's columns as the user arranged them: display order, hidden
+    // columns left out, widths on screen.
+    void gridColumnsInDisplayOrder()
+    {
+        QueryModel m;
+        m.setSql("SELECT nev, db, nev AS masik FROM proba");
+        m.setColumns({{"nev", "N"}, {"db", "D"}, {"masik", "M"}, {"", "semmi"}});
+        m.open();
+        QTableView grid;
+        grid.setModel(&m);
+        grid.setColumnWidth(0, 50);
+        grid.setColumnWidth(1, 70);
+        grid.horizontalHeader()->moveSection(1, 0);
+        grid.setColumnHidden(2, true);
+        const QList<HtmlGridColumn> cols = GridHtmlColumns(&grid);
+        QCOMPARE(cols.size(), 3);
+        QCOMPARE(cols.at(0).column, 1);
+        QCOMPARE(cols.at(0).width, 70);
+        QCOMPARE(cols.at(1).column, 0);
+        QCOMPARE(cols.at(2).column, 3);
+        QCOMPARE(GridFields(&grid), (QStringList{"db", "nev"}));
     }
 
 private:
