@@ -14,6 +14,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -148,14 +149,19 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nRatios of CPU time (target: each export <= 3x the read)\n");
-    for (const char* n : {"10000", "100000"}) {
-        const double bare = reporter.times[std::string("BM_BareRead/") + n];
-        const double query = reporter.times[std::string("BM_QueryRead/") + n];
+    // A worksheet holds 65,535 data rows below its title row; beyond them
+    // the export stops, so its ratio is taken per row written.
+    for (const int n : {10000, 100000}) {
+        const std::string arg = "/" + std::to_string(n);
+        const double bare = reporter.times["BM_BareRead" + arg];
+        const double query = reporter.times["BM_QueryRead" + arg];
         for (const char* e : {"BM_Delimited", "BM_Worksheet"}) {
-            const double t = reporter.times[std::string(e) + "/" + n];
+            const bool sheet = std::string(e) == "BM_Worksheet";
+            const int written = sheet ? std::min(n, TDataToXLS::MaxRows - 1) : n;
+            const double t = reporter.times[std::string(e) + arg] * n / written;
             if (bare > 0 && query > 0)
-                std::printf("%-13s %6s rows: %6.2fx the in-memory read, %5.2fx the query read\n", e + 3, n,
-                            t / bare, t / query);
+                std::printf("%-10s %6d rows (%6d written): %5.2fx the in-memory read, %5.2fx the query read\n",
+                            e + 3, n, written, t / bare, t / query);
         }
     }
     g_models.clear();

@@ -9,14 +9,13 @@
 
 namespace {
 
-const QByteArray kLineEnd("\r\n");
 
 struct FieldPlan {
     int field;
     bool largeObject;
 };
 
-void appendLargeObject(QByteArray& out, const QVariant& value, const DelimitedOptions& o, const QByteArray& quote)
+void appendLargeObject(std::string& out, const QVariant& value, const DelimitedOptions& o, const std::string& quote)
 {
     out.append(quote);
     // A memo comes back as text, any other large object as bytes.
@@ -35,30 +34,28 @@ void appendLargeObject(QByteArray& out, const QVariant& value, const DelimitedOp
 DelimitedResult WriteDelimitedFile(const QueryModel& model, const DelimitedOptions& options, const QString& fileName,
                                    const ExportProgress& progress)
 {
-    QByteArray quote;
-    ExportFields::appendCp1250(quote, options.quote);
-    QByteArray sep;
-    ExportFields::appendCp1250(sep, QString(options.separator));
+    const std::string quote = ExportFields::toCp1250(options.quote);
+    const char sep = ExportFields::toCp1250(QString(options.separator)).front();
 
     QList<FieldPlan> plan;
     for (int f : ExportFields::fieldsInDataSetOrder(model, options.fields))
         plan << FieldPlan{f, ExportFields::isLargeObject(model, f)};
 
-    QByteArray out;
+    std::string out;
     if (!options.noHeader) {
         for (const FieldPlan& p : plan) {
             out.append(quote);
             ExportFields::appendCp1250(out, options.originalNames ? model.fieldName(p.field)
                                                                  : ExportFields::displayLabel(model, p.field));
             out.append(quote);
-            out.append(sep);
+            out.push_back(sep);
         }
     }
-    out.append(kLineEnd);
+    out.append("\r\n");
 
     DelimitedResult result;
     const int rows = model.rowCount();
-    out.reserve(out.size() + qsizetype(rows) * qsizetype(plan.size()) * 12);
+    out.reserve(out.size() + size_t(rows) * size_t(plan.size()) * 12);
     for (int row = 0; row < rows; ++row) {
         for (const FieldPlan& p : plan) {
             const QVariant v = model.value(row, p.field);
@@ -69,9 +66,9 @@ DelimitedResult WriteDelimitedFile(const QueryModel& model, const DelimitedOptio
                 ExportFields::appendValueText(out, v);
                 out.append(quote);
             }
-            out.append(sep);
+            out.push_back(sep);
         }
-        out.append(kLineEnd);
+        out.append("\r\n");
         ++result.records;
         if (progress && !progress(row + 1, rows)) {
             result.stopped = row + 1 < rows;
@@ -80,7 +77,8 @@ DelimitedResult WriteDelimitedFile(const QueryModel& model, const DelimitedOptio
     }
 
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(out.data(), qint64(out.size())) != qint64(out.size()))
         throw ExportError(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
     file.close();
     return result;

@@ -79,7 +79,7 @@ const Cp1250Table& cp1250Table()
 }
 
 // An ISO date "yyyy-mm-dd" of a real day, written the desk's way.
-bool appendIsoDate(QByteArray& out, QStringView s)
+bool appendIsoDate(std::string& out, QStringView s)
 {
     if (s.size() != 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-'))
         return false;
@@ -105,11 +105,11 @@ bool appendIsoDate(QByteArray& out, QStringView s)
 
 } // namespace
 
-void appendCp1250(QByteArray& out, QStringView text)
+void appendCp1250(std::string& out, QStringView text)
 {
     // One byte per character: the room is made once and filled in place.
-    const qsizetype at = out.size();
-    out.resize(at + text.size());
+    const qsizetype at = qsizetype(out.size());
+    out.resize(size_t(at + text.size()));
     char* p = out.data() + at;
     const Cp1250Table* table = nullptr;
     for (QChar ch : text) {
@@ -125,7 +125,7 @@ void appendCp1250(QByteArray& out, QStringView text)
     }
 }
 
-void appendValueText(QByteArray& out, const QVariant& value)
+void appendValueText(std::string& out, const QVariant& value)
 {
     // The commonest values of a list need no trip through QString and no
     // allocation; what they give is what HuFormat::value shows.
@@ -163,6 +163,13 @@ void appendValueText(QByteArray& out, const QVariant& value)
         }
     }
     appendCp1250(out, HuFormat::value(value));
+}
+
+std::string toCp1250(QStringView text)
+{
+    std::string s;
+    appendCp1250(s, text);
+    return s;
 }
 
 QList<int> fieldsInDataSetOrder(const QueryModel& model, const QStringList& names)

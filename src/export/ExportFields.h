@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <string>
 
 class QueryModel;
 
@@ -22,9 +23,10 @@ bool isNumeric(const QueryModel& model, int field);
 
 // The value as the dataset shows it without a display format (Hungarian
 // numbers and dates), appended in the 1250 code page.
-void appendValueText(QByteArray& out, const QVariant& value);
+void appendValueText(std::string& out, const QVariant& value);
 // Text in the 1250 code page; a character the code page lacks becomes "?".
-void appendCp1250(QByteArray& out, QStringView text);
+void appendCp1250(std::string& out, QStringView text);
+std::string toCp1250(QStringView text);
 
 // The fields of names (compared without case) that the dataset has, as
 // field numbers in the dataset's order.

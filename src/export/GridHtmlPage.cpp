@@ -138,13 +138,14 @@ void write(const QString& fileName, const QStringList& lines)
 {
     const QFileInfo info(fileName);
     QDir().mkpath(info.absolutePath());
-    QByteArray out;
+    std::string out;
     for (const QString& line : lines) {
         ExportFields::appendCp1250(out, line);
         out.append("\r\n");
     }
     QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(out.data(), qint64(out.size())) != qint64(out.size()))
         throw ExportError(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
 }
 

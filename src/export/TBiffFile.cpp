@@ -6,6 +6,7 @@
 #include <QIODevice>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 enum : quint16 {
@@ -72,8 +73,8 @@ TBiffFile::~TBiffFile() = default;
 
 void TBiffFile::put16(quint16 v)
 {
-    m_buffer.append(char(v & 0xFF));
-    m_buffer.append(char(v >> 8));
+    m_buffer.push_back(char(v & 0xFF));
+    m_buffer.push_back(char(v >> 8));
 }
 
 void TBiffFile::header(quint16 record, quint16 length)
@@ -82,11 +83,25 @@ void TBiffFile::header(quint16 record, quint16 length)
     put16(length);
 }
 
+namespace {
+// The attribute bytes of every set, worked out once.
+const std::array<uchar, 3>& attributeBytes(TCellAttributes attributes)
+{
+    static const auto table = [] {
+        std::vector<std::array<uchar, 3>> t(1u << 15);
+        for (unsigned a = 0; a < t.size(); ++a)
+            t[a] = CellAttributeBytes(TCellAttributes::fromInt(int(a)));
+        return t;
+    }();
+    return table[unsigned(attributes.toInt()) & 0x7FFF];
+}
+} // namespace
+
 void TBiffFile::cell(quint16 record, quint16 extra, int row, int col, TCellAttributes attributes)
 {
     // A cell's fixed part, gathered first and appended at once.
     const quint16 length = quint16(7 + extra);
-    const auto b = CellAttributeBytes(attributes);
+    const auto& b = attributeBytes(attributes);
     const char head[11] = {char(record & 0xFF), char(record >> 8), char(length & 0xFF), char(length >> 8),
                            char(row & 0xFF),    char((row >> 8) & 0xFF), char(col & 0xFF), char((col >> 8) & 0xFF),
                            char(b[0]),          char(b[1]),          char(b[2])};
@@ -95,17 +110,17 @@ void TBiffFile::cell(quint16 record, quint16 extra, int row, int col, TCellAttri
 
 void TBiffFile::flushWhenFull()
 {
-    if (m_buffer.size() >= kFlushSize)
+    if (qsizetype(m_buffer.size()) >= kFlushSize)
         flush();
 }
 
 void TBiffFile::flush()
 {
-    if (m_buffer.isEmpty())
+    if (m_buffer.empty())
         return;
-    if (m_stream->write(m_buffer) != m_buffer.size())
+    if (m_stream->write(m_buffer.data(), qint64(m_buffer.size())) != qint64(m_buffer.size()))
         throw ExportError(m_stream->errorString());
-    m_buffer.resize(0); // keeps the room for the next records
+    m_buffer.clear(); // keeps the room for the next records
 }
 
 void TBiffFile::writeBOF()
@@ -119,13 +134,13 @@ void TBiffFile::writeBOF()
 
 void TBiffFile::writeFont(int height, int style, const QString& name)
 {
-    QByteArray n;
-    ExportFields::appendCp1250(n, name);
-    n.truncate(255);
+    std::string n = ExportFields::toCp1250(name);
+    if (n.size() > 255)
+        n.resize(255);
     header(kFont, quint16(5 + n.size()));
     put16(quint16(height));
     put16(quint16(style));
-    m_buffer.append(char(n.size()));
+    m_buffer.push_back(char(n.size()));
     m_buffer.append(n);
 }
 
@@ -141,16 +156,16 @@ void TBiffFile::writeDimensions(int firstRow, int lastRowPlus1, int firstCol, in
 void TBiffFile::writeColWidth(int firstCol, int lastCol, int width)
 {
     header(kColWidth, 4);
-    m_buffer.append(char(firstCol));
-    m_buffer.append(char(lastCol));
+    m_buffer.push_back(char(firstCol));
+    m_buffer.push_back(char(lastCol));
     put16(quint16(qBound(0, width, 0xFFFF)));
 }
 
 void TBiffFile::writeNote(int row, int col, const QString& text)
 {
-    QByteArray t;
-    ExportFields::appendCp1250(t, text);
-    t.truncate(MaxNoteLength);
+    std::string t = ExportFields::toCp1250(text);
+    if (t.size() > size_t(MaxNoteLength))
+        t.resize(MaxNoteLength);
     header(kNote, quint16(6 + t.size()));
     put16(quint16(row));
     put16(quint16(col));
@@ -187,33 +202,29 @@ void TBiffFile::writeNumber(int row, int col, TCellAttributes attributes, double
 
 void TBiffFile::writeLabel(int row, int col, TCellAttributes attributes, QStringView text)
 {
-    const qsizetype at = m_buffer.size();
+    const size_t at = m_buffer.size();
     cell(kLabel, 1, row, col, attributes);
-    m_buffer.append(char(0));
-    const qsizetype textAt = m_buffer.size();
+    m_buffer.push_back(char(0));
+    const size_t textAt = m_buffer.size();
     ExportFields::appendCp1250(m_buffer, text.left(MaxLabelLength));
-    const int n = int(m_buffer.size() - textAt);
-    // Record length and text length are known once the text is encoded.
-    m_buffer[at + 2] = char((8 + n) & 0xFF);
-    m_buffer[at + 3] = char((8 + n) >> 8);
-    m_buffer[textAt - 1] = char(n);
-    flushWhenFull();
+    finishLabel(at, textAt);
 }
 
-void TBiffFile::writeLabelBytes(int row, int col, TCellAttributes attributes, const char* text, qsizetype length)
+void TBiffFile::finishLabel(size_t recordAt, size_t textAt)
 {
-    const int n = int(qMin<qsizetype>(length, MaxLabelLength));
-    cell(kLabel, quint16(1 + n), row, col, attributes);
-    m_buffer.append(char(n));
-    m_buffer.append(text, n);
+    // Record length and text length are known once the text is encoded.
+    const int n = int(m_buffer.size() - textAt);
+    m_buffer[recordAt + 2] = char((8 + n) & 0xFF);
+    m_buffer[recordAt + 3] = char((8 + n) >> 8);
+    m_buffer[textAt - 1] = char(n);
     flushWhenFull();
 }
 
 void TBiffFile::writeBoolean(int row, int col, TCellAttributes attributes, bool value)
 {
     cell(kBoolErr, 2, row, col, attributes);
-    m_buffer.append(char(value ? 1 : 0));
-    m_buffer.append(char(0));
+    m_buffer.push_back(char(value ? 1 : 0));
+    m_buffer.push_back(char(0));
     flushWhenFull();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QByteArray>
 #include <QFlags>
 #include <QString>
 
 #include <array>
+#include <string>
 
 class QIODevice;
 
@@ -60,8 +60,20 @@ public:
     void writeNumber(int row, int col, TCellAttributes attributes, double value);
     // The text goes in the 1250 code page, cut to 255 characters.
     void writeLabel(int row, int col, TCellAttributes attributes, QStringView text);
-    // Text already in the 1250 code page; cut to 255 bytes.
-    void writeLabelBytes(int row, int col, TCellAttributes attributes, const char* text, qsizetype length);
+    // A label whose 1250 text appendText adds to the string it is given;
+    // spares a copy for every cell of a long export.
+    template <typename AppendText>
+    void writeLabelWith(int row, int col, TCellAttributes attributes, AppendText appendText)
+    {
+        const size_t at = m_buffer.size();
+        cell(0x0004, 1, row, col, attributes);
+        m_buffer.push_back(char(0));
+        const size_t textAt = m_buffer.size();
+        appendText(m_buffer);
+        if (m_buffer.size() - textAt > size_t(MaxLabelLength))
+            m_buffer.resize(textAt + MaxLabelLength);
+        finishLabel(at, textAt);
+    }
     void writeBoolean(int row, int col, TCellAttributes attributes, bool value);
     void writeEOF();
 
@@ -73,8 +85,9 @@ private:
     void header(quint16 record, quint16 length);
     void cell(quint16 record, quint16 extra, int row, int col, TCellAttributes attributes);
     void put16(quint16 v);
+    void finishLabel(size_t recordAt, size_t textAt);
     void flushWhenFull();
 
     QIODevice* m_stream;
-    QByteArray m_buffer;
+    std::string m_buffer;
 };

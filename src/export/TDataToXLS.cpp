@@ -157,8 +157,18 @@ void TDataToXLS::writeCell(const ColumnPlan& p, int record)
     switch (type) {
     case ctInteger:
     case ctDouble: {
-        bool ok = false;
-        const double d = v.toDouble(&ok);
+        bool ok = true;
+        double d;
+        if (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int) {
+            const qlonglong n = v.toLongLong();
+            if (type == ctInteger && n >= 0 && n <= 65535) {
+                m_biff->writeInteger(m_row, p.sheetColumn, attributes, quint16(n));
+                return;
+            }
+            d = double(n);
+        } else {
+            d = v.toDouble(&ok);
+        }
         if (!ok)
             break; // text in a number column: written as it reads
         if (type == ctInteger && d >= 0 && d <= 65535 && d == std::floor(d))
@@ -179,9 +189,8 @@ void TDataToXLS::writeCell(const ColumnPlan& p, int record)
         m_biff->writeLabel(m_row, p.sheetColumn, attributes, u"BLOB");
         return;
     }
-    m_text.resize(0);
-    ExportFields::appendValueText(m_text, v);
-    m_biff->writeLabelBytes(m_row, p.sheetColumn, attributes, m_text.constData(), m_text.size());
+    m_biff->writeLabelWith(m_row, p.sheetColumn, attributes,
+                           [&v](std::string& out) { ExportFields::appendValueText(out, v); });
 }
 
 void TDataToXLS::WriteRecord(int record)

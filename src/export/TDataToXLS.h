@@ -104,7 +104,6 @@ private:
 
     std::unique_ptr<TBiffFile> m_biff;
     QList<ColumnPlan> m_plan;
-    QByteArray m_text;
     bool m_derived = false;
     int m_row = 0;
     bool m_rowLimitReached = false;

@@ -133,9 +133,9 @@ private Q_SLOTS:
     void valueTextAsTheListShowsIt()
     {
         QFETCH(QVariant, value);
-        QByteArray out("x");
+        std::string out("x");
         ExportFields::appendValueText(out, value);
-        QCOMPARE(out, "x" + CodePage::toCp1250(HuFormat::value(value)));
+        QCOMPARE(QByteArray::fromStdString(out), "x" + CodePage::toCp1250(HuFormat::value(value)));
     }
 
     void stoppedPartWayKeepsLinesMade()
