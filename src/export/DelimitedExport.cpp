@@ -9,7 +9,6 @@
 
 namespace {
 
-
 struct FieldPlan {
     int field;
     bool largeObject;
