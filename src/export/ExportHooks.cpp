@@ -1,6 +1,7 @@
 #include "export/ExportHooks.h"
 
-#include <QDesktopServices>
+#include "platform/ShellOpen.h"
+
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -35,7 +36,7 @@ void openFile(const QString& fileName)
         openFn()(fileName);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    OpenWithShell(fileName);
 }
 
 void mailFile(const QString& subject, const QString& body, const QString& attachment)
@@ -51,7 +52,7 @@ void mailFile(const QString& subject, const QString& body, const QString& attach
     q.addQueryItem(QStringLiteral("subject"), subject);
     q.addQueryItem(QStringLiteral("body"), body + QStringLiteral("\n") + attachment);
     url.setQuery(q);
-    QDesktopServices::openUrl(url);
+    OpenWithShell(url.toString(QUrl::FullyEncoded));
 }
 
 }

@@ -5,8 +5,8 @@
 #include <functional>
 
 // Services the export windows need from other parts of the program, set by
-// the main window when it starts. Until then they fall back to Qt's desktop
-// services.
+// the main window when it starts. Until then files are opened with the
+// system's handler and mail goes out as a mailto address.
 namespace ExportHooks {
 
 // Opens a saved file with the program the system associates with it.

@@ -4,7 +4,8 @@
 #include "export/ExportHooks.h"
 #include "store/Prompter.h"
 #include "store/QueryModel.h"
-#include "store/WindowPlacement.h"
+#include "store/ui/DialogBehaviour.h"
+#include "store/ui/WindowState.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSection = QStringLiteral("frm_Grid2Html");
 const QString kMailText = QStringLiteral("Html küldés");
 }
 
@@ -86,7 +86,8 @@ Tfrm_Grid2Html::Tfrm_Grid2Html(const QueryModel& model, const QList<HtmlGridColu
     connect(m_mail, &QPushButton::clicked, this, &Tfrm_Grid2Html::mailClicked);
 
     resize(480, 160);
-    move(RestoreWindowPos(kSection));
+    KeepWindowPos(this);
+    DialogBehaviour::install(this);
 }
 
 void Tfrm_Grid2Html::browse()
@@ -144,10 +145,4 @@ void Tfrm_Grid2Html::mailClicked()
     if (!save(fileName))
         return;
     ExportHooks::mailFile(kMailText, kMailText, QFileInfo(fileName).absoluteFilePath());
-}
-
-void Tfrm_Grid2Html::done(int result)
-{
-    SaveWindowPos(kSection, x(), y());
-    QDialog::done(result);
 }

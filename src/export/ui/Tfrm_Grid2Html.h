@@ -30,9 +30,6 @@ public Q_SLOTS:
     void mailClicked();
     void browse();
 
-protected:
-    void done(int result) override;
-
 private:
     // Builds and writes the page; false when it could not be written.
     bool save(QString& fileName);

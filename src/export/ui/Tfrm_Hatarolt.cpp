@@ -7,7 +7,8 @@
 #include "export/TDataToXLS.h"
 #include "store/Prompter.h"
 #include "store/QueryModel.h"
-#include "store/WindowPlacement.h"
+#include "store/ui/DialogBehaviour.h"
+#include "store/ui/WindowState.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -27,7 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kSection = QStringLiteral("frm_Hatarolt");
 // The progress bar moves and events are let through this often while an
 // export runs: often enough for "Megállít" and a live window, rarely enough
 // not to slow an export of many thousand rows.
@@ -154,7 +154,8 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(QueryModel& dataSet, const QStringList& fields, con
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
 
     resize(560, 460);
-    move(RestoreWindowPos(kSection));
+    KeepWindowPos(this);
+    DialogBehaviour::install(this);
 }
 
 QStringList Tfrm_Hatarolt::tickedFields() const
@@ -298,6 +299,5 @@ void Tfrm_Hatarolt::done(int result)
         m_stopRequested = true;
         return;
     }
-    SaveWindowPos(kSection, x(), y());
     QDialog::done(result);
 }
