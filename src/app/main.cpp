@@ -1,5 +1,7 @@
+#include "app/ui/ServiceHooks.h"
 #include "app/ui/Tfrm_Main.h"
 #include "movements/DemoMovements.h"
+#include "reports/ui/WidgetReportOutput.h"
 #include "store/AppPaths.h"
 #include "store/ui/StandardDialogs.h"
 #include "store/ui/WidgetPrompter.h"
@@ -15,6 +17,8 @@ int main(int argc, char* argv[])
     SetPrompter(&prompter);
     RegisterStandardDialogs();
     SetWorkArea();
+    InstallWidgetReportOutput();
+    InstallServiceHooks();
     AppPaths::locate();
     RegisterDemoMovements();
 
