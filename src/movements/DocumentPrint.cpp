@@ -78,11 +78,6 @@ bool IsStoreDocumentType(const QString& prntip)
     return prntip == QLatin1String("B") || prntip == QLatin1String("S");
 }
 
-QString DocumentIdentifier(const QString& prntip, int mozgaz)
-{
-    return prntip + HuFormat::number(mozgaz, QStringLiteral("00000"));
-}
-
 QString PdfCopyFolder()
 {
     const QString folder = AppPaths::ini().readString(QStringLiteral("Printers"), QStringLiteral("PdfPath")).trimmed();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "movements/MovementTypes.h"
+
 #include <QString>
 
 // Printing of movement documents: the issue document (Trpt_Kiad) for K, V,
@@ -22,8 +24,7 @@ QString PrintMovementDocument(int mozgas, bool print, bool toPdf = false);
 
 // B and S print the store document, every other type the issue document.
 bool IsStoreDocumentType(const QString& prntip);
-// "K" and 12 give "K00012".
-QString DocumentIdentifier(const QString& prntip, int mozgaz);
+// DocumentIdentifier ("K" and 12 give "K00012") is in MovementTypes.h.
 // "Printers"/"PdfPath" when it names an existing folder, else empty.
 QString PdfCopyFolder();
 // "Printers"/"Pdf" when a printer of that name is installed, else empty.

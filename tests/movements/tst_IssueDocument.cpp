@@ -9,6 +9,7 @@
 #include "movements/ui/Tfrm_SorSzerkeszt.h"
 #include "store/SqlHelpers.h"
 #include "store/ui/DataGrid.h"
+#include "reports/RecordingReportOutput.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -114,7 +115,10 @@ private Q_SLOTS:
             w->addLineClicked();
             w->postClicked();
             QVERIFY(IsDocumentPosted(w->documentKey()));
-            QVERIFY(w->action("aNyomtat")->isVisible() && !w->holderButton()->isVisibleTo(w));
+            QVERIFY(w->action("aNyomtat")->isEnabled() && !w->holderButton()->isVisibleTo(w));
+            RecordingReportOutput output;
+            w->previewClicked();
+            QCOMPARE(output.previewed.size(), 1);
             w->reject();
         };
         WhenModal<Tfrm_Kiad>(fill);

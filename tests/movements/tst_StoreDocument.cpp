@@ -11,6 +11,7 @@
 #include "movements/ui/Tfrm_SorSzerkeszt.h"
 #include "store/SqlHelpers.h"
 #include "store/ui/DataGrid.h"
+#include "reports/RecordingReportOutput.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -275,8 +276,13 @@ private Q_SLOTS:
         QCOMPARE(QueryInt("SELECT keszlet FROM cikkszam WHERE cikkszam='N1'"), 3);
         for (const char* name : {"aMentes", "aKonyvel", "aUjTetel", "aSzerkeszt", "aTorol"})
             QVERIFY2(!w->action(name)->isVisible(), name);
-        QVERIFY(w->action("aNyomtat")->isVisible() && w->action("aNyomKep")->isVisible());
+        QVERIFY(shown(w->action("aNyomtat")) && shown(w->action("aNyomKep")));
         QVERIFY(!w->supplierButton()->isVisibleTo(w.get()));
+        RecordingReportOutput output;
+        w->previewClicked();
+        w->printClicked();
+        QCOMPARE(output.previewed.size(), 1);
+        QCOMPARE(output.printed.size(), 1);
         QCOMPARE(w->remarkEdit()->isReadOnly(), megjmodosit != "I");
 
         ScriptedPrompter p;

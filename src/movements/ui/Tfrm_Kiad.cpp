@@ -1,6 +1,7 @@
 #include "movements/ui/Tfrm_Kiad.h"
 
 #include "movements/DocumentLines.h"
+#include "movements/DocumentPrint.h"
 #include "movements/DocumentNumbering.h"
 #include "movements/MovementTypes.h"
 #include "movements/QuickDocuments.h"
@@ -224,11 +225,12 @@ void Tfrm_Kiad::addLine()
 
 bool Tfrm_Kiad::canPrint() const
 {
-    return false;
+    return true;
 }
 
-void Tfrm_Kiad::print(bool /*toPrinter*/)
+void Tfrm_Kiad::print(bool toPrinter)
 {
+    PrintIssueDocument(m_doc.key(), toPrinter);
 }
 
 int OpenIssueDocument(int key, const QString& type, int holder, int receiver)

@@ -1,6 +1,7 @@
 #include "movements/ui/Tfrm_Mozgas.h"
 
 #include "movements/DocumentLines.h"
+#include "movements/DocumentPrint.h"
 #include "movements/DocumentNumbering.h"
 #include "movements/MovementTypes.h"
 #include "movements/ui/DocumentPickers.h"
@@ -186,11 +187,12 @@ void Tfrm_Mozgas::addLine()
 
 bool Tfrm_Mozgas::canPrint() const
 {
-    return false;
+    return true;
 }
 
-void Tfrm_Mozgas::print(bool /*toPrinter*/)
+void Tfrm_Mozgas::print(bool toPrinter)
 {
+    PrintStoreDocument(toPrinter, m_doc.type(), m_doc.key());
 }
 
 int OpenStoreDocument(int key, const QString& type)
