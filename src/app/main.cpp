@@ -1,6 +1,8 @@
 #include "app/ui/Tfrm_Main.h"
 #include "store/AppPaths.h"
+#include "store/ui/StandardDialogs.h"
 #include "store/ui/WidgetPrompter.h"
+#include "store/ui/WindowState.h"
 
 #include <QApplication>
 
@@ -10,6 +12,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     WidgetPrompter prompter;
     SetPrompter(&prompter);
+    RegisterStandardDialogs();
+    SetWorkArea();
     AppPaths::locate();
 
     Tfrm_Main main;
