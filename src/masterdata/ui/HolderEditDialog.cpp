@@ -2,7 +2,7 @@
 
 #include "app/TBeall.h"
 #include "masterdata/Holders.h"
-#include "masterdata/ui/EditorKeys.h"
+#include "store/ui/DialogBehaviour.h"
 #include "store/Prompter.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
@@ -86,7 +86,7 @@ void HolderEditDialog::finish()
     layout->addLayout(m_form);
     layout->addWidget(buttons);
     setMinimumWidth(380);
-    InstallEditorKeys(this);
+    DialogBehaviour::install(this);
 }
 
 bool HolderEditDialog::load()

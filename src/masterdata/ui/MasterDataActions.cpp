@@ -8,14 +8,14 @@
 #include "masterdata/ui/Tfrm_DolgSzerkeszt.h"
 #include "masterdata/ui/Tfrm_GySzBong.h"
 #include "masterdata/ui/Tfrm_TorzsCikkszam.h"
+#include "platform/ShellOpen.h"
+#include "store/AppPaths.h"
 #include "store/Prompter.h"
 #include "store/SqlHelpers.h"
 #include "store/TextHelpers.h"
 
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QUrl>
 
 QString StoreNewItem()
 {
@@ -143,5 +143,5 @@ void RemoveRecordPicture(const QString& target)
 void ViewRecordPicture(const QString& target)
 {
     if (QFileInfo::exists(target))
-        QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+        OpenWithShell(target, AppPaths::programFolder());
 }

@@ -2,6 +2,7 @@
 
 #include "app/TBeall.h"
 #include "masterdata/Holders.h"
+#include "store/ui/DialogBehaviour.h"
 #include "store/WindowPlacement.h"
 
 #include <QDialogButtonBox>
@@ -37,6 +38,7 @@ Tfrm_DolgCsop::Tfrm_DolgCsop(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addWidget(buttons);
+    DialogBehaviour::install(this);
 }
 
 int Tfrm_DolgCsop::choice() const

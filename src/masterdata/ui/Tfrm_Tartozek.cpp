@@ -2,7 +2,7 @@
 
 #include "app/TBeall.h"
 #include "masterdata/ItemMaster.h"
-#include "masterdata/ui/EditorKeys.h"
+#include "store/ui/DialogBehaviour.h"
 #include "store/Prompter.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
@@ -83,7 +83,7 @@ Tfrm_Tartozek::Tfrm_Tartozek(const QVariantMap& values, bool isNew, QWidget* par
     layout->addLayout(form);
     layout->addWidget(buttons);
     setMinimumWidth(340);
-    InstallEditorKeys(this);
+    DialogBehaviour::install(this);
 }
 
 QVariantMap Tfrm_Tartozek::values() const

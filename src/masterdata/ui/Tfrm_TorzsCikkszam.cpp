@@ -4,7 +4,7 @@
 #include "masterdata/ItemMaster.h"
 #include "masterdata/RowWriter.h"
 #include "masterdata/ui/BrowseDialog.h"
-#include "masterdata/ui/EditorKeys.h"
+#include "store/ui/DialogBehaviour.h"
 #include "masterdata/ui/Tfrm_Tartozek.h"
 #include "masterdata/ui/Tfrm_TorzsBeszallito.h"
 #include "store/HuFormat.h"
@@ -221,7 +221,7 @@ void Tfrm_TorzsCikkszam::build()
     layout->addWidget(m_pages, 1);
     layout->addWidget(buttons);
 
-    InstallEditorKeys(this);
+    DialogBehaviour::install(this);
 }
 
 bool Tfrm_TorzsCikkszam::load()
