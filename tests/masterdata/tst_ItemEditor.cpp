@@ -1,4 +1,6 @@
 #include "masterdata/ItemMaster.h"
+#include "masterdata/RecordPictures.h"
+#include "masterdata/ui/RecordPictureBox.h"
 #include "masterdata/ui/Tfrm_TorzsCikkszam.h"
 #include "masterdata/ui/Tfrm_ToroltCikk.h"
 #include "store/QueryModel.h"
@@ -12,6 +14,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -210,6 +215,27 @@ private Q_SLOTS:
         window.restoreRow();
         QCOMPARE(window.items()->rowCount(), 1);
         QVERIFY(prompter.verify());
+    }
+
+    void pictureIsFittedIntoItsBox()
+    {
+        QDir().mkpath(m_folder->path("Kepek"));
+        QImage wide(370, 111, QImage::Format_RGB32);
+        wide.fill(Qt::red);
+        const QString file = ItemPictureFile("FURO-AKKU-18");
+        QVERIFY(wide.save(file, "JPG"));
+        QLabel box("Nincs kép");
+        box.setFixedSize(185, 111);
+        QVERIFY(ShowRecordPicture(&box, ExistingItemPictureFile("FURO-AKKU-18")));
+        const QImage shown = box.pixmap().toImage();
+        QCOMPARE(shown.size(), QSize(185, 111));
+        // Half size, 185 by 56, centred: blank above and below.
+        QCOMPARE(qAlpha(shown.pixel(92, 10)), 0);
+        QVERIFY(qRed(shown.pixel(92, 55)) > 200);
+        QCOMPARE(qAlpha(shown.pixel(92, 100)), 0);
+        QVERIFY(!ShowRecordPicture(&box, ItemPictureFile("VILLAS-13")));
+        QVERIFY(box.pixmap().isNull());
+        QCOMPARE(box.text(), QString::fromUtf8("Nincs kép"));
     }
 
 private:
