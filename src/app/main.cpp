@@ -1,4 +1,6 @@
 #include "app/ui/Tfrm_Main.h"
+#include "movements/DemoMovements.h"
+#include "reports/ui/WidgetReportOutput.h"
 #include "store/AppPaths.h"
 #include "store/ui/StandardDialogs.h"
 #include "store/ui/WidgetPrompter.h"
@@ -14,7 +16,9 @@ int main(int argc, char* argv[])
     SetPrompter(&prompter);
     RegisterStandardDialogs();
     SetWorkArea();
+    InstallWidgetReportOutput();
     AppPaths::locate();
+    RegisterDemoMovements();
 
     Tfrm_Main main;
     if (!main.startUp())
