@@ -17,6 +17,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QDialog>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace {
@@ -27,6 +29,11 @@ void whenModal(F f)
     QTimer::singleShot(0, [f] {
         QWidget* w = QApplication::activeModalWidget();
         QVERIFY(w);
+        // A failed check must not leave the window waiting.
+        const auto closer = qScopeGuard([w] {
+            if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible())
+                d->reject();
+        });
         f(w);
     });
 }
@@ -99,9 +106,13 @@ private Q_SLOTS:
     void holdingsFormReturnsTheStoreStock()
     {
         ExecSql("UPDATE cikkszam SET keszlet=7 WHERE cikkszam='TOLOMERO-150'");
-        ExecSql("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (1, 'TOLOMERO-150', 2)");
-        ExecSql("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (1, 'KALAPACS-500', 1)");
-        ExecSql("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (2, 'VILLAS-13', 1)");
+        // A worker of its own: the demo store's documents give others holdings.
+        const int holder = RunSql("INSERT INTO dolgozo (dolgozo_nev, csoport, torolve) VALUES ('Teszt Elek', 'N', 0)")
+                               .lastInsertId()
+                               .toInt();
+        RunSql("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (?, 'TOLOMERO-150', 2)", {holder});
+        RunSql("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (?, 'KALAPACS-500', 1)", {holder});
+        RunSql("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (?, 'VILLAS-13', 1)", {holder + 1000});
         whenModal([](QWidget* w) {
             auto* picker = qobject_cast<Tfrm_CikkValaszt*>(w);
             QVERIFY(picker);
@@ -115,7 +126,7 @@ private Q_SLOTS:
             picker->searchBox()->setText("tolo");
             picker->action("aElfogad")->trigger();
         });
-        const ItemChoice c = SelectHolding("TOLO", 1);
+        const ItemChoice c = SelectHolding("TOLO", holder);
         QCOMPARE(c.cikkszam, QString("TOLOMERO-150"));
         QCOMPARE(c.keszlet, 7);
         QVERIFY(c.vangysz);
@@ -162,15 +173,18 @@ private Q_SLOTS:
 
     void holderWithAHoldingCannotBeDeleted()
     {
-        ExecSql("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (6, 'KALAPACS-500', 1)");
+        const int group = RunSql("INSERT INTO dolgozo (dolgozo_nev, csoport, torolve) VALUES ('Festők', 'I', 0)")
+                              .lastInsertId()
+                              .toInt();
+        RunSql("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (?, 'KALAPACS-500', 1)", {group});
         ScriptedPrompter prompter;
         prompter.expectError(QString::fromUtf8("A dolgozónál még van kiadott termék, nem törölhető."));
-        QVERIFY(!WorkersDeleteHolder(6));
-        QCOMPARE(QueryBool("SELECT torolve FROM dolgozo WHERE dolgozo=6"), false);
-        // Returned, or an item that no longer exists: nothing is held.
-        ExecSql("UPDATE dolgozo_cikkszam SET cikkszam='NINCS-ILYEN' WHERE dolgozo=6");
-        QVERIFY(WorkersDeleteHolder(6));
-        QCOMPARE(QueryBool("SELECT torolve FROM dolgozo WHERE dolgozo=6"), true);
+        QVERIFY(!WorkersDeleteHolder(group));
+        QCOMPARE(QueryValue("SELECT torolve FROM dolgozo WHERE dolgozo=?", {group}).toInt(), 0);
+        // A holding of an item that no longer exists holds nothing.
+        RunSql("UPDATE dolgozo_cikkszam SET cikkszam='NINCS-ILYEN' WHERE dolgozo=?", {group});
+        QVERIFY(WorkersDeleteHolder(group));
+        QCOMPARE(QueryValue("SELECT torolve FROM dolgozo WHERE dolgozo=?", {group}).toInt(), 1);
         QVERIFY(prompter.verify());
     }
 

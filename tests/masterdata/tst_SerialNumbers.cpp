@@ -27,11 +27,11 @@ QStringList column(const QueryModel* m, const QString& field)
 void piece(const QString& serial, int holder, const QString& scrapped)
 {
     RunSql("INSERT INTO gysz (gysz, cikkszam, dat_be, beszallito, dolgozo, kiadva, torolve) "
-           "VALUES (?, 'FURO-AKKU-18', '2024-01-10', 1, ?, ?, ?)",
+           "VALUES (?, 'GEP-SN-1', '2024-01-10', 1, ?, ?, ?)",
            {serial, holder, holder == -1 ? "N" : "I", scrapped});
 }
 
-void line(int document, const QString& type, int holder, const QString& serial, const QString& item = "FURO-AKKU-18")
+void line(int document, const QString& type, int holder, const QString& serial, const QString& item = "GEP-SN-1")
 {
     RunSql("INSERT OR IGNORE INTO mozgas (mozgas, mozgaz, prntip, dolgozo, datum, konyvelve) VALUES (?, ?, ?, ?, '2024-02-01', 1)",
            {document, document, type, holder});
@@ -49,6 +49,9 @@ private Q_SLOTS:
     {
         m_folder.reset(new TestFolder);
         QVERIFY(m_folder->openDatabase("Data", true));
+        // An item of its own, so the demo store's pieces stay out of the lists.
+        ExecSql("INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, torolve, vangysz, keszlet, kiadva) "
+                "VALUES ('GEP-SN-1', 'Teszt gép', 'db', 0, 'I', 1, 1)");
         piece("AK-001", -1, "N");
         piece("AK-002", 1, "N");
         piece("AK-003", -1, "I"); // scrapped
@@ -62,20 +65,20 @@ private Q_SLOTS:
 
     void scrappedPieceOnlyInItsHistory()
     {
-        Tfrm_Gysz picker("FURO-AKKU-18", -1, "Kiadandó gy.sz.");
+        Tfrm_Gysz picker("GEP-SN-1", -1, "Kiadandó gy.sz.");
         QVERIFY(picker.openList());
         QCOMPARE(picker.windowTitle(), QString::fromUtf8("Kiadandó gy.sz."));
         QCOMPARE(column(picker.model(), "gysz"), QStringList({"AK-001"}));
 
-        Tfrm_GySzKeres all("FURO-AKKU-18", -1);
+        Tfrm_GySzKeres all("GEP-SN-1", -1);
         QVERIFY(all.openList());
         QCOMPARE(column(all.model(), "gysz"), QStringList({"AK-001", "AK-002"}));
         QCOMPARE(column(all.model(), "dolgozo_nev"), QStringList({"", QString::fromUtf8("Balogh István")}));
-        Tfrm_GySzKeres one("FURO-AKKU-18", 1);
+        Tfrm_GySzKeres one("GEP-SN-1", 1);
         QVERIFY(one.openList());
         QCOMPARE(column(one.model(), "gysz"), QStringList({"AK-002"}));
 
-        Tfrm_GySzBong history("FURO-AKKU-18", "AK-003");
+        Tfrm_GySzBong history("GEP-SN-1", "AK-003");
         QVERIFY(history.openList());
         QCOMPARE(column(history.model(), "mozgas"), QStringList({"9101", "9103"}));
         history.titleClicked(0);
@@ -89,9 +92,9 @@ private Q_SLOTS:
             QVERIFY(w);
             w->findChild<QAction*>("aOK")->trigger();
         });
-        QCOMPARE(SelectGysz("FURO-AKKU-18", 1, "Visszavét gy.sz."), QString("AK-002"));
+        QCOMPARE(SelectGysz("GEP-SN-1", 1, "Visszavét gy.sz."), QString("AK-002"));
         QTimer::singleShot(0, [] { QApplication::activeModalWidget()->findChild<QAction*>("aMegsem")->trigger(); });
-        QCOMPARE(SelectGysz("FURO-AKKU-18", -1, "Gyártási számok"), QString());
+        QCOMPARE(SelectGysz("GEP-SN-1", -1, "Gyártási számok"), QString());
     }
 
     void searchTakesTheNormalisedNumber()
@@ -116,9 +119,9 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         prompter.expectError(QString::fromUtf8("Nincs gyártási szám követés beállítva."));
         StoreSerialHistory("VILLAS-13");
-        QCOMPARE(SerialNumbersInLines("FURO-AKKU-18"), QStringList({"AK-001", "AK-002", "AK-003"}));
+        QCOMPARE(SerialNumbersInLines("GEP-SN-1"), QStringList({"AK-001", "AK-002", "AK-003"}));
         prompter.expect(PromptKind::Strings, QString(), false);
-        StoreSerialHistory("FURO-AKKU-18");
+        StoreSerialHistory("GEP-SN-1");
         QVERIFY(prompter.verify());
     }
 
