@@ -73,6 +73,10 @@ private Q_SLOTS:
         Tfrm_GySzKeres all("GEP-SN-1", -1);
         QVERIFY(all.openList());
         QCOMPARE(column(all.model(), "gysz"), QStringList({"AK-001", "AK-002"}));
+        QVERIFY(all.action("aExcelbe")->isEnabled());
+        QVERIFY(all.action("aHtml")->isEnabled());
+        QVERIFY(!all.action("aNyomtat")->isEnabled()); // grid print is not there yet
+        QCOMPARE(all.exportSubtitle(), QString("GEP-SN-1: AK-001"));
         QCOMPARE(column(all.model(), "dolgozo_nev"), QStringList({"", QString::fromUtf8("Balogh István")}));
         Tfrm_GySzKeres one("GEP-SN-1", 1);
         QVERIFY(one.openList());

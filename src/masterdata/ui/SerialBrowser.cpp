@@ -1,5 +1,6 @@
 #include "masterdata/ui/SerialBrowser.h"
 
+#include "export/ui/ExportEntries.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "store/ValueHelpers.h"
@@ -23,9 +24,6 @@ SerialBrowser::SerialBrowser(const QString& objectName, const QString& caption, 
                                      QKeySequence(Qt::CTRL | Qt::Key_E));
     QAction* html = addBrowseAction(QStringLiteral("aHtml"), QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
     QAction* close = addBrowseAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
-    // The exports join when the export subsystem is linked in.
-    excel->setEnabled(false);
-    html->setEnabled(false);
     connect(excel, &QAction::triggered, this, &SerialBrowser::exportDelimited);
     connect(html, &QAction::triggered, this, &SerialBrowser::exportHtml);
     connect(close, &QAction::triggered, this, &QDialog::reject);
@@ -65,8 +63,10 @@ void SerialBrowser::titleClicked(int column)
 
 void SerialBrowser::exportDelimited()
 {
+    ExportGridDelimited(*model(), grid(), this);
 }
 
 void SerialBrowser::exportHtml()
 {
+    ExportGridHtml(grid(), m_htmlTitle, exportSubtitle(), this);
 }

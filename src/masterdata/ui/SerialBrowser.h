@@ -13,6 +13,7 @@ public:
     // The heading and subtitle the print and export actions give the list.
     QString printHeading() const;
     QString exportSubtitle() const;
+    QString printTitle() const { return m_printTitle; }
 
 public Q_SLOTS:
     void titleClicked(int column) override;
