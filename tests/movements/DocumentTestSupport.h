@@ -74,16 +74,22 @@ private:
 };
 
 // Runs fn on the modal dialog of type T once the next call has opened it
-// (fn closes it). Fails the test when no such dialog appears.
+// (fn closes it); waits while another dialog is still on top. Fails the
+// test when no such dialog appears.
 template <typename T>
-void WhenModal(std::function<void(T*)> fn)
+void WhenModal(std::function<void(T*)> fn, int tries = 300)
 {
-    QTimer::singleShot(0, [fn] {
-        T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!dialog) {
+    QTimer::singleShot(tries == 300 ? 0 : 10, [fn, tries] {
+        QWidget* top = QApplication::activeModalWidget();
+        T* dialog = qobject_cast<T*>(top);
+        if (!dialog || !dialog->isVisible()) {
+            if (tries > 0) {
+                WhenModal<T>(fn, tries - 1);
+                return;
+            }
             QTest::qFail("the expected dialog did not open", __FILE__, __LINE__);
-            if (QWidget* w = QApplication::activeModalWidget())
-                w->close();
+            if (top)
+                top->close();
             return;
         }
         fn(dialog);

@@ -3,6 +3,9 @@
 #include "DocumentTestSupport.h"
 #include "PostingFixture.h"
 
+#include "masterdata/ui/Tfrm_CikkValaszt.h"
+#include "masterdata/ui/Tfrm_DolgCsop.h"
+#include "masterdata/ui/Tfrm_DolgValaszt.h"
 #include "movements/MovementDocument.h"
 #include "movements/ui/MovementActions.h"
 #include "movements/ui/Tfrm_Kiad.h"
@@ -16,6 +19,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -144,6 +148,35 @@ private Q_SLOTS:
                               QString("holding::%1").arg(w1), QString("holding:N1:%1").arg(w1),
                               QString("serial:S1:%1:Gyártási számok").arg(w1)}));
         QCOMPARE(QueryInt("SELECT COUNT(*) FROM mozgas"), 3);
+    }
+
+    // The same road with the master-data pickers themselves.
+    void issueWithTheRealPickers()
+    {
+        const int w1 = m_f->holder("W1");
+        WhenModal<Tfrm_DolgCsop>([](Tfrm_DolgCsop* d) {
+            d->workerButton()->setChecked(true);
+            d->accept();
+        });
+        WhenModal<Tfrm_DolgValaszt>([w1](Tfrm_DolgValaszt* d) {
+            QVERIFY(d->grid()->locate("dolgozo", w1));
+            d->acceptRow();
+        });
+        WhenModal<Tfrm_Kiad>([](Tfrm_Kiad* w) {
+            w->saveClicked();
+            WhenModal<Tfrm_CikkValaszt>([](Tfrm_CikkValaszt* d) {
+                QVERIFY(d->grid()->locate("cikkszam", "N1"));
+                d->acceptRow();
+            });
+            AcceptLine(2);
+            w->addLineClicked();
+            w->postClicked();
+            w->reject();
+        });
+        const int doc = NewHolderDocument("K", {});
+        QCOMPARE(LinesOf(doc), QStringList{"1:N1:2::"});
+        QVERIFY(IsDocumentPosted(doc));
+        QCOMPARE(held(w1, "N1"), 2);
     }
 
     void cancelledPickerOpensNothing()

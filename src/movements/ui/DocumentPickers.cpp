@@ -1,5 +1,9 @@
 #include "movements/ui/DocumentPickers.h"
 
+#include "masterdata/ui/Tfrm_CikkValaszt.h"
+#include "masterdata/ui/Tfrm_DolgCsop.h"
+#include "masterdata/ui/Tfrm_DolgValaszt.h"
+#include "masterdata/ui/Tfrm_Gysz.h"
 #include "masterdata/ui/Tfrm_TorzsBeszallito.h"
 
 namespace {
@@ -10,18 +14,25 @@ DocumentPickers& current()
     return pickers;
 }
 
+PickedItem picked(const ItemChoice& c)
+{
+    return PickedItem{c.cikkszam, c.keszlet, c.vangysz};
+}
+
 } // namespace
 
 DocumentPickers DefaultPickers()
 {
     DocumentPickers p;
-    // The item, worker and serial-number pickers arrive with the master-data
-    // windows; until then they choose nothing.
-    p.holderKind = [] { return -1; };
-    p.holder = [](int, int, const QString&) { return -1; };
-    p.item = [](const QString&, bool) { return PickedItem(); };
-    p.holding = [](const QString&, int) { return PickedItem(); };
-    p.serial = [](const QString&, int, const QString&) { return QString(); };
+    p.holderKind = [] { return SelectDolgozoTipus(); };
+    p.holder = [](int current, int kind, const QString& caption) { return SelectDolgozo(current, kind, caption); };
+    p.item = [](const QString& preselect, bool offerNewItem) {
+        return picked(SelectCikkszamForLine(preselect, offerNewItem));
+    };
+    p.holding = [](const QString& preselect, int holder) { return picked(SelectHolding(preselect, holder)); };
+    p.serial = [](const QString& item, int holder, const QString& caption) {
+        return SelectGysz(item, holder, caption);
+    };
     p.supplier = [](int key) {
         const SupplierChoice c = ShowBeszallitok(key, true);
         return PickedSupplier{c.key, c.name, c.address};
