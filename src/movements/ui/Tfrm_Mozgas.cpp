@@ -30,10 +30,11 @@ QString linesSql()
 QList<GridColumn> lineColumns()
 {
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     return {{QStringLiteral("sor"), QStringLiteral("#"), QString(), 0, right},
-            {QStringLiteral("cikkszam"), QStringLiteral("cikkszám")},
-            {QStringLiteral("cikkszam_nev"), QStringLiteral("megnevezés")},
-            {QStringLiteral("gysz"), QStringLiteral("gy.sz.")},
+            {QStringLiteral("cikkszam"), QStringLiteral("cikkszám"), QString(), 0, left},
+            {QStringLiteral("cikkszam_nev"), QStringLiteral("megnevezés"), QString(), 0, left},
+            {QStringLiteral("gysz"), QStringLiteral("gy.sz."), QString(), 0, left},
             {QStringLiteral("keszlet"), QStringLiteral("készlet"), QStringLiteral("### ### ##0"), 0, right},
             {QStringLiteral("db"), QStringLiteral("mennyiség"), QStringLiteral("### ### ##0"), 0, right}};
 }
