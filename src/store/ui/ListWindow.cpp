@@ -19,6 +19,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 // Text fields are ordered the Hungarian way without regard to case, as
 // their case-insensitive indexes do.
@@ -142,6 +144,18 @@ void ListWindow::open(const QVariant& key)
     updateStatus();
 }
 
+QVariant ListWindow::run(const QVariant& key)
+{
+    try {
+        open(key);
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+        return {};
+    }
+    exec();
+    return m_chosen;
+}
+
 void ListWindow::reload(const QVariant& keyToShow)
 {
     const int row = m_grid->currentRow();
@@ -171,13 +185,15 @@ bool ListWindow::checkRight()
 
 bool ListWindow::editRecord(bool isNew, QVariantMap& values)
 {
-    RecordEditDialog dlg(m_config.editorObjectName, m_config.editorCaption, m_config.table, m_config.editorFields,
-                         values, this);
+    std::unique_ptr<RecordEditDialog> dlg(
+        m_config.makeEditor ? m_config.makeEditor(values, this)
+                            : new RecordEditDialog(m_config.editorObjectName, m_config.editorCaption, m_config.table,
+                                                   m_config.editorFields, values, this));
     QVariant key;
-    dlg.setSaveFunction([&](const QVariantMap& v) { key = storeRecord(isNew, v); });
-    if (dlg.exec() != QDialog::Accepted)
+    dlg->setSaveFunction([&](const QVariantMap& v) { key = storeRecord(isNew, v); });
+    if (dlg->exec() != QDialog::Accepted)
         return false;
-    values = dlg.values();
+    values = dlg->values();
     values.insert(m_config.keyField, key);
     return true;
 }
@@ -273,6 +289,9 @@ void ListWindow::acceptRow()
     if (!m_pickMode || m_grid->currentRow() < 0)
         return;
     m_chosen = currentKey();
+    const int row = m_grid->currentRow();
+    for (int f = 0; f < m_model->fieldCount(); ++f)
+        m_chosenRecord.insert(m_model->fieldName(f), m_model->value(row, f));
     accept();
 }
 

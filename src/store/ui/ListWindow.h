@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QVariant>
 
+#include <functional>
+
 class DataGrid;
 class QAction;
 class QLabel;
@@ -45,6 +47,8 @@ public:
         QString editorCaption;
         QList<RecordEditDialog::Field> editorFields;
         bool keyIsAutoIncrement = true;
+        // Makes the row editor; without one a plain editor of editorFields is used.
+        std::function<RecordEditDialog*(const QVariantMap& values, QWidget* parent)> makeEditor;
     };
 
     ListWindow(const Config& config, bool pickMode, QWidget* parent = nullptr);
@@ -52,8 +56,13 @@ public:
     // Opens the table and makes the row with this key current (none for an
     // invalid key, -1 or empty text); throws SqlError.
     void open(const QVariant& key = QVariant());
+    // Opens the window modally positioned on key and returns the key chosen
+    // with "Elfogad", or an invalid value (closed, or the table failed to open).
+    QVariant run(const QVariant& key);
     // The key of the row chosen with "Elfogad"; invalid otherwise.
     QVariant chosenKey() const { return m_chosen; }
+    // Every field of the row chosen with "Elfogad".
+    QVariantMap chosenRecord() const { return m_chosenRecord; }
     QVariant currentKey() const;
     bool pickMode() const { return m_pickMode; }
 
@@ -105,5 +114,6 @@ private:
     QMenu* m_menu;
     QStatusBar* m_status;
     QVariant m_chosen;
+    QVariantMap m_chosenRecord;
     bool m_closed = false;
 };
