@@ -1,6 +1,10 @@
 #include "app/ui/Tfrm_Main.h"
+#include "movements/DemoMovements.h"
+#include "reports/ui/WidgetReportOutput.h"
 #include "store/AppPaths.h"
+#include "store/ui/StandardDialogs.h"
 #include "store/ui/WidgetPrompter.h"
+#include "store/ui/WindowState.h"
 
 #include <QApplication>
 
@@ -10,7 +14,11 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
     WidgetPrompter prompter;
     SetPrompter(&prompter);
+    RegisterStandardDialogs();
+    SetWorkArea();
+    InstallWidgetReportOutput();
     AppPaths::locate();
+    RegisterDemoMovements();
 
     Tfrm_Main main;
     if (!main.startUp())

@@ -1,6 +1,8 @@
 #include "maintenance/ui/Tfrm_Upd.h"
 #include "store/AppPaths.h"
+#include "store/ui/StandardDialogs.h"
 #include "store/ui/WidgetPrompter.h"
+#include "store/ui/WindowState.h"
 
 #include <QApplication>
 
@@ -10,6 +12,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Kelvora_Upd"));
     WidgetPrompter prompter;
     SetPrompter(&prompter);
+    RegisterStandardDialogs();
+    SetWorkArea();
     AppPaths::locate();
     Tfrm_Upd w;
     w.show();

@@ -18,6 +18,7 @@ enum class PromptKind {
     Strings,     // Tfrm_Combo: extra = list of texts; value the chosen text
     Lines,       // Tfrm_Memo: value QStringList in and out
     MaskedText,  // password-like input built at run time: extra = edit mask
+                 // (Qt input mask; one character alone hides the typed text)
     CodeTable,   // Tfrm_Valaszt: extra = table name, value = key in and out
 };
 

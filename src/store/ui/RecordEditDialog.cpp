@@ -4,6 +4,7 @@
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
 #include "store/WindowPlacement.h"
+#include "store/ui/DialogBehaviour.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -44,6 +45,7 @@ RecordEditDialog::RecordEditDialog(const QString& objectName, const QString& cap
     layout->addLayout(m_form);
     layout->addWidget(buttons);
     setMinimumWidth(360);
+    DialogBehaviour::install(this);
 }
 
 QLineEdit* RecordEditDialog::edit(const QString& field) const

@@ -2,6 +2,7 @@
 
 #include "store/DatabaseList.h"
 #include "store/Prompter.h"
+#include "store/ui/WindowState.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>
@@ -39,12 +40,15 @@ Tfrm_AdatbazisNyitBDE::Tfrm_AdatbazisNyitBDE(const QStringList& names, const QSt
     layout->addWidget(m_list);
     layout->addWidget(buttons);
     resize(420, 260);
+    KeepWindowPos(this);
 }
 
 void Tfrm_AdatbazisNyitBDE::okClicked()
 {
+    // Without a selected name "OK" does nothing.
     const int row = m_list->currentRow();
-    if (row < 0 || row >= m_entries.size())
+    const QListWidgetItem* item = m_list->currentItem();
+    if (!item || !item->isSelected() || row < 0 || row >= m_entries.size())
         return;
     if (!QFileInfo(DatabaseList::folderOf(m_entries.at(row))).isDir()) {
         ShowError(QStringLiteral("Nem létező adatbázis mappa"));

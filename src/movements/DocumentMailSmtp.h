@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// The outgoing mail server as table `mail` holds it. The password must
+// reach the server, so it is kept as entered; it is never logged or shown.
+struct SmtpSettings {
+    QString host;
+    int port = 25;
+    QString username; // empty: no login
+    QString password;
+    QString heloName = QStringLiteral("varnelt");
+    int connectTimeoutSeconds = 20;
+    int timeoutSeconds = 60;
+};
+
+// A plain-text mail.
+struct MailMessage {
+    QString from;
+    QString to;
+    QString subject;
+    QString body; // lines ended by CR LF
+    QString mailer = QStringLiteral("Kelvora");
+};
+
+// The message as it travels: headers (the subject encoded for non-ASCII
+// text), then the body as UTF-8 in quoted-printable form, so trailing
+// blanks and accents arrive unchanged.
+QByteArray ComposeMailMessage(const MailMessage& message, const QDateTime& now = QDateTime::currentDateTime());
+
+// An address fit for the SMTP envelope and a header: no blanks, no control
+// characters, no angle brackets, one "@".
+bool IsPlainMailAddress(const QString& address);
+
+// Sends through the server: STARTTLS when the server offers it (port 465:
+// TLS from the start), a login only when a user name is set. false with the
+// reason in error.
+bool SendSmtpMail(const SmtpSettings& settings, const MailMessage& message, QString* error);

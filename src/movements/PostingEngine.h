@@ -1,0 +1,103 @@
+#pragma once
+
+#include "store/Database.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVector>
+
+// What one posting came to. Nothing is shown by the engine: the caller
+// shows the messages (PostDocument does), after the write lock is released.
+struct PostingResult {
+    bool posted = false;
+    // Refused: the error boxes to show, in order; nothing has changed.
+    QStringList shortMessages;
+    // Posted receipt: serial numbers that could not be registered,
+    // "Hiba: 'item': 'serial'" each.
+    QStringList serialFailures;
+};
+
+// Applies saved documents to stock, holdings, serial numbers and the stock
+// card. One engine serves one connection; it keeps its statements prepared
+// while it lives, so posting many lines parses each statement once.
+class PostingEngine
+{
+public:
+    explicit PostingEngine(QSqlDatabase db = Database::connection());
+
+    // Checks and posts the document all or nothing: the checks and every
+    // statement run in one write transaction taken before the checks, so a
+    // second seat cannot take the stock between our check and our update.
+    // When the connection is already inside a write transaction the posting
+    // runs in a savepoint of it instead. A database error rolls the posting
+    // back and is thrown as SqlError; the document then stays unposted.
+    // Whether the document is already posted is the caller's check.
+    PostingResult post(int document);
+
+    // The messages of the first check, one per short item: the document
+    // needs more of an item than the store (K, S) or the holder (A, V) has.
+    QStringList sufficiencyMessages(int document);
+    // The second check: numbers of short non-consumable items, each followed
+    // by "\r\n"; empty when none.
+    QString shortItemList(int document);
+    // One stock card row; nyito, zaro and kiadva come from the item's
+    // stock and holdings as they stand before the line's own statements.
+    void writeStockCardRow(const QString& item, int document, int line, int documentNumber, const QString& type,
+                           const QString& partner, int quantity, const QString& serial);
+    // Store stock of the item (holder -1) or the holder's quantity; 0 when no row.
+    int stockOrHolding(const QString& item, int holder);
+
+private:
+    struct Header {
+        QString type;
+        int number = 0;
+        QString partnerName; // besz_nev
+        int holder = 0;
+        int holder2 = 0;
+        QString holderName;
+        QString holder2Name;
+        int supplier = 0;
+    };
+    struct Line {
+        int sor = 0;
+        QString item;
+        int quantity = 0;
+        QString serial;
+        QString returnedSerial; // vgysz
+    };
+    struct ItemFlags {
+        bool consumable = false;
+        bool serialTracked = false;
+    };
+
+    QSqlQuery& run(const QString& sql, const QVariantList& params);
+    QVariant value(const QString& sql, const QVariantList& params);
+    QString documentType(int document);
+    Header readHeader(int document);
+    QVector<Line> readLines(int document);
+
+    ItemFlags stockCardRow(const Line& line, int document, int documentNumber, const QString& type,
+                           const QString& partner);
+    void issueLine(const Line& line, int document, const Header& h, const QString& partner, int holder);
+    void returnLine(const Line& line, int document, const Header& h, int holder);
+    void receiptLine(const Line& line, int document, const Header& h, QStringList& failures);
+    void storeOut(const QString& item, int quantity, bool consumable);
+    void storeIn(const QString& item, int quantity, bool consumable);
+    int holdingKey(int holder, const QString& item);
+    void holdingAdd(int holder, const QString& item, int quantity);
+    void holdingSubtract(int holder, const QString& item, int quantity);
+    void serialOut(const QString& serial, int holder);
+    void serialIn(const QString& serial);
+    void zeroCleanup();
+    void apply(int document, const Header& h, const QVector<Line>& lines, QStringList& serialFailures);
+
+    QSqlDatabase m_db;
+    QHash<QString, QSqlQuery> m_statements;
+    QDate m_today;
+};

@@ -1,0 +1,170 @@
+#include "reports/ReportRenderer.h"
+
+#include "reports/ReportLayout.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <cmath>
+
+namespace ReportRenderer {
+namespace {
+
+// Fonts and their metrics made once per painter and reused on every page.
+class PagePainter
+{
+public:
+    PagePainter(QPainter& painter, const ReportDocument& doc, double sx, double sy)
+        : m_painter(painter)
+        , m_doc(doc)
+        , m_sx(sx)
+        , m_sy(sy)
+    {
+        for (const ReportFont& f : doc.fonts) {
+            const QFont font(ToQFont(f), painter.device());
+            m_fonts << font;
+            m_metrics << QFontMetricsF(font, painter.device());
+        }
+    }
+
+    void paint(int page)
+    {
+        if (page < 0 || page >= m_doc.pages.size())
+            return;
+        int currentFont = -1;
+        QColor currentColour;
+        bool textPen = false;
+        for (const ReportPageItem& item : m_doc.pages.at(page).items) {
+            if (item.kind == ReportPageItem::Text) {
+                if (item.font >= m_fonts.size())
+                    continue;
+                if (item.font != currentFont) {
+                    currentFont = item.font;
+                    m_painter.setFont(m_fonts.at(currentFont));
+                }
+                const QColor colour = m_doc.fonts.at(currentFont).color;
+                if (!textPen || colour != currentColour) {
+                    m_painter.setPen(colour);
+                    currentColour = colour;
+                    textPen = true;
+                }
+                const QFontMetricsF& fm = m_metrics.at(currentFont);
+                double x = item.rect.left() * m_sx;
+                if (item.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+                    const double free = item.rect.width() * m_sx - fm.horizontalAdvance(item.text);
+                    x += (item.alignment & Qt::AlignRight) ? free : free / 2;
+                }
+                m_painter.drawText(QPointF(x, item.rect.top() * m_sy + fm.ascent()), item.text);
+                continue;
+            }
+            textPen = false;
+            QPen pen(Qt::black);
+            pen.setWidthF(std::max(item.penWidth * m_sx, 1.0));
+            switch (ReportLineStyle(item.lineStyle)) {
+            case ReportLineStyle::Dotted: pen.setStyle(Qt::DotLine); break;
+            case ReportLineStyle::Dashed: pen.setStyle(Qt::DashLine); break;
+            case ReportLineStyle::Solid: break;
+            }
+            pen.setCapStyle(Qt::FlatCap);
+            m_painter.setPen(pen);
+            m_painter.setBrush(item.filled ? QBrush(item.fillColor) : QBrush(Qt::NoBrush));
+            const QRectF r(item.rect.left() * m_sx, item.rect.top() * m_sy, item.rect.width() * m_sx,
+                           item.rect.height() * m_sy);
+            if (item.kind == ReportPageItem::Line)
+                m_painter.drawLine(r.topLeft(), r.bottomRight());
+            else if (item.kind == ReportPageItem::Ellipse)
+                m_painter.drawEllipse(r);
+            else
+                m_painter.drawRect(r);
+        }
+        m_painter.setBrush(Qt::NoBrush);
+    }
+
+private:
+    QPainter& m_painter;
+    const ReportDocument& m_doc;
+    double m_sx;
+    double m_sy;
+    QVector<QFont> m_fonts;
+    QVector<QFontMetricsF> m_metrics;
+};
+
+}
+
+QPageLayout pageLayout(const ReportDocument& doc)
+{
+    return QPageLayout(QPageSize(QPageSize::A4), doc.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+}
+
+void paintPage(QPainter& painter, const ReportDocument& doc, int page, double dotsPerMmX, double dotsPerMmY)
+{
+    PagePainter(painter, doc, dotsPerMmX, dotsPerMmY).paint(page);
+}
+
+bool paintDocument(const ReportDocument& doc, QPagedPaintDevice& device, int fromPage, int toPage)
+{
+    device.setPageLayout(pageLayout(doc));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    const int first = fromPage > 0 ? fromPage - 1 : 0;
+    const int last = toPage > 0 ? qMin(toPage, doc.pageCount()) - 1 : doc.pageCount() - 1;
+    PagePainter pages(painter, doc, device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4);
+    for (int p = first; p <= last; ++p) {
+        if (p > first && !device.newPage())
+            return false;
+        pages.paint(p);
+    }
+    return painter.end();
+}
+
+bool writePdf(const ReportDocument& doc, QIODevice* device)
+{
+    QPdfWriter writer(device);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("Kelvora"));
+    return paintDocument(doc, writer);
+}
+
+bool writePdf(const ReportDocument& doc, const QString& fileName, QString* error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (!writePdf(doc, &file)) {
+        file.cancelWriting();
+        if (error)
+            *error = QStringLiteral("PDF írási hiba");
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+QImage pageImage(const ReportDocument& doc, int page, double dpi)
+{
+    const double dotsPerMm = dpi / 25.4;
+    QImage image(qMax(1, int(std::lround(doc.paperSize.width() * dotsPerMm))),
+                 qMax(1, int(std::lround(doc.paperSize.height() * dotsPerMm))), QImage::Format_RGB32);
+    const int dpm = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dpm);
+    image.setDotsPerMeterY(dpm);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintPage(painter, doc, page, dotsPerMm, dotsPerMm);
+    return image;
+}
+
+}

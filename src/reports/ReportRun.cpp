@@ -1,0 +1,91 @@
+#include "reports/ReportRun.h"
+
+#include "platform/SpecialFolder.h"
+#include "reports/ReportCsvExport.h"
+#include "reports/ReportDefinition.h"
+#include "reports/ReportLayout.h"
+#include "reports/ReportOutput.h"
+#include "store/Prompter.h"
+#include "store/SqlHelpers.h"
+
+#include <QDir>
+
+namespace {
+
+ReportLanguageHook& languageHook()
+{
+    static ReportLanguageHook hook;
+    return hook;
+}
+
+}
+
+ReportCloser::~ReportCloser()
+{
+    m_report.close();
+}
+
+void SetReportLanguageHook(ReportLanguageHook hook)
+{
+    languageHook() = std::move(hook);
+}
+
+void ApplyReportLanguage(ReportDefinition& report)
+{
+    report.nameElements();
+    if (languageHook())
+        languageHook()(report);
+}
+
+QString SuggestedReportCsvFile()
+{
+    const QString documents = SpecialFolder(SpecialFolderKind::Documents);
+    const QString file = QStringLiteral("File001.csv");
+    return QDir::toNativeSeparators(documents.isEmpty() ? file : QDir(documents).filePath(file));
+}
+
+int RunReport(ReportDefinition& report)
+{
+    ReportCloser closer(report);
+    try {
+        ApplyReportLanguage(report);
+        report.open();
+        ReportOutput* output = CurrentReportOutput();
+        const int choice = output->chooseOutput();
+        switch (choice) {
+        case 0:
+            output->preview(LayoutReport(report));
+            break;
+        case 1:
+            output->print(LayoutReport(report), QString());
+            break;
+        case 2:
+            ExportReportDataset(report.dataset(), SuggestedReportCsvFile());
+            break;
+        default:
+            break;
+        }
+        return choice;
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+    }
+    return -1;
+}
+
+bool ShowReport(ReportDefinition& report, bool print)
+{
+    ReportCloser closer(report);
+    try {
+        ApplyReportLanguage(report);
+        report.open();
+        ReportOutput* output = CurrentReportOutput();
+        if (print)
+            output->print(LayoutReport(report), QString());
+        else
+            output->preview(LayoutReport(report));
+        return true;
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+    }
+    return false;
+}

@@ -1,0 +1,160 @@
+#include "reports/ui/ReportPreviewWindow.h"
+
+#include "reports/ReportRenderer.h"
+#include "store/Prompter.h"
+#include "store/ui/WindowState.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr double kScreenDpi = 96.0;
+}
+
+ReportPreviewWindow::ReportPreviewWindow(const ReportDocument& doc, QWidget* parent)
+    : QDialog(parent)
+    , m_doc(doc)
+    , m_scroll(new QScrollArea(this))
+    , m_image(new QLabel(this))
+    , m_pageLabel(new QLabel(this))
+{
+    setObjectName(QStringLiteral("frm_Preview"));
+    setWindowTitle(QStringLiteral("Nyomtatási kép") + (doc.title.isEmpty() ? QString() : QStringLiteral(": ") + doc.title));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
+
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("ToolBar1"));
+    auto add = [&](const char* name, const QString& text, QStyle::StandardPixmap icon, auto slot,
+                   const QKeySequence& key = QKeySequence()) {
+        QAction* a = bar->addAction(style()->standardIcon(icon), text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!key.isEmpty())
+            a->setShortcut(key);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    add("aElso", QStringLiteral("Első oldal"), QStyle::SP_MediaSkipBackward, [this] { showPage(0); }, QKeySequence(Qt::Key_Home));
+    add("aElozo", QStringLiteral("Előző oldal"), QStyle::SP_MediaSeekBackward, [this] { showPage(m_page - 1); });
+    bar->addWidget(m_pageLabel);
+    m_pageLabel->setObjectName(QStringLiteral("lblOldal"));
+    add("aKovetkezo", QStringLiteral("Következő oldal"), QStyle::SP_MediaSeekForward, [this] { showPage(m_page + 1); });
+    add("aUtolso", QStringLiteral("Utolsó oldal"), QStyle::SP_MediaSkipForward, [this] { showPage(m_doc.pageCount() - 1); },
+        QKeySequence(Qt::Key_End));
+    bar->addSeparator();
+    add("aKicsinyit", QStringLiteral("Kicsinyítés"), QStyle::SP_ArrowDown, [this] { setZoom(m_zoom / 1.25); },
+        QKeySequence::ZoomOut);
+    add("aNagyit", QStringLiteral("Nagyítás"), QStyle::SP_ArrowUp, [this] { setZoom(m_zoom * 1.25); }, QKeySequence::ZoomIn);
+    add("aTeljesSzel", QStringLiteral("Teljes szélesség"), QStyle::SP_TitleBarMaxButton, [this] { fitWidth(); });
+    add("aValodiMeret", QStringLiteral("100%"), QStyle::SP_TitleBarNormalButton, [this] { setZoom(1.0); });
+    bar->addSeparator();
+    add("aNyomtat", QStringLiteral("Nyomtatás"), QStyle::SP_DialogApplyButton, [this] { printDocument(); },
+        QKeySequence::Print);
+    add("aPdf", QStringLiteral("Mentés PDF-be"), QStyle::SP_DialogSaveButton, [this] { savePdf(); }, QKeySequence::Save);
+    bar->addSeparator();
+    add("aBezar", QStringLiteral("Bezárás"), QStyle::SP_DialogCloseButton, [this] { reject(); });
+
+    m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_image->setObjectName(QStringLiteral("QRPreview1"));
+    m_scroll->setWidget(m_image);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addWidget(m_scroll, 1);
+    resize(900, 1000);
+    KeepWindowBounds(this);
+    render();
+}
+
+void ReportPreviewWindow::showPage(int page)
+{
+    const int clamped = qBound(0, page, qMax(0, m_doc.pageCount() - 1));
+    if (clamped == m_page && !m_image->pixmap().isNull())
+        return;
+    m_page = clamped;
+    render();
+    m_scroll->verticalScrollBar()->setValue(0);
+}
+
+void ReportPreviewWindow::setZoom(double zoom)
+{
+    m_zoom = qBound(0.25, zoom, 3.0); // a page image beyond this costs too much memory
+    render();
+}
+
+void ReportPreviewWindow::fitWidth()
+{
+    const double pagePx = m_doc.paperSize.width() / 25.4 * kScreenDpi;
+    const int room = m_scroll->viewport()->width() - 20;
+    if (pagePx > 0 && room > 0)
+        setZoom(room / pagePx);
+}
+
+void ReportPreviewWindow::render()
+{
+    const double ratio = devicePixelRatioF();
+    QImage image = ReportRenderer::pageImage(m_doc, m_page, kScreenDpi * m_zoom * ratio);
+    image.setDevicePixelRatio(ratio);
+    m_image->setPixmap(QPixmap::fromImage(image));
+    m_image->resize(m_image->pixmap().deviceIndependentSize().toSize());
+    m_pageLabel->setText(QStringLiteral(" %1 / %2 ").arg(m_page + 1).arg(qMax(1, m_doc.pageCount())));
+}
+
+void ReportPreviewWindow::printDocument()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(m_doc.title.isEmpty() ? m_doc.name : m_doc.title);
+    printer.setPageLayout(ReportRenderer::pageLayout(m_doc));
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("PrintDialog1"));
+    dialog.setMinMax(1, qMax(1, m_doc.pageCount()));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    int from = 0, to = 0;
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage();
+        to = printer.toPage();
+    } else if (printer.printRange() == QPrinter::CurrentPage) {
+        from = to = m_page + 1;
+    }
+    if (!ReportRenderer::paintDocument(m_doc, printer, from, to))
+        ShowError(QStringLiteral("A nyomtatás nem sikerült."));
+}
+
+void ReportPreviewWindow::savePdf()
+{
+    const QString suggested = (m_doc.title.isEmpty() ? m_doc.name : m_doc.title) + QStringLiteral(".pdf");
+    const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Mentés PDF-be"), suggested,
+                                                      QStringLiteral("PDF állományok (*.pdf)"));
+    if (file.isEmpty())
+        return;
+    QString error;
+    if (!ReportRenderer::writePdf(m_doc, file, &error))
+        ShowError(QStringLiteral("A PDF állomány nem írható: ") + file + QStringLiteral("\r\n") + error);
+}
+
+void ReportPreviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        showPage(m_page + 1);
+        return;
+    case Qt::Key_PageUp:
+        showPage(m_page - 1);
+        return;
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}

@@ -1,0 +1,173 @@
+#include "store/ui/DialogBehaviour.h"
+
+#include "app/TBeall.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTextEdit>
+
+namespace {
+
+bool isMultiLine(QWidget* w)
+{
+    // Text editors, QScintilla and item views are scroll areas; Enter is theirs.
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<QAbstractScrollArea*>(p))
+            return true;
+        if (p->isWindow())
+            break;
+    }
+    return false;
+}
+
+// A widget Enter moves through: the input fields and the check boxes.
+bool isStop(QWidget* w)
+{
+    return DialogBehaviour::fieldOf(w) == w || qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+}
+
+bool canTakeFocus(QWidget* w)
+{
+    return w->isEnabled() && w->isVisibleTo(w->window()) && (w->focusPolicy() & Qt::TabFocus);
+}
+
+} // namespace
+
+DialogBehaviour::DialogBehaviour(QWidget* dialog)
+    : QObject(dialog)
+    , m_dialog(dialog)
+{
+    setObjectName(QStringLiteral("DialogBehaviour"));
+    connect(qApp, &QApplication::focusChanged, this, &DialogBehaviour::focusChanged);
+}
+
+DialogBehaviour* DialogBehaviour::install(QWidget* dialog, bool applyFont)
+{
+    auto* b = new DialogBehaviour(dialog);
+    if (applyFont)
+        applyFontSize(dialog);
+    return b;
+}
+
+void DialogBehaviour::applyFontSize(QWidget* window)
+{
+    QFont f = window->font();
+    f.setPointSize(qBound(6, Beall().fontSize, 24));
+    window->setFont(f);
+}
+
+QWidget* DialogBehaviour::fieldOf(QWidget* widget)
+{
+    if (!widget)
+        return nullptr;
+    // An inner line edit belongs to the combo or spin box around it.
+    if (auto* combo = qobject_cast<QComboBox*>(widget->parentWidget()))
+        return combo;
+    if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget->parentWidget()))
+        return spin;
+    if (qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) || qobject_cast<QAbstractSpinBox*>(widget))
+        return widget;
+    return nullptr;
+}
+
+bool DialogBehaviour::owns(QWidget* widget) const
+{
+    return widget && widget->window() == m_dialog;
+}
+
+void DialogBehaviour::focusChanged(QWidget* old, QWidget* now)
+{
+    QWidget* oldField = owns(old) ? fieldOf(old) : nullptr;
+    QWidget* newField = owns(now) ? fieldOf(now) : nullptr;
+    if (oldField && oldField != newField)
+        unpaint(oldField);
+    if (owns(now)) {
+        // Key events reach the focused widget first: filter it (installing
+        // twice keeps one filter).
+        now->installEventFilter(this);
+        if (newField && newField != now)
+            newField->installEventFilter(this);
+    }
+    if (newField)
+        paint(newField);
+}
+
+void DialogBehaviour::paint(QWidget* field)
+{
+    if (m_painted == field)
+        return;
+    if (m_painted)
+        unpaint(m_painted);
+    m_saved.insert(field, field->palette());
+    QPalette p = field->palette();
+    p.setColor(QPalette::Base, focusColour());
+    p.setColor(QPalette::Button, focusColour());
+    field->setPalette(p);
+    m_painted = field;
+}
+
+void DialogBehaviour::unpaint(QWidget* field)
+{
+    auto it = m_saved.find(field);
+    if (it != m_saved.end()) {
+        field->setPalette(*it);
+        m_saved.erase(it);
+    }
+    if (m_painted == field)
+        m_painted = nullptr;
+}
+
+bool DialogBehaviour::moveToNextField(QWidget* from)
+{
+    QWidget* field = fieldOf(from);
+    QWidget* start = field ? field : from;
+    // The fields after this one in tab order, buttons skipped; none left
+    // means this is the last field and Enter accepts.
+    bool after = false;
+    for (QWidget* w = m_dialog->nextInFocusChain(); w && w != m_dialog; w = w->nextInFocusChain()) {
+        if (w->window() != m_dialog || w->focusProxy())
+            continue;
+        // An inner line edit stands for its combo or spin box.
+        QWidget* f = fieldOf(w) ? fieldOf(w) : w;
+        if (f == start || start->isAncestorOf(f)) {
+            after = true;
+            continue;
+        }
+        if (!after || !canTakeFocus(w))
+            continue;
+        if (isStop(f) || isMultiLine(f)) {
+            f->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool DialogBehaviour::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || w != QApplication::focusWidget() || !owns(w))
+        return false;
+    if (isMultiLine(w) || (qobject_cast<QAbstractButton*>(w) && !isStop(w)))
+        return false;
+    // An open completer or drop-down takes its Enter itself.
+    if (auto* combo = qobject_cast<QComboBox*>(fieldOf(w)); combo && combo->view() && combo->view()->isVisible())
+        return false;
+    return moveToNextField(w);
+}

@@ -1,0 +1,56 @@
+#include "store/ui/Tfrm_Combo.h"
+
+#include "store/ui/DialogBehaviour.h"
+#include "store/ui/WindowState.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+Tfrm_Combo::Tfrm_Combo(const QStringList& items, const QString& caption, QWidget* parent)
+    : QDialog(parent)
+    , m_combo(new QComboBox(this))
+{
+    setObjectName(QStringLiteral("frm_Combo"));
+    setWindowTitle(caption);
+    auto* label = new QLabel(caption, this);
+    label->setObjectName(QStringLiteral("Label1"));
+    m_combo->setObjectName(QStringLiteral("ComboBox1"));
+    m_combo->setEditable(true);
+    m_combo->setInsertPolicy(QComboBox::NoInsert);
+    m_combo->addItems(items);
+    label->setBuddy(m_combo);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnMegsem"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_combo);
+    layout->addStretch();
+    layout->addWidget(buttons);
+    resize(320, 120);
+    m_combo->setFocus();
+
+    DialogBehaviour::install(this);
+    KeepWindowPos(this);
+}
+
+QString Tfrm_Combo::text() const
+{
+    return m_combo->currentText();
+}
+
+QString Tfrm_Combo::select(const QStringList& items, const QString& caption, QWidget* parent)
+{
+    Tfrm_Combo dlg(items, caption, parent);
+    return dlg.exec() == QDialog::Accepted ? dlg.text() : QString();
+}

@@ -1,0 +1,290 @@
+#include "movements/DocumentPrintFixture.h"
+#include "movements/DocumentMail.h"
+#include "platform/MailHandOff.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+using namespace DocumentFixture;
+
+namespace {
+
+// A real SMTP server on the loopback address (aiosmtpd): every mail it
+// takes is written as JSON (greeting name, login, envelope, headers and the
+// decoded body); recipients starting with "refuse" get a 550.
+const char* kServerScript = R"PY(
+import email, email.policy, json, os, socket, sys
+from aiosmtpd.controller import Controller
+from aiosmtpd.smtp import AuthResult, LoginPassword
+
+outdir, portfile = sys.argv[1], sys.argv[2]
+count = [0]
+
+class Handler:
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        if address.startswith('refuse'):
+            return '550 5.1.1 Mailbox unavailable'
+        envelope.rcpt_tos.append(address)
+        return '250 OK'
+
+    async def handle_DATA(self, server, session, envelope):
+        msg = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
+        count[0] += 1
+        data = {'helo': session.host_name, 'authenticated': bool(session.authenticated),
+                'mail_from': envelope.mail_from, 'rcpt': envelope.rcpt_tos,
+                'from': str(msg['From']), 'to': str(msg['To']), 'subject': str(msg['Subject']),
+                'mailer': str(msg['X-Mailer']), 'body': msg.get_content()}
+        with open(os.path.join(outdir, 'mail%d.json' % count[0]), 'w', encoding='utf-8') as f:
+            json.dump(data, f, ensure_ascii=False)
+        return '250 OK'
+
+def authenticator(server, session, envelope, mechanism, auth_data):
+    ok = isinstance(auth_data, LoginPassword) and auth_data.login == b'raktar' and auth_data.password == b'titok'
+    return AuthResult(success=ok, handled=False)
+
+s = socket.socket()
+s.bind(('127.0.0.1', 0))
+port = s.getsockname()[1]
+s.close()
+controller = Controller(Handler(), hostname='127.0.0.1', port=port, authenticator=authenticator,
+                        auth_require_tls=False, auth_required=False)
+controller.start()
+with open(portfile + '.tmp', 'w') as f:
+    f.write(str(port))
+os.replace(portfile + '.tmp', portfile)
+sys.stdin.read()
+controller.stop()
+)PY";
+
+QString pythonWithAiosmtpd()
+{
+    for (const QString& candidate : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        const QString exe = candidate.startsWith(QLatin1Char('/')) ? candidate : QStandardPaths::findExecutable(candidate);
+        if (exe.isEmpty() || !QFile::exists(exe))
+            continue;
+        QProcess p;
+        p.start(exe, {QStringLiteral("-c"), QStringLiteral("import aiosmtpd")});
+        if (p.waitForFinished(15000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return exe;
+    }
+    return {};
+}
+
+class SmtpServer
+{
+public:
+    bool start()
+    {
+        const QString python = pythonWithAiosmtpd();
+        if (python.isEmpty())
+            return false;
+        QFile script(m_dir.filePath(QStringLiteral("server.py")));
+        script.open(QIODevice::WriteOnly);
+        script.write(kServerScript);
+        script.close();
+        QDir().mkpath(outDir());
+        const QString portFile = m_dir.filePath(QStringLiteral("port"));
+        m_process.start(python, {script.fileName(), outDir(), portFile});
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 20000 && m_process.state() != QProcess::NotRunning) {
+            QFile f(portFile);
+            if (f.open(QIODevice::ReadOnly)) {
+                m_port = f.readAll().trimmed().toInt();
+                return m_port > 0;
+            }
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    ~SmtpServer()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.closeWriteChannel();
+        if (!m_process.waitForFinished(5000)) {
+            m_process.kill();
+            m_process.waitForFinished(5000);
+        }
+    }
+    int port() const { return m_port; }
+    QString outDir() const { return m_dir.filePath(QStringLiteral("out")); }
+    QStringList mails() const { return QDir(outDir()).entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name); }
+    QJsonObject mail(int n) const
+    {
+        QFile f(QDir(outDir()).filePath(QStringLiteral("mail%1.json").arg(n)));
+        f.open(QIODevice::ReadOnly);
+        return QJsonDocument::fromJson(f.readAll()).object();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    int m_port = 0;
+};
+
+QStringList bodyLines(const QJsonObject& mail)
+{
+    QString body = mail.value(QStringLiteral("body")).toString().remove(QLatin1Char('\r'));
+    if (body.endsWith(QLatin1Char('\n')))
+        body.chop(1);
+    return body.split(QLatin1Char('\n'));
+}
+
+const QStringList kClosing{QString(), QString(), QString(), QString(), QStringLiteral("Kelvora V11.8.1.357 generált üzenet."),
+                           QStringLiteral("www.varnelt.hu")};
+
+}
+
+class TestDocumentPrintMail : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!m_server.start())
+            QSKIP("python3 with aiosmtpd is not available");
+    }
+
+    void init()
+    {
+        m_folder = std::make_unique<TestFolder>();
+        QVERIFY(m_folder->openDatabase());
+        RunSql(QStringLiteral("UPDATE mail SET host = '127.0.0.1', port = ?, username = '', pwd = '', Emil = ?"),
+               {m_server.port(), QStringLiteral("raktar@ceg.test")});
+        addItem(QStringLiteral("UTVE-18"), QStringLiteral("Akkumulátoros ütvecsavarozó készlet 18 V"));
+        addItem(QStringLiteral("KESZTYU"), QStringLiteral("Védőkesztyű"), QStringLiteral("pár"));
+        m_worker = addWorker(QStringLiteral("Kiss Péter"), QStringLiteral("kiss.peter@ceg.test"));
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void notificationBody()
+    {
+        const int doc = addDocument(QStringLiteral("K"), 12, m_worker,
+                                    {{QStringLiteral("UTVE-18"), 2}, {QStringLiteral("KESZTYU"), 1500}});
+        const int before = int(m_server.mails().size());
+        ScriptedPrompter prompter;
+        prompter.expectInfo(QStringLiteral("Levél elküldve: kiss.peter@ceg.test"));
+        SendDocumentNotification(doc);
+        QVERIFY(prompter.verify());
+        QCOMPARE(m_server.mails().size(), before + 1);
+        const QJsonObject mail = m_server.mail(before + 1);
+        QCOMPARE(mail.value("subject").toString(), QStringLiteral("Értesítés bizonylat kiadásáról"));
+        QCOMPARE(mail.value("mail_from").toString(), QStringLiteral("raktar@ceg.test"));
+        QCOMPARE(mail.value("rcpt").toVariant().toStringList(), QStringList{QStringLiteral("kiss.peter@ceg.test")});
+        QCOMPARE(mail.value("helo").toString(), QStringLiteral("varnelt"));
+        QCOMPARE(mail.value("mailer").toString(), QStringLiteral("Kelvora"));
+        QCOMPARE(mail.value("authenticated").toBool(), false);
+        const QStringList expected = QStringList{
+            QStringLiteral("T. Kiss Péter!"), QString(), QStringLiteral("Értesítés Kiadás kibocsátásáról."), QString(),
+            QStringLiteral("Bizonylatszám: 00012"), QStringLiteral("Kiadás dátuma: 2024.03.15"), QString(),
+            // 40 characters cut to 33; a short name padded so the quantities line up.
+            QStringLiteral("01 Akkumulátoros ütvecsavarozó készl 2"), QStringLiteral("   UTVE-18        "),
+            QStringLiteral("02 Védőkesztyű                       1 500"), QStringLiteral("   KESZTYU        ")} + kClosing;
+        QCOMPARE(bodyLines(mail), expected);
+    }
+
+    void documentWithoutLines()
+    {
+        const int doc = addDocument(QStringLiteral("V"), 4, m_worker, {});
+        const int before = int(m_server.mails().size());
+        ScriptedPrompter prompter;
+        prompter.expectInfo(QStringLiteral("Levél elküldve"));
+        SendDocumentNotification(doc);
+        QVERIFY(prompter.verify());
+        QCOMPARE(bodyLines(m_server.mail(before + 1)),
+                 (QStringList{QStringLiteral("T. Kiss Péter!"), QString(), QStringLiteral("Értesítés Visszavét kibocsátásáról."),
+                              QString(), QStringLiteral("Bizonylatszám: 00004"), QStringLiteral("Kiadás dátuma: 2024.03.15"),
+                              QString()}
+                  + kClosing));
+    }
+
+    void loginOnlyWithUserName()
+    {
+        RunSql(QStringLiteral("UPDATE mail SET username = 'raktar', pwd = 'titok'"));
+        const int doc = addDocument(QStringLiteral("K"), 5, m_worker, {{QStringLiteral("KESZTYU"), 1}});
+        const int before = int(m_server.mails().size());
+        ScriptedPrompter prompter;
+        prompter.expectInfo(QStringLiteral("Levél elküldve"));
+        SendDocumentNotification(doc);
+        QVERIFY(prompter.verify());
+        QVERIFY(m_server.mail(before + 1).value("authenticated").toBool());
+
+        // A refused login is a failure, and the password is not in its message.
+        RunSql(QStringLiteral("UPDATE mail SET pwd = 'rossz-jelszo'"));
+        prompter.expectError(QStringLiteral("Hiba levélküldés közben:\r\n"));
+        SendDocumentNotification(doc);
+        QVERIFY(prompter.verify());
+        QVERIFY(!prompter.prompts().last().text.contains(QStringLiteral("rossz-jelszo")));
+        QCOMPARE(m_server.mails().size(), before + 1);
+    }
+
+    void failures()
+    {
+        const int before = int(m_server.mails().size());
+        ScriptedPrompter prompter;
+
+        const int noAddress = addDocument(QStringLiteral("K"), 6, addWorker(QStringLiteral("Cím Nélküli")),
+                                          {{QStringLiteral("KESZTYU"), 1}});
+        prompter.expectError(QStringLiteral("Nincs E-mail cím megadva."));
+        SendDocumentNotification(noAddress);
+        QVERIFY(prompter.verify());
+
+        const int refused = addDocument(QStringLiteral("K"), 7, addWorker(QStringLiteral("Elutasított"),
+                                                                          QStringLiteral("refuse@ceg.test")),
+                                        {{QStringLiteral("KESZTYU"), 1}});
+        prompter.expectError(QStringLiteral("Hiba levélküldés közben:\r\n"));
+        SendDocumentNotification(refused);
+        QVERIFY(prompter.verify());
+        QVERIFY(prompter.prompts().last().text.contains(QStringLiteral("550")));
+
+        // Nobody listening on the port.
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost));
+        const int closedPort = probe.serverPort();
+        probe.close();
+        RunSql(QStringLiteral("UPDATE mail SET port = ?"), {closedPort});
+        const int doc = addDocument(QStringLiteral("K"), 8, m_worker, {{QStringLiteral("KESZTYU"), 1}});
+        prompter.expectError(QStringLiteral("Hiba levélküldés közben:\r\n"));
+        SendDocumentNotification(doc);
+        QVERIFY(prompter.verify());
+
+        // A recipient address that would smuggle a header or a command.
+        RunSql(QStringLiteral("UPDATE mail SET port = ?"), {m_server.port()});
+        const int injected = addDocument(QStringLiteral("K"), 9,
+                                         addWorker(QStringLiteral("Trükkös"), QStringLiteral("a@ceg.test\r\nBcc: b@ceg.test")),
+                                         {{QStringLiteral("KESZTYU"), 1}});
+        prompter.expectError(QStringLiteral("Hiba levélküldés közben:\r\n"));
+        SendDocumentNotification(injected);
+        QVERIFY(prompter.verify());
+        QCOMPARE(m_server.mails().size(), before);
+    }
+
+    void mailClientArguments()
+    {
+        QCOMPARE(MailHandOffArguments(QStringLiteral("Bizonylat küldés"), QStringLiteral("Bizonylat küldés"),
+                                      QStringLiteral("/pdf/K00012.pdf"), QStringLiteral("--attach@x.hu")),
+                 (QStringList{"--utf8", "--subject", "Bizonylat küldés", "--body", "Bizonylat küldés", "--attach",
+                              "/pdf/K00012.pdf", "mailto:--attach@x.hu"}));
+        QCOMPARE(MailHandOffArguments(QString(), QString(), QString(), QString()), QStringList{"--utf8"});
+    }
+
+private:
+    SmtpServer m_server;
+    std::unique_ptr<TestFolder> m_folder;
+    int m_worker = 0;
+};
+
+QTEST_MAIN(TestDocumentPrintMail)
+#include "tst_DocumentPrintMail.moc"

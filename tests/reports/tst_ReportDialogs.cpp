@@ -1,0 +1,131 @@
+#include "reports/ReportDefinition.h"
+#include "reports/ReportLayout.h"
+#include "reports/ReportPeriod.h"
+#include "reports/ui/ReportPreviewWindow.h"
+#include "reports/ui/Tfrm_Idoszak.h"
+#include "reports/ui/Tfrm_NyomValaszt.h"
+#include "store/AppPaths.h"
+#include "store/IniFile.h"
+#include "support/TestFolder.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+class TestReportDialogs : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void quickPeriods_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QDate>("first");
+        QTest::newRow("three days") << int(QuickPeriod::LastThreeDays) << QDate(2024, 3, 2) << QDate(2024, 2, 28);
+        QTest::newRow("week") << int(QuickPeriod::LastWeek) << QDate(2024, 1, 3) << QDate(2023, 12, 27);
+        QTest::newRow("month, short February") << int(QuickPeriod::LastMonth) << QDate(2024, 3, 31) << QDate(2024, 2, 29);
+    }
+
+    void quickPeriods()
+    {
+        QFETCH(int, which);
+        QFETCH(QDate, today);
+        QFETCH(QDate, first);
+        const auto range = QuickPeriodRange(QuickPeriod(which), today);
+        QCOMPARE(range.first, first);
+        QCOMPARE(range.second, today);
+
+        Tfrm_Idoszak dlg;
+        dlg.applyQuick(QuickPeriod(which), today);
+        QCOMPARE(dlg.first(), first);
+        QCOMPARE(dlg.last(), today);
+    }
+
+    void periodPicker()
+    {
+        TestFolder folder;
+        Tfrm_Idoszak probe;
+        QCOMPARE(probe.windowTitle(), QStringLiteral("Időszak megadása"));
+        QCOMPARE(probe.first(), QDate::currentDate().addMonths(-1));
+        probe.findChild<QPushButton*>(QStringLiteral("btnHet"))->click();
+        QCOMPARE(probe.first(), QDate::currentDate().addDays(-7));
+
+        // "Mégsem" leaves the days alone; "OK" returns the picked ones.
+        QDate first(2024, 1, 1), last(2024, 1, 31);
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<Tfrm_Idoszak*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            dlg->findChild<QPushButton*>(QStringLiteral("btnHaromNap"))->click();
+            dlg->reject();
+        });
+        QVERIFY(!Tfrm_Idoszak::execute(first, last));
+        QCOMPARE(first, QDate(2024, 1, 1));
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<Tfrm_Idoszak*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            dlg->findChild<QPushButton*>(QStringLiteral("btnHaromNap"))->click();
+            dlg->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        });
+        QVERIFY(Tfrm_Idoszak::execute(first, last));
+        QCOMPARE(first, QDate::currentDate().addDays(-3));
+        QCOMPARE(last, QDate::currentDate());
+        QVERIFY(AppPaths::ini().hasKey(QStringLiteral("frm_Idoszak"), QStringLiteral("Left")));
+    }
+
+    void outputChoice()
+    {
+        TestFolder folder;
+        Tfrm_NyomValaszt probe;
+        QCOMPARE(probe.windowTitle(), QStringLiteral("Nyomtatás típusa"));
+        QCOMPARE(probe.choice(), 0);
+        auto* printers = probe.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+        QVERIFY(!printers->isEnabled());
+        probe.setChoice(1);
+        QVERIFY(printers->isEnabled());
+        probe.setChoice(2);
+        QVERIFY(!printers->isEnabled());
+
+        QTimer::singleShot(0, [] {
+            auto* dlg = qobject_cast<Tfrm_NyomValaszt*>(QApplication::activeModalWidget());
+            QVERIFY(dlg);
+            QVERIFY(dlg->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->isHidden());
+            dlg->findChild<QRadioButton*>(QStringLiteral("RadioGroup1_Item2"))->click();
+            dlg->findChild<QPushButton*>(QStringLiteral("BitBtn1"))->click();
+        });
+        QCOMPARE(Tfrm_NyomValaszt::execute(), 2);
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->findChild<QPushButton*>(QStringLiteral("BitBtn2"))->click(); });
+        QCOMPARE(Tfrm_NyomValaszt::execute(), -1);
+    }
+
+    void previewPaging()
+    {
+        TestFolder folder;
+        ReportDocument doc;
+        doc.fonts << ReportFont();
+        for (int p = 0; p < 3; ++p) {
+            ReportPage page;
+            ReportPageItem item;
+            item.rect = QRectF(10, 10, 50, 5);
+            item.text = QStringLiteral("oldal %1").arg(p + 1);
+            page.items << item;
+            doc.pages << page;
+        }
+        ReportPreviewWindow preview(doc);
+        auto* label = preview.findChild<QLabel*>(QStringLiteral("lblOldal"));
+        QCOMPARE(label->text().trimmed(), QStringLiteral("1 / 3"));
+        preview.showPage(5);
+        QCOMPARE(preview.currentPage(), 2);
+        QCOMPARE(label->text().trimmed(), QStringLiteral("3 / 3"));
+        auto* image = preview.findChild<QLabel*>(QStringLiteral("QRPreview1"));
+        const int width = image->width();
+        preview.setZoom(2.0);
+        QVERIFY(image->width() > width * 1.9);
+    }
+};
+
+QTEST_MAIN(TestReportDialogs)
+#include "tst_ReportDialogs.moc"

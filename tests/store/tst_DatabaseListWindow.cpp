@@ -1,0 +1,167 @@
+#include "store/AppPaths.h"
+#include "store/DatabaseList.h"
+#include "store/IniFile.h"
+#include "store/ui/DatabaseListModel.h"
+#include "store/ui/DataGrid.h"
+#include "store/ui/Tfrm_AdatbazisNyitBDE.h"
+#include "store/ui/Tfrm_AdatbazisokBDE.h"
+#include "store/ui/Tfrm_AdatbazisokBDE_Szerkeszt.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QDir>
+#include <QListWidget>
+#include <QTableView>
+#include <QTest>
+
+// The start-up chooser and the database list window.
+class TestDatabaseListWindow : public QObject
+{
+    Q_OBJECT
+private:
+    static QStringList shownNames(const Tfrm_AdatbazisokBDE& w)
+    {
+        QStringList out;
+        for (int r = 0; r < w.model()->rowCount(); ++r)
+            out << w.model()->row(r).adatbazis_nev;
+        return out;
+    }
+
+private Q_SLOTS:
+    void chooserOk_data()
+    {
+        QTest::addColumn<QString>("path"); // "@" stands for an existing folder
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("missing folder") << "/nincs/ilyen/mappa" << true << false;
+        QTest::newRow("existing folder") << "@" << true << true;
+        QTest::newRow("blanks and trailing separator") << " @/ " << true << true;
+        QTest::newRow("no selection") << "@" << false << false;
+    }
+    void chooserOk()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, selected);
+        QFETCH(bool, accepted);
+        TestFolder folder;
+        path.replace("@", folder.root());
+        ScriptedPrompter prompter;
+        if (selected && !accepted)
+            prompter.expectError(QString::fromUtf8("Nem létező adatbázis mappa"));
+        Tfrm_AdatbazisNyitBDE dlg({"Egy", "Ketto"}, {"Egy;/x;", "Ketto;" + path + ";"}, "cap");
+        dlg.list()->setCurrentRow(1);
+        if (!selected)
+            dlg.list()->clearSelection();
+        dlg.okClicked();
+        QCOMPARE(dlg.result(), accepted ? int(QDialog::Accepted) : int(QDialog::Rejected));
+        QCOMPARE(dlg.chosenIndex(), accepted ? 1 : -1);
+        QVERIFY(prompter.verify());
+    }
+
+    void listWritesBackInShownOrder_data()
+    {
+        QTest::addColumn<int>("sortColumn");
+        QTest::addColumn<QStringList>("written");
+        QTest::newRow("by name") << 0 << QStringList{QString::fromUtf8("ábra;/c;"), "alma;/a;", "Bolt;/b;"};
+        QTest::newRow("by folder") << 1 << QStringList{"alma;/a;", "Bolt;/b;", QString::fromUtf8("ábra;/c;")};
+    }
+    void listWritesBackInShownOrder()
+    {
+        QFETCH(int, sortColumn);
+        QFETCH(QStringList, written);
+        TestFolder folder;
+        IniFile& ini = AppPaths::ini();
+        DatabaseList::write(ini, {{"Bolt", "/b"}, {"alma", "/a"}, {QString::fromUtf8("ábra"), "/c"}});
+        {
+            Tfrm_AdatbazisokBDE w;
+            QCOMPARE(w.windowTitle(), QString::fromUtf8("Adatbázisok"));
+            QCOMPARE(w.statusText(), QString("3: 1"));
+            w.sortByColumn(sortColumn);
+            QCOMPARE(w.grid()->columnColor(sortColumn), HighlightColor());
+            QVERIFY(w.grid()->columnColor(1 - sortColumn) != HighlightColor());
+            QVERIFY(w.findChild<QAction*>("aArchival")->isVisible());
+            QVERIFY(!w.findChild<QAction*>("aArchival")->isEnabled());
+            w.reject();
+        }
+        QCOMPARE(DatabaseList::rawEntries(IniFile(AppPaths::settingsFile())), written);
+    }
+
+    void deleteAsksFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("Igen") << true << QStringList{"alma", "Bolt"};
+        QTest::newRow("Nem") << false << QStringList{QString::fromUtf8("ábra"), "alma", "Bolt"};
+    }
+    void deleteAsksFirst()
+    {
+        QFETCH(bool, yes);
+        QFETCH(QStringList, left);
+        TestFolder folder;
+        DatabaseList::write(AppPaths::ini(), {{"Bolt", "/b"}, {"alma", "/a"}, {QString::fromUtf8("ábra"), "/c"}});
+        ScriptedPrompter prompter;
+        prompter.expectYesNo(QString::fromUtf8("Valóban töröljem az adatbázist a listából?"), yes);
+        Tfrm_AdatbazisokBDE w;
+        w.setCurrentRow(0);
+        w.findChild<QAction*>("aTorol")->trigger();
+        QCOMPARE(prompter.prompts().constFirst().caption, QString::fromUtf8("Megerősítés"));
+        QCOMPARE(shownNames(w), left);
+        QCOMPARE(w.statusText(), QString::number(left.size()) + ": 1");
+        w.reject();
+        QCOMPARE(DatabaseList::entries(AppPaths::ini()).size(), left.size());
+        QVERIFY(prompter.verify());
+    }
+
+    void newEntryKeptOnlyAfterOk_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("OK") << true << QStringList{"alma", "Bolt", "Cserepes"};
+        QTest::newRow("Mégsem") << false << QStringList{"alma", "Bolt"};
+    }
+    void newEntryKeptOnlyAfterOk()
+    {
+        QFETCH(bool, ok);
+        QFETCH(QStringList, shown);
+        TestFolder folder;
+        DatabaseList::write(AppPaths::ini(), {{"Bolt", "/b"}, {"alma", "/a"}});
+        Tfrm_AdatbazisokBDE w;
+        QTimer::singleShot(0, [ok] {
+            auto* editor = qobject_cast<Tfrm_AdatbazisokBDE_Szerkeszt*>(QApplication::activeModalWidget());
+            QVERIFY(editor);
+            editor->nameEdit()->setText("Cserepes");
+            editor->pathEdit()->setText("/c");
+            editor->findChild<QPushButton*>(ok ? "btnOK" : "btnMegsem")->click();
+        });
+        w.newEntry();
+        QCOMPARE(shownNames(w), shown);
+        if (ok)
+            QCOMPARE(w.currentRow(), 2);
+        w.reject();
+        QCOMPARE(DatabaseList::entries(AppPaths::ini()).size(), shown.size());
+    }
+
+    void testActionChecksTheFolder()
+    {
+        TestFolder folder;
+        DatabaseList::write(AppPaths::ini(), {{"a", folder.root()}, {"b", "/nincs/ilyen"}});
+        ScriptedPrompter prompter;
+        prompter.expectInfo(QString::fromUtf8("Adatbázis mappa elérhető"))
+            .expectError(QString::fromUtf8("Nem létező adatbázis mappa"));
+        Tfrm_AdatbazisokBDE w;
+        w.setCurrentRow(0);
+        w.testEntry();
+        w.setCurrentRow(1);
+        w.testEntry();
+        QVERIFY(prompter.verify());
+        w.reject();
+    }
+};
+
+QTEST_MAIN(TestDatabaseListWindow)
+#include "tst_DatabaseListWindow.moc"
