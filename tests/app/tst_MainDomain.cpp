@@ -95,6 +95,7 @@ private Q_SLOTS:
     {
         TestFolder folder;
         QVERIFY(folder.openDatabase("Data", true));
+        ExecSql(QStringLiteral("UPDATE cikkszam SET keszlet=0, kiadva=0"));
         for (int filter = 0; filter < kStoreFilterCount; ++filter) {
             for (const GridColumn& col : storeColumns()) {
                 QStringList lines = storeLines();

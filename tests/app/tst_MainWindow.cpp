@@ -62,6 +62,10 @@ private Q_SLOTS:
         m_folder = std::make_unique<TestFolder>();
         QVERIFY(m_folder->openDatabase(QStringLiteral("Data"), true));
         Beall() = TBeall();
+        // The demo store without its demo documents: every stock at zero.
+        for (const char* sql : {"DELETE FROM mozgas_sorok", "DELETE FROM mozgas", "DELETE FROM dolgozo_cikkszam",
+                                "DELETE FROM cikkkarton", "DELETE FROM gysz", "UPDATE cikkszam SET keszlet=0, kiadva=0"})
+            ExecSql(QString::fromLatin1(sql));
         // Two more groups, and stock that gives the rows their colours.
         ExecSql(QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, dolgozo_azon, torolve, csoport) VALUES ('Villanyszerelők', 'CS-02', False, 'I')"));
         ExecSql(QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, dolgozo_azon, torolve, csoport) VALUES ('Éjszakás brigád', 'CS-03', False, 'I')"));

@@ -4,11 +4,14 @@
 #include "periphery/ui/ArchiveDatabase.h"
 #include "periphery/ui/Tfrm_Nevjegy.h"
 #include "store/AppPaths.h"
+#include "store/DatabaseList.h"
+#include "store/ui/Tfrm_AdatbazisokBDE.h"
 #include "store/Database.h"
 #include "store/IniFile.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
+#include <QAction>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -170,6 +173,30 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(QDir::fromNativeSeparators(Beall().archivePath), folder.path(QStringLiteral("Archiv")));
         QCOMPARE(Archive::lastArchive(AppPaths::ini(), QDate::currentDate()), QDate::currentDate());
+    }
+
+    // "Bizt.mentés" of the database list archives the current entry's folder.
+    void databaseListArchivesItsEntry()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase(QStringLiteral("Masik")));
+        ScriptedPrompter prompter;
+        Beall().archivePath = folder.path(QStringLiteral("Archiv"));
+        QDir().mkpath(Beall().archivePath);
+        DatabaseList::write(AppPaths::ini(), {{QStringLiteral("Másik cég"), folder.path(QStringLiteral("Masik"))}});
+        const QString target = folder.path(QStringLiteral("Archiv/masik.zip"));
+        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        {
+            Tfrm_AdatbazisokBDE w;
+            QAction* a = w.findChild<QAction*>(QStringLiteral("aArchival"));
+            QVERIFY(a->isEnabled());
+            a->trigger();
+            w.reject();
+        }
+        SetArchiveFileChooser(previous);
+        QVERIFY(QFileInfo::exists(target));
+        if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QCOMPARE(zipEntries(target), filesUnder(folder.path(QStringLiteral("Masik"))));
     }
 
     void aboutBoxAndLinks()

@@ -19,11 +19,15 @@
 #include "masterdata/ui/Tfrm_TorzsMuszak.h"
 #include "masterdata/ui/Tfrm_TorzsOkok.h"
 #include "masterdata/ui/Tfrm_TorzsUzem.h"
+#include "movements/DocumentMail.h"
+#include "movements/DocumentPrint.h"
+#include "movements/ui/Tfrm_TorzsPrntip.h"
 #include "periphery/Links.h"
 #include "periphery/ui/Tfrm_Nevjegy.h"
 #include "periphery/ui/Tfrm_Readme.h"
 #include "store/AppPaths.h"
 #include "store/QueryModel.h"
+#include "store/ui/Tfrm_AdatbazisokBDE.h"
 
 #include <QAction>
 #include <QDir>
@@ -113,22 +117,35 @@ void Tfrm_Main::wireMasterDataActions()
     wireAction(QStringLiteral("aBeosztas"), [] { ShowBeosztasok(-1, false); });
     wireAction(QStringLiteral("aOkok"), [] { ShowOkok(-1, false); });
     wireAction(QStringLiteral("aBeszallito"), [] { ShowBeszallitok(-1, false); });
-    // aMozgTipus: the movement types list.
+    wireAction(QStringLiteral("aMozgTipus"), [] { ShowMovementTypes(QString(), false); });
     // Workers and groups (new, edit, delete, history, wear periods) come
     // with the worker windows.
 }
 
 void Tfrm_Main::wireMovementActions()
 {
+    wirePanelAction(QStringLiteral("aBizLevel"), MovementPanel, [this] {
+        if (currentDocument() > 0)
+            SendDocumentNotification(currentDocument());
+    });
     // New documents, opening a document (aSzerkeszt on the movements
-    // panel), posting, the quick actions and the document e-mail come with
-    // the document windows.
+    // panel), posting and the quick actions come with the document windows.
 }
 
 void Tfrm_Main::wireReportActions()
 {
-    // Print, preview and every list of the "Nyomtatások" menu come with the
-    // reports.
+    // The movements panel prints its current document.
+    wirePanelAction(QStringLiteral("aNyomtatKep"), MovementPanel, [this] {
+        if (currentDocument() > 0)
+            PrintMovementDocument(currentDocument(), false);
+    });
+    wirePanelAction(QStringLiteral("aNyomtat"), MovementPanel, [this] {
+        if (currentDocument() > 0)
+            PrintMovementDocument(currentDocument(), true);
+    });
+    // The stock list and the worker's holdings (print and preview on the
+    // store and workers panels) and every list of the "Nyomtatások" menu
+    // come with the reports.
 }
 
 void Tfrm_Main::wireExportActions()
@@ -139,9 +156,10 @@ void Tfrm_Main::wireExportActions()
 void Tfrm_Main::wireSystemActions()
 {
     wireAction(QStringLiteral("aArchival"), [this] { archiveDatabase(); });
+    wireAction(QStringLiteral("aAdatbazis"), [this] { Tfrm_AdatbazisokBDE::execute(this); });
     // aFelhasznalo, aBelepNaplo come with users and logins; aSQL with the
-    // free query; aDolgUndo with the item master; aAdatbazis with the
-    // database list window; aBeallit with the settings window.
+    // free query; aDolgUndo with the item master; aBeallit with the
+    // settings window.
 }
 
 void Tfrm_Main::wireHelpActions()

@@ -1,10 +1,10 @@
 #include "app/ui/Tfrm_Keres.h"
 
-#include "app/TBeall.h"
 #include "store/Prompter.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "store/ui/DataGrid.h"
+#include "store/ui/DialogBehaviour.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -17,29 +17,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-// The search box is sky blue while it has the focus.
-class FocusPainter : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            auto* w = static_cast<QWidget*>(watched);
-            QPalette pal = w->palette();
-            pal.setColor(QPalette::Base, event->type() == QEvent::FocusIn ? QColor(0x87, 0xCE, 0xEB)
-                                                                           : w->style()->standardPalette().color(QPalette::Base));
-            w->setPalette(pal);
-        }
-        return false;
-    }
-};
-
-}
 
 Tfrm_Keres::Tfrm_Keres(QWidget* parent)
     : QDialog(parent)
@@ -52,9 +29,6 @@ Tfrm_Keres::Tfrm_Keres(QWidget* parent)
 {
     setObjectName(QStringLiteral("frm_Keres"));
     setWindowTitle(QStringLiteral("Termék keresése"));
-    QFont f = font();
-    f.setPointSize(Beall().fontSize);
-    setFont(f);
 
     // "Keresés" page
     auto* searchPage = new QWidget(m_pages);
@@ -62,7 +36,6 @@ Tfrm_Keres::Tfrm_Keres(QWidget* parent)
     auto* label = new QLabel(QStringLiteral("Keresendő szöveg"), searchPage);
     label->setObjectName(QStringLiteral("Label1"));
     m_text->setObjectName(QStringLiteral("Edit1"));
-    m_text->installEventFilter(new FocusPainter(m_text));
     label->setBuddy(m_text);
     auto* group = new QGroupBox(QStringLiteral(" Módszer "), searchPage);
     group->setObjectName(QStringLiteral("RadioGroup1"));
@@ -118,6 +91,8 @@ Tfrm_Keres::Tfrm_Keres(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
     resize(420, 300);
+    // Sky blue while typing, Enter runs "Keres", the program's font size.
+    DialogBehaviour::install(this);
 
     connect(keres, &QPushButton::clicked, this, &Tfrm_Keres::search);
     connect(bezar1, &QPushButton::clicked, this, &QDialog::reject);

@@ -1,9 +1,9 @@
 #include "periphery/ui/Tfrm_Nevjegy.h"
 
-#include "app/TBeall.h"
 #include "app/ui/Artwork.h"
 #include "periphery/Links.h"
 #include "store/AppPaths.h"
+#include "store/ui/DialogBehaviour.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -19,9 +19,7 @@ Tfrm_Nevjegy::Tfrm_Nevjegy(QWidget* parent)
     setObjectName(QStringLiteral("frm_Nevjegy"));
     setWindowTitle(QStringLiteral("Névjegy"));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    QFont f = font();
-    f.setPointSize(Beall().fontSize);
-    setFont(f);
+    DialogBehaviour::applyFontSize(this);
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Panel2"));

@@ -1,7 +1,7 @@
 #include "periphery/ui/Tfrm_Readme.h"
 
 #include "periphery/Links.h"
-#include "store/WindowPlacement.h"
+#include "store/ui/WindowState.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -19,23 +19,11 @@ Tfrm_Readme::Tfrm_Readme(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_text);
     resize(560, 460);
+    KeepWindowPos(this);
 }
 
 void Tfrm_Readme::execute(QWidget* parent)
 {
     Tfrm_Readme dlg(parent);
     dlg.exec();
-}
-
-void Tfrm_Readme::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    const QPoint pos = RestoreWindowPos(objectName());
-    move(pos);
-}
-
-void Tfrm_Readme::done(int result)
-{
-    SaveWindowPos(objectName(), x(), y());
-    QDialog::done(result);
 }

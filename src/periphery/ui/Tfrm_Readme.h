@@ -13,10 +13,6 @@ public:
     static void execute(QWidget* parent);
     QPlainTextEdit* text() const { return m_text; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void done(int result) override;
-
 private:
     QPlainTextEdit* m_text;
 };
