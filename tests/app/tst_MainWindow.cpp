@@ -307,7 +307,8 @@ private Q_SLOTS:
         w.wirePanelAction("aTorol", 1, [&] { ++deleted; });
         QVERIFY(w.action("aTorol")->isEnabled());
         w.switchPanel(2);
-        w.runAction("aTorol");
+        QVERIFY(!w.action("aTorol")->isEnabled());
+        w.action("aTorol")->trigger();
         QTest::keyClick(w.movementGrid(), Qt::Key_Delete, Qt::ControlModifier);
         QCOMPARE(deleted, 0);
         w.switchPanel(0);
@@ -439,8 +440,7 @@ private Q_SLOTS:
             ini.writeString(QStringLiteral("Archive"), QStringLiteral("LastArchive"),
                             QDate::currentDate().addDays(-daysAgo).toString(QStringLiteral("yyyy.MM.dd")));
         const QString before = ini.readString(QStringLiteral("Archive"), QStringLiteral("LastArchive"));
-        m_main->runAction("aCsoportSzur"); // only on the workers panel
-        QVERIFY(!m_main->groupMode());
+        QVERIFY(!m_main->action("aCsoportSzur")->isEnabled()); // only on the workers panel
         m_main->switchPanel(1);
         m_main->runAction("aCsoportSzur"); // kept for the next start
         if (asks)

@@ -80,31 +80,15 @@ void Tfrm_Main::wireViewActions()
     });
     wirePanelAction(QStringLiteral("aKepLatszik"), StorePanel, [this] { setPictureStripsVisible(true, m_strips.worker); });
     wirePanelAction(QStringLiteral("aKepLatszik"), WorkerPanel, [this] { setPictureStripsVisible(m_strips.store, true); });
-    wireAction(QStringLiteral("aDolgozoSzur"), [this] {
-        if (m_shown == WorkerPanel || !m_started)
-            SetWorkerMode(false);
-        else
-            action(m_groupMode ? QStringLiteral("aCsoportSzur") : QStringLiteral("aDolgozoSzur"))->setChecked(true);
-    });
-    wireAction(QStringLiteral("aCsoportSzur"), [this] {
-        if (m_shown == WorkerPanel || !m_started)
-            SetWorkerMode(true);
-        else
-            action(m_groupMode ? QStringLiteral("aCsoportSzur") : QStringLiteral("aDolgozoSzur"))->setChecked(true);
-    });
+    wirePanelAction(QStringLiteral("aDolgozoSzur"), WorkerPanel, [this] { SetWorkerMode(false); });
+    wirePanelAction(QStringLiteral("aCsoportSzur"), WorkerPanel, [this] { SetWorkerMode(true); });
 }
 
 void Tfrm_Main::wireStoreActions()
 {
     wirePanelAction(QStringLiteral("aKeresReszletes"), StorePanel, [this] { showDetailedSearch(); });
-    for (int i = 0; i < MainQueries::kStoreFilterCount; ++i) {
-        wireAction(QStringLiteral("aSzur%1").arg(i), [this, i] {
-            if (m_shown == StorePanel)
-                applyStoreFilter(i);
-            else
-                action(QStringLiteral("aSzur%1").arg(m_storeFilter))->setChecked(true);
-        });
-    }
+    for (int i = 0; i < MainQueries::kStoreFilterCount; ++i)
+        wirePanelAction(QStringLiteral("aSzur%1").arg(i), StorePanel, [this, i] { applyStoreFilter(i); });
     // Items (new, edit, delete, warning, pictures, stock card, serial
     // numbers) come with the item master and serial number windows.
 }

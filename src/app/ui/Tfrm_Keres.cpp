@@ -135,6 +135,7 @@ bool Tfrm_Keres::search()
     m_megvan->setEnabled(true);
     m_grid->setCurrentRow(0);
     m_pages->setCurrentIndex(1);
+    m_grid->fitColumns();
     m_grid->setFocus();
     return true;
 }

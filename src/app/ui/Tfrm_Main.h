@@ -101,7 +101,7 @@ public:
     // action's table row is tested first, with its message.
     void wireAction(const QString& name, std::function<void()> target);
     // Connects the branch of one panel; on the other panels the action does
-    // nothing. The action is enabled once any panel has a branch.
+    // nothing and is shown disabled.
     void wirePanelAction(const QString& name, int panel, std::function<void()> target);
     // Runs an action as its menu item would (right test included).
     void runAction(const QString& name);

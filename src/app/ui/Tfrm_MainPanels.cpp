@@ -236,6 +236,7 @@ void Tfrm_Main::switchPanel(int panel)
         const QSignalBlocker block(m_tabs);
         m_tabs->setCurrentIndex(panel);
     }
+    updateActionStates();
     FitGridColumns();
     UpdateStatusBar(panel);
 }
@@ -533,8 +534,9 @@ void Tfrm_Main::updateActionStates()
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
         const auto w = m_wiring.constFind(it.key());
         bool wired = false;
+        // An action of some panels only is offered where it does something.
         if (w != m_wiring.constEnd())
-            wired = bool(w->any) || bool(w->panel[0]) || bool(w->panel[1]) || bool(w->panel[2]);
+            wired = bool(w->any) || bool(w->panel[size_t(m_shown)]);
         it.value()->setEnabled(wired);
     }
 }
