@@ -1,3 +1,4 @@
+#include "app/ui/ServiceHooks.h"
 #include "app/ui/Tfrm_Main.h"
 #include "movements/DemoMovements.h"
 #include "reports/ui/WidgetReportOutput.h"
@@ -17,6 +18,7 @@ int main(int argc, char* argv[])
     RegisterStandardDialogs();
     SetWorkArea();
     InstallWidgetReportOutput();
+    InstallServiceHooks();
     AppPaths::locate();
     RegisterDemoMovements();
 

@@ -1,15 +1,17 @@
 #include "masterdata/ui/Tfrm_TorzsBeszallito.h"
 
 #include "masterdata/ui/Tfrm_TorzsBeszallito_Szerkeszt.h"
+#include "export/ui/ExportEntries.h"
 #include "store/ValueHelpers.h"
+#include "store/ui/DataGrid.h"
 
 #include <QAction>
 
 Tfrm_TorzsBeszallito::Tfrm_TorzsBeszallito(bool pickMode, QWidget* parent)
     : ListWindow(listConfig(), pickMode, parent)
 {
-    // Printing the grid and the exports join when their windows exist;
-    // until then the actions are shown but cannot be chosen.
+    // Printing the grid joins when the grid print exists; until then those
+    // actions are shown but cannot be chosen.
     for (const auto& [name, caption, key] :
          {std::tuple{"aNyomtat", "Nyomtat", QKeySequence(Qt::CTRL | Qt::Key_P)},
           std::tuple{"aNyomtatKep", "Nyomtatási kép", QKeySequence(Qt::CTRL | Qt::Key_K)},
@@ -18,6 +20,13 @@ Tfrm_TorzsBeszallito::Tfrm_TorzsBeszallito(bool pickMode, QWidget* parent)
         QAction* a = addListAction(QString::fromLatin1(name), QString::fromUtf8(caption), key);
         a->setEnabled(false);
     }
+    QAction* excel = action(QStringLiteral("aExcelbe"));
+    excel->setEnabled(true);
+    connect(excel, &QAction::triggered, this, [this] { ExportDataSetDelimited(*model(), QString(), this); });
+    QAction* html = action(QStringLiteral("aHtml"));
+    html->setEnabled(true);
+    connect(html, &QAction::triggered, this,
+            [this] { ExportGridHtml(grid(), QStringLiteral("Beszállítók"), QStringLiteral("ABC rendben"), this); });
 }
 
 ListWindow::Config Tfrm_TorzsBeszallito::listConfig()

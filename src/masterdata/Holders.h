@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <functional>
+
+// Holders of tools: workers (csoport "N") and groups (csoport "I"), both
+// rows of table dolgozo, never removed but flagged torolve.
+
+// Field values of a new worker or group.
+QVariantMap NewHolderDefaults(bool group);
+
+// True when the holder still holds anything: a row of dolgozo_cikkszam
+// whose item exists in cikkszam.
+bool HolderHasHoldings(int dolgozo);
+
+// Flags the holder deleted unless it holds anything; then shows "A
+// dolgozónál még van kiadott termék, nem törölhető." and returns false.
+// Throws SqlError.
+bool DeleteHolder(int dolgozo);
+void RestoreHolder(int dolgozo);
+
+// Reads an undeleted holder; empty when there is none.
+QVariantMap ReadHolder(int dolgozo);
+// Writes a worker or group from its editor; a new row gets its key from
+// the table. Returns the key. Throws SqlError.
+int StoreHolder(const QVariantMap& values, bool isNew);
+
+// Whether the main window's workers panel shows groups, which presets the
+// kind question. The main window installs the source; without one the
+// answer is "workers".
+void SetGroupModeSource(std::function<bool()> source);
+bool WorkerPanelInGroupMode();
+
+// The kind letter of csoport: "I" for groups, "N" for workers.
+inline QString HolderKindLetter(bool group) { return group ? QStringLiteral("I") : QStringLiteral("N"); }

@@ -1,0 +1,108 @@
+#include "masterdata/PickerStatements.h"
+
+#include "store/Schema.h"
+#include "store/SqlHelpers.h"
+
+namespace {
+// Text columns are ordered as their case-insensitive indexes order them.
+QString collated(const QString& expression, const QString& table, const QString& field)
+{
+    if (const Schema::Table* t = Schema::table(table))
+        if (const Schema::Field* f = t->field(field))
+            if (f->type == Schema::FieldType::Alpha)
+                return expression + QStringLiteral(" COLLATE ") + Schema::huCollation();
+    return expression;
+}
+}
+
+QString ContainsPattern(const QString& text)
+{
+    return SqlQuote(QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+}
+
+QString ItemPickerBaseCondition(int holder, bool holdings)
+{
+    if (!holdings)
+        return QStringLiteral("(torolve=False)");
+    return QStringLiteral("(dolgozo_cikkszam.cikkszam=cikkszam.cikkszam) AND (dolgozo_cikkszam.dolgozo=%1)")
+        .arg(holder);
+}
+
+QString ItemPickerOrder(bool holdings, const QString& searchColumn)
+{
+    if (!holdings)
+        return collated(searchColumn, QStringLiteral("cikkszam"), searchColumn);
+    if (searchColumn == QLatin1String("keszlet") || searchColumn == QLatin1String("klt_regi"))
+        return searchColumn; // the aliases of the select list
+    if (searchColumn == QLatin1String("cikkszam"))
+        return collated(QStringLiteral("dolgozo_cikkszam.cikkszam"), QStringLiteral("cikkszam"), searchColumn);
+    return collated(QStringLiteral("cikkszam.") + searchColumn, QStringLiteral("cikkszam"), searchColumn);
+}
+
+QStringList ItemPickerStatement(int holder, bool holdings, const QString& searchColumn)
+{
+    const QString where = QStringLiteral("WHERE ") + ItemPickerBaseCondition(holder, holdings);
+    const QString order = QStringLiteral("ORDER BY ") + ItemPickerOrder(holdings, searchColumn) + QLatin1Char(';');
+    if (!holdings)
+        return {QStringLiteral("SELECT * FROM cikkszam"), where, order};
+    return {QStringLiteral("SELECT"),
+            QStringLiteral("  dolgozo_cikkszam.dolgozo,"),
+            QStringLiteral("  dolgozo_cikkszam.cikkszam,"),
+            QStringLiteral("  cikkszam.cikkszam_nev,"),
+            QStringLiteral("  cikkszam.mert,"),
+            QStringLiteral("  cikkszam.keszlet AS klt_regi,"),
+            QStringLiteral("  dolgozo_cikkszam.db AS keszlet,"),
+            QStringLiteral("  cikkszam.vangysz,"),
+            QStringLiteral("  dolgozo_cikkszam.gysz"),
+            QStringLiteral("FROM dolgozo_cikkszam, cikkszam"),
+            where,
+            order};
+}
+
+QString ItemPickerFilterCondition(int holder, bool holdings, const QString& text)
+{
+    QString condition = ItemPickerBaseCondition(holder, holdings);
+    if (!text.isEmpty()) {
+        const QString p = ContainsPattern(text);
+        condition += QStringLiteral(" AND ((UPPER(cikkszam.cikkszam) LIKE %1) OR (UPPER(cikkszam.cikkszam_nev) LIKE %1))")
+                         .arg(p);
+    }
+    return condition;
+}
+
+QString WorkerPickerOrder(const QString& searchColumn)
+{
+    const QString table = searchColumn == QLatin1String("uzem_nev") ? QStringLiteral("uzem") : QStringLiteral("dolgozo");
+    return collated(searchColumn, table, searchColumn);
+}
+
+QStringList WorkerPickerStatement(bool groups, const QString& searchColumn)
+{
+    return {QStringLiteral("SELECT dolgozo.*,uzem.uzem_nev FROM dolgozo LEFT JOIN uzem ON (dolgozo.uzem = uzem.uzem)"),
+            QStringLiteral("WHERE (csoport=%1) AND (torolve=False)").arg(SqlQuote(groups ? "I" : "N")),
+            QStringLiteral("ORDER BY ") + WorkerPickerOrder(searchColumn) + QLatin1Char(';')};
+}
+
+QStringList WorkerPickerSearchStatement(bool groups, const QString& searchColumn)
+{
+    return {QStringLiteral("SELECT"),
+            QStringLiteral(" dolgozo.*,uzem.uzem_nev"),
+            QStringLiteral("FROM dolgozo LEFT OUTER JOIN uzem ON (dolgozo.uzem = uzem.uzem)"),
+            QStringLiteral("WHERE (torolve=False) AND (csoport=%1)").arg(SqlQuote(groups ? "I" : "N")),
+            QStringLiteral("ORDER BY ") + WorkerPickerOrder(searchColumn) + QLatin1Char(';')};
+}
+
+QStringList WorkerPickerFilterStatement(bool groups, const QString& text, const QString& searchColumn)
+{
+    QStringList lines{QStringLiteral("SELECT"), QStringLiteral(" dolgozo.*,uzem.uzem_nev"),
+                      QStringLiteral("FROM dolgozo LEFT OUTER JOIN uzem ON (dolgozo.uzem=uzem.uzem)"),
+                      QStringLiteral("WHERE (csoport=%1) AND (torolve=False)").arg(SqlQuote(groups ? "I" : "N"))};
+    if (!text.isEmpty()) {
+        const QString p = ContainsPattern(text);
+        lines << QStringLiteral(" AND (") << QStringLiteral("(UPPER(dolgozo.dolgozo_nev) LIKE %1) OR").arg(p)
+              << QStringLiteral("(UPPER(dolgozo.dolgozo_azon) LIKE %1) OR").arg(p)
+              << QStringLiteral("(UPPER(dolgozo.ktgh) LIKE %1))").arg(p);
+    }
+    lines << QStringLiteral("ORDER BY ") + WorkerPickerOrder(searchColumn) + QLatin1Char(';');
+    return lines;
+}

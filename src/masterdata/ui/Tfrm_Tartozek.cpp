@@ -1,0 +1,125 @@
+#include "masterdata/ui/Tfrm_Tartozek.h"
+
+#include "app/TBeall.h"
+#include "masterdata/ItemMaster.h"
+#include "store/ui/DialogBehaviour.h"
+#include "store/Prompter.h"
+#include "store/Schema.h"
+#include "store/SqlHelpers.h"
+#include "store/ValueHelpers.h"
+#include "store/WindowPlacement.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+QDoubleSpinBox* numberBox(QWidget* parent, const QString& field)
+{
+    auto* s = new QDoubleSpinBox(parent);
+    s->setObjectName(QStringLiteral("Edit_") + field);
+    s->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
+    s->setRange(-999999999.0, 999999999.0);
+    s->setDecimals(2);
+    s->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    s->setAlignment(Qt::AlignRight);
+    return s;
+}
+}
+
+Tfrm_Tartozek::Tfrm_Tartozek(const QVariantMap& values, bool isNew, QWidget* parent)
+    : QDialog(parent)
+    , m_values(values)
+    , m_isNew(isNew)
+    , m_nev(new QLineEdit(this))
+    , m_mert(new QComboBox(this))
+    , m_db(numberBox(this, QStringLiteral("db")))
+    , m_ar(numberBox(this, QStringLiteral("ar")))
+{
+    setObjectName(QStringLiteral("frm_Tartozek"));
+    setWindowTitle(QStringLiteral("Tartozék szerkesztés"));
+    const QString table = QStringLiteral("tartozek");
+    m_nev->setObjectName(QStringLiteral("Edit_tartozek_nev"));
+    m_nev->setMaxLength(Schema::fieldWidth(table, QStringLiteral("tartozek_nev")));
+    m_nev->setText(ValueToText(values.value(QStringLiteral("tartozek_nev"))));
+    m_mert->setObjectName(QStringLiteral("Edit_mert"));
+    m_mert->setEditable(true);
+    m_mert->setInsertPolicy(QComboBox::NoInsert);
+    m_mert->lineEdit()->setMaxLength(Schema::fieldWidth(table, QStringLiteral("mert")));
+    try {
+        for (const QString& unit : UnitList())
+            m_mert->addItem(unit.toUpper());
+    } catch (const SqlError&) {
+    }
+    m_mert->setEditText(ValueToText(values.value(QStringLiteral("mert"))).toUpper());
+    // The unit is kept in capitals here.
+    connect(m_mert->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (text != text.toUpper()) {
+            const int pos = m_mert->lineEdit()->cursorPosition();
+            m_mert->setEditText(text.toUpper());
+            m_mert->lineEdit()->setCursorPosition(pos);
+        }
+    });
+    m_db->setValue(ValueToFloat(values.value(QStringLiteral("db"))));
+    m_ar->setValue(ValueToFloat(values.value(QStringLiteral("ar"))));
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("tartozék"), m_nev);
+    form->addRow(QStringLiteral("mértékegység"), m_mert);
+    form->addRow(QStringLiteral("mennyiség"), m_db);
+    form->addRow(QStringLiteral("egységár"), m_ar);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("btnOK"));
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(QStringLiteral("btnMegsem"));
+    connect(ok, &QPushButton::clicked, this, &Tfrm_Tartozek::okClicked);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
+    setMinimumWidth(340);
+    DialogBehaviour::install(this);
+}
+
+QVariantMap Tfrm_Tartozek::values() const
+{
+    QVariantMap v = m_values;
+    v.insert(QStringLiteral("tartozek_nev"), m_nev->text());
+    v.insert(QStringLiteral("mert"), m_mert->currentText().toUpper());
+    v.insert(QStringLiteral("db"), m_db->value());
+    v.insert(QStringLiteral("ar"), m_ar->value());
+    return v;
+}
+
+void Tfrm_Tartozek::okClicked()
+{
+    try {
+        StoreAccessory(values(), m_isNew);
+    } catch (const SqlError& e) {
+        ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + e.message());
+        return;
+    }
+    accept();
+}
+
+void Tfrm_Tartozek::showEvent(QShowEvent* event)
+{
+    QFont f = font();
+    f.setPointSize(Beall().fontSize);
+    setFont(f);
+    move(RestoreWindowPos(objectName()));
+    QDialog::showEvent(event);
+    m_nev->setFocus();
+}
+
+void Tfrm_Tartozek::done(int result)
+{
+    if (isVisible())
+        SaveWindowPos(objectName(), x(), y());
+    QDialog::done(result);
+}
