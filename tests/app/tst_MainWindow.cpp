@@ -316,6 +316,37 @@ private Q_SLOTS:
         QCOMPARE(deleted, 1);
     }
 
+    void deletingAnItemAsksFirst()
+    {
+        Tfrm_Main& w = *m_main;
+        QVERIFY(w.locateItem("CSAVARH-KLT"));
+        m_prompter->expectYesNo(QStringLiteral("Valóban töröljem a sort?"), false);
+        w.runAction("aTorol");
+        QVERIFY(w.storeQuery()->locate("cikkszam", "CSAVARH-KLT") >= 0);
+        m_prompter->expectYesNo(QStringLiteral("Valóban töröljem a sort?"), true);
+        w.runAction("aTorol");
+        QCOMPARE(w.storeQuery()->locate("cikkszam", "CSAVARH-KLT"), -1);
+        QCOMPARE(w.storeGrid()->currentRow(), 0);
+    }
+
+    void jumpsBetweenPanels()
+    {
+        Tfrm_Main& w = *m_main;
+        const int brigade = workerId(QStringLiteral("Karbantartó brigád"));
+        ExecSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve) VALUES (9, 'K', %1, '2024-03-01', True)").arg(brigade));
+        ExecSql(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (%1, 'KALAPACS-500', 1)").arg(brigade));
+        w.switchPanel(2);
+        QVERIFY(!w.groupMode());
+        w.runAction("aUgrikDolgozo");
+        QCOMPARE(w.shownPanel(), 1);
+        QVERIFY(w.groupMode()); // the holder is a group
+        QCOMPARE(w.currentWorker(), brigade);
+        QCOMPARE(w.holdingsQuery()->rowCount(), 1);
+        w.runAction("aUgrikSzerszam");
+        QCOMPARE(w.shownPanel(), 0);
+        QCOMPARE(w.currentItem(), QStringLiteral("KALAPACS-500"));
+    }
+
     void rightsAreTested()
     {
         Tfrm_Main& w = *m_main;

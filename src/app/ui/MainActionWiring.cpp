@@ -13,6 +13,12 @@
 
 #include "app/MainQueries.h"
 #include "app/TBeall.h"
+#include "export/ui/ExportEntries.h"
+#include "masterdata/RecordPictures.h"
+#include "masterdata/ui/MasterDataActions.h"
+#include "masterdata/ui/RecordPictureBox.h"
+#include "masterdata/ui/Tfrm_GySzKeres.h"
+#include "masterdata/ui/Tfrm_ToroltCikk.h"
 #include "masterdata/ui/Tfrm_TorzsBeosztas.h"
 #include "masterdata/ui/Tfrm_TorzsBeszallito.h"
 #include "masterdata/ui/Tfrm_TorzsMe.h"
@@ -26,12 +32,16 @@
 #include "periphery/ui/Tfrm_Nevjegy.h"
 #include "periphery/ui/Tfrm_Readme.h"
 #include "store/AppPaths.h"
+#include "store/Prompter.h"
 #include "store/QueryModel.h"
+#include "store/ValueHelpers.h"
+#include "store/ui/DataGrid.h"
 #include "store/ui/Tfrm_AdatbazisokBDE.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 
 void Tfrm_Main::wireActions()
 {
@@ -58,9 +68,18 @@ void Tfrm_Main::applyLanguage()
 {
 }
 
-// The picture of the current item or worker in the panel's strip (not built yet).
-void Tfrm_Main::showRecordPicture(int /*panel*/)
+// The picture of the current item or worker in the panel's strip.
+void Tfrm_Main::showRecordPicture(int panel)
 {
+    if (panel == StorePanel) {
+        const QString item = currentItem();
+        ShowRecordPicture(m_storeStrip->findChild<QLabel*>(QStringLiteral("imgCikk")),
+                          item.isEmpty() ? QString() : ExistingItemPictureFile(item));
+    } else if (panel == WorkerPanel) {
+        const int worker = currentWorker();
+        ShowRecordPicture(m_workerStrip->findChild<QLabel*>(QStringLiteral("imgDolgozo")),
+                          worker > 0 ? WorkerPictureFile(worker) : QString(), 117);
+    }
 }
 
 void Tfrm_Main::wireViewActions()
@@ -89,8 +108,75 @@ void Tfrm_Main::wireStoreActions()
     wirePanelAction(QStringLiteral("aKeresReszletes"), StorePanel, [this] { showDetailedSearch(); });
     for (int i = 0; i < MainQueries::kStoreFilterCount; ++i)
         wirePanelAction(QStringLiteral("aSzur%1").arg(i), StorePanel, [this, i] { applyStoreFilter(i); });
-    // Items (new, edit, delete, warning, pictures, stock card, serial
-    // numbers) come with the item master and serial number windows.
+    wirePanelAction(QStringLiteral("aUj"), StorePanel, [this] {
+        const QString item = StoreNewItem();
+        if (!item.isEmpty())
+            openStore(item);
+    });
+    wirePanelAction(QStringLiteral("aSzerkeszt"), StorePanel, [this] {
+        const QString current = currentItem();
+        if (current.isEmpty())
+            return;
+        const QString item = StoreEditItem(current);
+        if (!item.isEmpty())
+            openStore(item);
+    });
+    wirePanelAction(QStringLiteral("aTorol"), StorePanel, [this] {
+        const QString item = currentItem();
+        if (item.isEmpty() || !AskYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés")))
+            return;
+        if (StoreDeleteItem(item))
+            openStore(QVariant());
+    });
+    wirePanelAction(QStringLiteral("aFigyu"), StorePanel, [this] {
+        if (!currentItem().isEmpty() && StoreToggleWarning(currentItem()))
+            RefreshPanel(-1);
+    });
+    wirePanelAction(QStringLiteral("aGySzKereso"), StorePanel, [this] {
+        if (!currentItem().isEmpty())
+            ShowGySzKeres(currentItem(), -1);
+    });
+    wirePanelAction(QStringLiteral("aGySzKereso"), WorkerPanel, [this] {
+        const QString item = m_holdings->isOpen() ? holdingsGrid()->currentValue(QStringLiteral("cikkszam")).toString() : QString();
+        if (!item.isEmpty())
+            ShowGySzKeres(item, currentWorker());
+    });
+    wirePanelAction(QStringLiteral("aGySz"), StorePanel, [this] {
+        if (!currentItem().isEmpty())
+            StoreSerialHistory(currentItem());
+    });
+    wirePanelAction(QStringLiteral("aGyszKeres"), StorePanel, [this] {
+        const QString item = StoreFindSerial();
+        if (!item.isEmpty())
+            locateItem(item);
+    });
+    // Pictures of the current item or worker.
+    const auto pictureOf = [this]() -> QString {
+        if (m_shown == StorePanel)
+            return currentItem().isEmpty() ? QString() : ItemPictureFile(currentItem());
+        return currentWorker() > 0 ? WorkerPictureFile(currentWorker()) : QString();
+    };
+    for (int panel : {int(StorePanel), int(WorkerPanel)}) {
+        wirePanelAction(QStringLiteral("aUjKep"), panel, [this, pictureOf] {
+            const QString target = pictureOf();
+            if (!target.isEmpty() && NewRecordPicture(target, this))
+                showRecordPicture(m_shown);
+        });
+        wirePanelAction(QStringLiteral("aTorolKep"), panel, [this, pictureOf] {
+            const QString target = pictureOf();
+            if (target.isEmpty())
+                return;
+            RemoveRecordPicture(target);
+            showRecordPicture(m_shown);
+        });
+        wirePanelAction(QStringLiteral("aMegnezKep"), panel, [pictureOf] {
+            const QString target = pictureOf();
+            if (!target.isEmpty())
+                ViewRecordPicture(target);
+        });
+    }
+    // The stock card (aKartonEgy), "Kinél van?" and the quick issue
+    // (aEgyKiad) come with the inquiries and the quick movement actions.
 }
 
 void Tfrm_Main::wireMasterDataActions()
@@ -102,8 +188,24 @@ void Tfrm_Main::wireMasterDataActions()
     wireAction(QStringLiteral("aOkok"), [] { ShowOkok(-1, false); });
     wireAction(QStringLiteral("aBeszallito"), [] { ShowBeszallitok(-1, false); });
     wireAction(QStringLiteral("aMozgTipus"), [] { ShowMovementTypes(QString(), false); });
-    // Workers and groups (new, edit, delete, history, wear periods) come
-    // with the worker windows.
+    wirePanelAction(QStringLiteral("aUj"), WorkerPanel, [this] {
+        const int key = WorkersNewHolder(m_groupMode);
+        if (key > 0)
+            openWorkers(key);
+    });
+    wirePanelAction(QStringLiteral("aSzerkeszt"), WorkerPanel, [this] {
+        const int key = WorkersEditHolder(m_workers->isOpen() && currentWorker() > 0 ? currentWorker() : -1, m_groupMode);
+        if (key > 0)
+            openWorkers(key);
+    });
+    wirePanelAction(QStringLiteral("aTorol"), WorkerPanel, [this] {
+        const int worker = currentWorker();
+        if (worker <= 0 || !AskYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés")))
+            return;
+        if (WorkersDeleteHolder(worker))
+            openWorkers(QVariant());
+    });
+    // A worker's history and wear periods come with the inquiries.
 }
 
 void Tfrm_Main::wireMovementActions()
@@ -111,6 +213,27 @@ void Tfrm_Main::wireMovementActions()
     wirePanelAction(QStringLiteral("aBizLevel"), MovementPanel, [this] {
         if (currentDocument() > 0)
             SendDocumentNotification(currentDocument());
+    });
+    // The jumps between the panels.
+    wirePanelAction(QStringLiteral("aUgrikDolgozo"), MovementPanel, [this] {
+        const int worker = ValueToInt(movementGrid()->currentValue(QStringLiteral("dolgozo")));
+        if (worker <= 0)
+            return;
+        const bool group = IsGroupRecord(worker);
+        if (group)
+            m_rememberedGroup = worker;
+        else
+            m_rememberedWorker = worker;
+        if (m_groupMode != group)
+            SetWorkerMode(group);
+        switchPanel(WorkerPanel);
+    });
+    wirePanelAction(QStringLiteral("aUgrikSzerszam"), WorkerPanel, [this] {
+        const QString item = m_holdings->isOpen() ? holdingsGrid()->currentValue(QStringLiteral("cikkszam")).toString() : QString();
+        if (item.isEmpty())
+            return;
+        m_rememberedItem = item;
+        switchPanel(StorePanel);
     });
     // New documents, opening a document (aSzerkeszt on the movements
     // panel), posting and the quick actions come with the document windows.
@@ -134,16 +257,22 @@ void Tfrm_Main::wireReportActions()
 
 void Tfrm_Main::wireExportActions()
 {
-    // aExcelbe, aHtml, aCikktorzsFrissit and aExport come with the exports.
+    wirePanelAction(QStringLiteral("aExcelbe"), StorePanel, [this] { ExportGridDelimited(*m_store, storeGrid(), this); });
+    wirePanelAction(QStringLiteral("aExcelbe"), WorkerPanel, [this] { ExportGridDelimited(*m_workers, activeWorkerGrid(), this); });
+    wirePanelAction(QStringLiteral("aExcelbe"), MovementPanel, [this] { ExportGridDelimited(*m_moves, movementGrid(), this); });
+    wirePanelAction(QStringLiteral("aHtml"), StorePanel, [this] { ExportGridHtml(storeGrid(), QStringLiteral("Raktári készletek"), QString(), this); });
+    wirePanelAction(QStringLiteral("aHtml"), WorkerPanel, [this] { ExportGridHtml(activeWorkerGrid(), QStringLiteral("Dolgozók"), QString(), this); });
+    wirePanelAction(QStringLiteral("aHtml"), MovementPanel, [this] { ExportGridHtml(movementGrid(), QStringLiteral("Mozgások"), QString(), this); });
+    // aCikktorzsFrissit and aExport come with the worker data interface.
 }
 
 void Tfrm_Main::wireSystemActions()
 {
     wireAction(QStringLiteral("aArchival"), [this] { archiveDatabase(); });
     wireAction(QStringLiteral("aAdatbazis"), [this] { Tfrm_AdatbazisokBDE::execute(this); });
+    wireAction(QStringLiteral("aDolgUndo"), [] { ShowToroltCikk(); });
     // aFelhasznalo, aBelepNaplo come with users and logins; aSQL with the
-    // free query; aDolgUndo with the item master; aBeallit with the
-    // settings window.
+    // free query; aBeallit with the settings window.
 }
 
 void Tfrm_Main::wireHelpActions()

@@ -51,7 +51,7 @@ QList<MainActionDef> build()
         a("aSelejt", QStringLiteral("Selejt"), QKeySequence(Qt::Key_F9), QStringLiteral("Raktári selejtezés"), "scrap", R::LehetS, period),
         a("aBizLevel", QStringLiteral("E-mail"), none, QStringLiteral("A bizonylat elküldése e-mailben"), "email"),
         // Nyomtatások
-        a("aKeszlet", QStringLiteral("Nyomtat"), none, QStringLiteral("Raktári készletlista"), "report"),
+        a("aKeszlet", QStringLiteral("Nyomtat"), none, QStringLiteral("Raktári készletek"), "report"),
         a("aLeltar", QStringLiteral("Leltárfelvételi lap"), none, QString(), "report"),
         a("aLeltar2", QStringLiteral("Leltárfelvételi lap (nem nulla készlet)"), none, QString(), "report"),
         a("aMinKeszlet", QStringLiteral("Minimumkészlet alatti cikkek"), none, QString(), "report"),
@@ -100,7 +100,7 @@ QList<MainActionDef> build()
         a("aSzur4", QStringLiteral("Csak gyártási számok készülékek"), none, QString(), "", R::None, QString(), "filter"),
         a("aFigyu", QStringLiteral("Figyelmeztet!"), none, QStringLiteral("Figyelmeztetés beállítása vagy törlése"), "warning"),
         a("aKartonEgy", QStringLiteral("Karton"), none, QStringLiteral("Az aktuális cikk kartonja"), "card"),
-        a("aEgyKiad", QStringLiteral("Kiadok"), QKeySequence(Qt::Key_F3), QStringLiteral("Egy darab kiadása az aktuális cikkből"), "issueOne"),
+        a("aEgyKiad", QStringLiteral("Kiadok"), QKeySequence(Qt::Key_F3), QStringLiteral("Ebből kiadok 1db-ot"), "issueOne"),
         a("aCimke", QStringLiteral("Címke nyomtatás"), none, QString(), "label"),
         a("aGySzKereso", QStringLiteral("Gy.számok"), QKeySequence(Qt::SHIFT | Qt::Key_F9), QStringLiteral("Az aktuális cikk gyártási számai"), "serial"),
         a("aGySz", QStringLiteral("Gyárt.szám történet"), QKeySequence(Qt::CTRL | Qt::Key_G), QStringLiteral("Egy gyártási szám története"), "serial"),
@@ -111,13 +111,13 @@ QList<MainActionDef> build()
         a("aDolgozoSzur", QStringLiteral("Dolgozók"), QKeySequence(Qt::Key_F11), QStringLiteral("A dolgozók listája"), "worker", R::None, QString(), "mode"),
         a("aCsoportSzur", QStringLiteral("Csoportok"), QKeySequence(Qt::Key_F12), QStringLiteral("A csoportok listája"), "group", R::None, QString(), "mode"),
         a("aTortenet", QStringLiteral("Történet"), none, QStringLiteral("Az aktuális dolgozó története"), "history"),
-        a("aKihordas", QStringLiteral("Kihordás"), none, QStringLiteral("Kihordási idők az aktuális dolgozónál"), "wear"),
-        a("aEztVissza", QStringLiteral("Ezt visszaveszem"), QKeySequence(Qt::SHIFT | Qt::Key_F5), QStringLiteral("Egy darab visszavétele"), "takeBack"),
-        a("aOsszesVissza", QStringLiteral("Összes visszavét"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5), QStringLiteral("A dolgozónál lévő összes szerszám visszavétele"), "takeBackAll"),
-        a("aEztCsere", QStringLiteral("Ezt kicserélem"), QKeySequence(Qt::SHIFT | Qt::Key_F6), QStringLiteral("Egy darab cseréje"), "exchangeOne"),
-        a("aUgrikSzerszam", QStringLiteral("Szerszámra..."), none, QStringLiteral("Ugrás a raktárban erre a szerszámra"), "jumpItem"),
-        a("aKonyvel", QStringLiteral("Könyvel"), none, QStringLiteral("Az aktuális bizonylat könyvelése"), "post"),
-        a("aUgrikDolgozo", QStringLiteral("Dolgozó"), none, QStringLiteral("Ugrás a bizonylat dolgozójára"), "jumpWorker"),
+        a("aKihordas", QStringLiteral("Kihordás"), none, QStringLiteral("Kihordási idők"), "wear"),
+        a("aEztVissza", QStringLiteral("Ezt visszaveszem"), QKeySequence(Qt::SHIFT | Qt::Key_F5), QStringLiteral("Ezt visszaveszem (1db-ot)"), "takeBack"),
+        a("aOsszesVissza", QStringLiteral("Összes visszavét"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F5), QStringLiteral("Az összeset visszaveszem"), "takeBackAll"),
+        a("aEztCsere", QStringLiteral("Ezt kicserélem"), QKeySequence(Qt::SHIFT | Qt::Key_F6), QStringLiteral("Ezt kicserélem (1db-ot)"), "exchangeOne"),
+        a("aUgrikSzerszam", QStringLiteral("Szerszámra..."), none, QStringLiteral("Ugrás a szerszámra"), "jumpItem"),
+        a("aKonyvel", QStringLiteral("Könyvel"), none, QStringLiteral("Könyvel"), "post"),
+        a("aUgrikDolgozo", QStringLiteral("Dolgozó"), none, QStringLiteral("Ugrás a dolgozóra"), "jumpWorker"),
     };
 }
 
