@@ -297,8 +297,11 @@ void Tfrm_Main::closeEvent(QCloseEvent* event)
         SaveWindowBounds(objectName(), r.x(), r.y(), r.width(), r.height());
     }
     if (Archive::reminderDue(ini, QDate::currentDate())
-        && AskYesNo(Archive::reminderQuestion(), QStringLiteral("Kérdés")))
+        && AskYesNo(Archive::reminderQuestion(), QStringLiteral("Kérdés"))) {
         ArchiveDatabase(this, Beall().adatbazis, ArchiveSession{});
+        // A missing archive folder was replaced: keep the one that was used.
+        ini.writeString(QStringLiteral("Archive"), QStringLiteral("Path"), Beall().archivePath);
+    }
 }
 
 void Tfrm_Main::resizeEvent(QResizeEvent* event)
