@@ -78,13 +78,31 @@ public:
 
 private:
     int fieldOfColumn(int column) const;
+    // One value as read: numbers in place, text as a stretch of m_text
+    // (UTF-8, made a QString only when asked for), so that opening a long
+    // list costs no allocation per value.
+    struct Cell {
+        enum Kind : quint8 { Null, Integer, Real, Text, Blob };
+        Kind kind = Null;
+        quint32 length = 0;
+        union {
+            qint64 integer;
+            double real;
+            quint64 offset;
+        };
+    };
+    const Cell& cell(int row, int field) const { return m_cells.at(qsizetype(row) * m_fieldNames.size() + field); }
+    QVariant toVariant(const Cell& c, int field) const;
 
     QStringList m_lines;
     QHash<QString, QVariant> m_params;
     QList<GridColumn> m_columns;
     QStringList m_fieldNames;
     QVector<QMetaType::Type> m_fieldTypes;
-    QVector<QVector<QVariant>> m_rows;
+    // Every value of every row, row after row (m_fieldNames.size() a row).
+    QVector<Cell> m_cells;
+    QByteArray m_text;
+    int m_rowCount = 0;
     QVector<int> m_columnFields;
     CellStyler m_styler;
     bool m_open = false;

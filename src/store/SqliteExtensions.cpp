@@ -118,4 +118,16 @@ int compareHungarian(const QString& a, const QString& b)
     return compareTexts(a, b);
 }
 
+int compareHungarianPrefix(const QString& text, const QString& prefix)
+{
+    const qsizetype n = qMin(text.size(), prefix.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const uint a = weightOf(text.at(i)).primary;
+        const uint b = weightOf(prefix.at(i)).primary;
+        if (a != b)
+            return a < b ? -1 : 1;
+    }
+    return text.size() < prefix.size() ? -1 : 0;
+}
+
 }

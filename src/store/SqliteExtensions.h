@@ -11,4 +11,10 @@ namespace SqliteExtensions {
 bool registerOn(QSqlDatabase& db);
 // Compares two texts as the HU_CI collation does (<0, 0, >0).
 int compareHungarian(const QString& a, const QString& b);
+// Compares the start of text with prefix on the letters alone (case and
+// accent marks of the same letter ignored), the order HU_CI sorts by first:
+// 0 when text begins with a text that sorts equal to prefix, else <0 or >0
+// as text sorts before or after every such text. Rows sorted by HU_CI are
+// sorted by this too, so a binary search can find a prefix.
+int compareHungarianPrefix(const QString& text, const QString& prefix);
 }

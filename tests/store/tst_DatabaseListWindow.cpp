@@ -85,7 +85,7 @@ private Q_SLOTS:
             QCOMPARE(w.grid()->columnColor(sortColumn), HighlightColor());
             QVERIFY(w.grid()->columnColor(1 - sortColumn) != HighlightColor());
             QVERIFY(w.findChild<QAction*>("aArchival")->isVisible());
-            QVERIFY(!w.findChild<QAction*>("aArchival")->isEnabled());
+            QVERIFY(w.findChild<QAction*>("aArchival")->isEnabled());
             w.reject();
         }
         QCOMPARE(DatabaseList::rawEntries(IniFile(AppPaths::settingsFile())), written);

@@ -1,5 +1,6 @@
 #include "store/ui/Tfrm_AdatbazisokBDE.h"
 
+#include "periphery/ui/ArchiveDatabase.h"
 #include "store/AppPaths.h"
 #include "store/DatabaseList.h"
 #include "store/Prompter.h"
@@ -48,9 +49,12 @@ Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(QWidget* parent)
     connect(aTorol, &QAction::triggered, this, &Tfrm_AdatbazisokBDE::deleteEntry);
     auto* aTeszt = addListAction(QStringLiteral("aTeszt"), QStringLiteral("Teszt"), QKeySequence(Qt::CTRL | Qt::Key_T));
     connect(aTeszt, &QAction::triggered, this, &Tfrm_AdatbazisokBDE::testEntry);
-    // The archive of a listed folder comes with the archive itself.
     auto* aArchival = addListAction(QStringLiteral("aArchival"), QStringLiteral("Bizt.mentés"), QKeySequence());
-    aArchival->setEnabled(false);
+    connect(aArchival, &QAction::triggered, this, [this] {
+        const int row = currentRow();
+        if (row >= 0)
+            ArchiveListedDatabase(this, m_model->row(row).utvonal.trimmed());
+    });
     auto* aBezar = addListAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);
     for (QAction* a : {aUj, aSzerkeszt, aTorol, aTeszt, aArchival, aBezar}) {

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "store/QueryModel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The statements behind the main window's three panels, kept as lines (one
+// clause per line) so that their WHERE and ORDER BY lines can be rewritten,
+// and the grid columns that show them.
+namespace MainQueries {
+
+enum Panel { StorePanel = 0, WorkerPanel = 1, MovementPanel = 2 };
+
+QStringList storeLines();    // TblCikkszam
+QStringList workerLines();   // TblDolgozo (workers and groups)
+QStringList holdingsLines(); // TblDolgCikkszam, parameter :pdolgozo
+QStringList movementLines(); // QryMozgas
+
+QList<GridColumn> storeColumns();    // DBGrid1
+QList<GridColumn> workerColumns();   // DBGrid2
+QList<GridColumn> groupColumns();    // DBGrid5
+QList<GridColumn> holdingsColumns(); // DBGrid4
+QList<GridColumn> movementColumns(); // DBGrid3
+
+// Column shares and the allowance taken off the grid's width before sharing.
+QList<double> storeShares(); // columns 2 to 10; the "!" column keeps 18 pixels
+QList<double> workerShares();
+QList<double> movementShares();
+QList<double> holdingsShares();
+QList<double> groupShares();
+constexpr int kStoreAllowance = 58;
+constexpr int kWorkerAllowance = 33;
+constexpr int kMovementAllowance = 40;
+constexpr int kHoldingsAllowance = 33;
+constexpr int kGroupAllowance = 33;
+constexpr int kWarningColumnWidth = 18;
+
+// The store filters aSzur0 to aSzur4: condition of the WHERE line, caption.
+constexpr int kStoreFilterCount = 5;
+QString storeFilterCondition(int filter);
+QString storeFilterCaption(int filter);
+
+// How a panel's rows are ordered by a column: the term of the ORDER BY
+// line. Text columns are ordered the Hungarian way without regard to case
+// (the item number, typed in capitals, keeps the key's own order).
+enum class Collation { None, Binary, Hungarian, Numeric, Date };
+Collation storeCollation(const QString& field);
+Collation workerCollation(const QString& field);
+Collation movementCollation(const QString& field);
+QString storeOrder(const QString& field);
+QString workerOrder(const QString& field);
+// "mozgas.mozgas DESC" for the internal number, else the field.
+QString movementOrder(const QString& field);
+
+// WHERE condition of the workers statement in worker or group mode.
+QString workerModeCondition(bool groups);
+
+}

@@ -1,0 +1,76 @@
+#include "app/RowColours.h"
+
+#include "store/QueryModel.h"
+#include "store/ValueHelpers.h"
+
+namespace RowColours {
+namespace {
+
+const QColor kBlue(0x00, 0x00, 0xFF);
+const QColor kRed(0xFF, 0x00, 0x00);
+const QColor kGreen(0x00, 0x80, 0x00);
+const QColor kNavy(0x00, 0x00, 0x80);
+const QColor kAqua(0x00, 0xFF, 0xFF);
+const QColor kYellow(0xFF, 0xFF, 0x00);
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+const QColor kGrey(0x80, 0x80, 0x80);
+const QColor kBlack(0x00, 0x00, 0x00);
+const QColor kWhite(0xFF, 0xFF, 0xFF);
+const QColor kPaleBlue(0xE6, 0xF2, 0xFF);
+const QColor kPaleRed(0xFF, 0xEC, 0xEC);
+const QColor kPaleGreen(0xD9, 0xFF, 0xEC);
+const QColor kPaleViolet(0xFF, 0xE1, 0xFF);
+
+}
+
+RowStyle storeRow(const StoreRow& row)
+{
+    RowStyle s;
+    if (row.fogyo)
+        s = {kBlue, kPaleBlue, kAqua};
+    if (row.keszlet < 0)
+        s = {kRed, kPaleRed, kYellow};
+    else if (row.keszlet < row.minkeszlet)
+        s = {kGreen, kPaleGreen, kYellow};
+    if (row.figyelmeztet)
+        s = {kNavy, kPaleViolet, kAqua};
+    return s;
+}
+
+RowStyle storeRow(const QueryModel& model, int row)
+{
+    if (IsNullValue(model.value(row, QStringLiteral("cikkszam"))))
+        return {};
+    StoreRow r;
+    r.fogyo = ValueToBool(model.value(row, QStringLiteral("fogyo")));
+    r.keszlet = ValueToFloat(model.value(row, QStringLiteral("keszlet")));
+    r.minkeszlet = ValueToFloat(model.value(row, QStringLiteral("minkeszlet")));
+    r.figyelmeztet = IsFlagI(model.value(row, QStringLiteral("figyelmeztet")));
+    return storeRow(r);
+}
+
+RowStyle movementRow(const QVariant& posted, const QString& type)
+{
+    if (IsNullValue(posted) || posted.toString().isEmpty())
+        return {};
+    if (!ValueToBool(posted))
+        return {kSilver, QColor(), kGrey};
+    if (type == QLatin1String("B"))
+        return {kNavy, kPaleBlue, kYellow};
+    if (type == QLatin1String("C"))
+        return {kGreen, kPaleGreen, kAqua};
+    if (type == QLatin1String("K"))
+        return {kBlack, QColor(), kWhite};
+    if (type == QLatin1String("S"))
+        return {kRed, kPaleRed, kYellow};
+    if (type == QLatin1String("V"))
+        return {kBlue, kPaleViolet, kAqua};
+    return {};
+}
+
+RowStyle movementRow(const QueryModel& model, int row)
+{
+    return movementRow(model.value(row, QStringLiteral("konyvelve")), model.value(row, QStringLiteral("prntip")).toString());
+}
+
+}

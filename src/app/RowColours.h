@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QVariant>
+
+class QueryModel;
+
+// The colours that tell a row's state at a glance. An invalid colour means
+// "the grid's ordinary colour".
+struct RowStyle {
+    QColor text;         // text of an unselected row
+    QColor background;   // background of an unselected row
+    QColor selectedText; // text of the selected row (its background stays the selection's)
+
+    bool isPlain() const { return !text.isValid() && !background.isValid() && !selectedText.isValid(); }
+};
+
+namespace RowColours {
+
+// Store row: consumable, negative stock, below minimum, warning; each later
+// rule overrides an earlier one.
+struct StoreRow {
+    bool fogyo = false;
+    double keszlet = 0;
+    double minkeszlet = 0;
+    bool figyelmeztet = false;
+};
+RowStyle storeRow(const StoreRow& row);
+// The same read from the store query's row (no colour for a row without item number).
+RowStyle storeRow(const QueryModel& model, int row);
+
+// Movement document: grey until posted, then the colours of its type.
+// posted is invalid (null) for a row without the flag: no colour.
+RowStyle movementRow(const QVariant& posted, const QString& type);
+RowStyle movementRow(const QueryModel& model, int row);
+
+}

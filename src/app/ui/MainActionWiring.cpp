@@ -1,0 +1,296 @@
+// Where the main window's actions meet the windows of the other subsystems.
+//
+// An action is enabled once it is connected here; until its target window
+// exists it stays disabled. To bring one to life, add a line to the
+// function of its subsystem:
+//
+//   wireAction("aKinelVan", [this] { ShowKinelVan(currentItem()); });
+//   wirePanelAction("aUj", StorePanel, [this] { if (EditCikkszam(QString())) RefreshPanel(); });
+//
+// The right and message of the action's table row (MainActions.cpp) are
+// tested before the target runs; a panel branch runs only on its panel.
+#include "app/ui/Tfrm_Main.h"
+
+#include "app/MainQueries.h"
+#include "app/TBeall.h"
+#include "export/ui/ExportEntries.h"
+#include "masterdata/RecordPictures.h"
+#include "masterdata/ui/MasterDataActions.h"
+#include "masterdata/ui/RecordPictureBox.h"
+#include "masterdata/ui/Tfrm_GySzKeres.h"
+#include "masterdata/ui/Tfrm_ToroltCikk.h"
+#include "masterdata/ui/Tfrm_TorzsBeosztas.h"
+#include "masterdata/ui/Tfrm_TorzsBeszallito.h"
+#include "masterdata/ui/Tfrm_TorzsMe.h"
+#include "masterdata/ui/Tfrm_TorzsMuszak.h"
+#include "masterdata/ui/Tfrm_TorzsOkok.h"
+#include "masterdata/ui/Tfrm_TorzsUzem.h"
+#include "movements/DocumentMail.h"
+#include "movements/DocumentPrint.h"
+#include "movements/ui/Tfrm_TorzsPrntip.h"
+#include "periphery/Links.h"
+#include "periphery/ui/Tfrm_Nevjegy.h"
+#include "periphery/ui/Tfrm_Readme.h"
+#include "store/AppPaths.h"
+#include "store/Prompter.h"
+#include "store/QueryModel.h"
+#include "store/ValueHelpers.h"
+#include "store/ui/DataGrid.h"
+#include "store/ui/Tfrm_AdatbazisokBDE.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+void Tfrm_Main::wireActions()
+{
+    wireViewActions();
+    wireStoreActions();
+    wireMasterDataActions();
+    wireMovementActions();
+    wireReportActions();
+    wireExportActions();
+    wireSystemActions();
+    wireHelpActions();
+}
+
+// The login of the session. Until users and logins exist every right is
+// granted, whatever beallit.vanbelep says.
+bool Tfrm_Main::runLogin()
+{
+    GrantAllRights(Beall());
+    return true;
+}
+
+// The language file on the main window's texts (not built yet).
+void Tfrm_Main::applyLanguage()
+{
+}
+
+// The picture of the current item or worker in the panel's strip.
+void Tfrm_Main::showRecordPicture(int panel)
+{
+    if (panel == StorePanel) {
+        const QString item = currentItem();
+        ShowRecordPicture(m_storeStrip->findChild<QLabel*>(QStringLiteral("imgCikk")),
+                          item.isEmpty() ? QString() : ExistingItemPictureFile(item));
+    } else if (panel == WorkerPanel) {
+        const int worker = currentWorker();
+        ShowRecordPicture(m_workerStrip->findChild<QLabel*>(QStringLiteral("imgDolgozo")),
+                          worker > 0 ? WorkerPictureFile(worker) : QString(), 117);
+    }
+}
+
+void Tfrm_Main::wireViewActions()
+{
+    wireAction(QStringLiteral("aBezar"), [this] { close(); });
+    wireAction(QStringLiteral("aFrissit"), [this] { RefreshPanel(-1); });
+    wireAction(QStringLiteral("aCikktorzs"), [this] { switchPanel(StorePanel); });
+    wireAction(QStringLiteral("aDolgozo"), [this] { switchPanel(WorkerPanel); });
+    wireAction(QStringLiteral("aMozgas"), [this] { switchPanel(MovementPanel); });
+    wireAction(QStringLiteral("aBetumeretNovel"), [this] {
+        if (Beall().fontSize < kMaxFontSize)
+            setFontSize(Beall().fontSize + 1);
+    });
+    wireAction(QStringLiteral("aBetumeretCsokkent"), [this] {
+        if (Beall().fontSize > kMinFontSize)
+            setFontSize(Beall().fontSize - 1);
+    });
+    wirePanelAction(QStringLiteral("aKepLatszik"), StorePanel, [this] { setPictureStripsVisible(true, m_strips.worker); });
+    wirePanelAction(QStringLiteral("aKepLatszik"), WorkerPanel, [this] { setPictureStripsVisible(m_strips.store, true); });
+    wirePanelAction(QStringLiteral("aDolgozoSzur"), WorkerPanel, [this] { SetWorkerMode(false); });
+    wirePanelAction(QStringLiteral("aCsoportSzur"), WorkerPanel, [this] { SetWorkerMode(true); });
+}
+
+void Tfrm_Main::wireStoreActions()
+{
+    wirePanelAction(QStringLiteral("aKeresReszletes"), StorePanel, [this] { showDetailedSearch(); });
+    for (int i = 0; i < MainQueries::kStoreFilterCount; ++i)
+        wirePanelAction(QStringLiteral("aSzur%1").arg(i), StorePanel, [this, i] { applyStoreFilter(i); });
+    wirePanelAction(QStringLiteral("aUj"), StorePanel, [this] {
+        const QString item = StoreNewItem();
+        if (!item.isEmpty())
+            openStore(item);
+    });
+    wirePanelAction(QStringLiteral("aSzerkeszt"), StorePanel, [this] {
+        const QString current = currentItem();
+        if (current.isEmpty())
+            return;
+        const QString item = StoreEditItem(current);
+        if (!item.isEmpty())
+            openStore(item);
+    });
+    wirePanelAction(QStringLiteral("aTorol"), StorePanel, [this] {
+        const QString item = currentItem();
+        if (item.isEmpty() || !AskYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés")))
+            return;
+        if (StoreDeleteItem(item))
+            openStore(QVariant());
+    });
+    wirePanelAction(QStringLiteral("aFigyu"), StorePanel, [this] {
+        if (!currentItem().isEmpty() && StoreToggleWarning(currentItem()))
+            RefreshPanel(-1);
+    });
+    wirePanelAction(QStringLiteral("aGySzKereso"), StorePanel, [this] {
+        if (!currentItem().isEmpty())
+            ShowGySzKeres(currentItem(), -1);
+    });
+    wirePanelAction(QStringLiteral("aGySzKereso"), WorkerPanel, [this] {
+        const QString item = m_holdings->isOpen() ? holdingsGrid()->currentValue(QStringLiteral("cikkszam")).toString() : QString();
+        if (!item.isEmpty())
+            ShowGySzKeres(item, currentWorker());
+    });
+    wirePanelAction(QStringLiteral("aGySz"), StorePanel, [this] {
+        if (!currentItem().isEmpty())
+            StoreSerialHistory(currentItem());
+    });
+    wirePanelAction(QStringLiteral("aGyszKeres"), StorePanel, [this] {
+        const QString item = StoreFindSerial();
+        if (!item.isEmpty())
+            locateItem(item);
+    });
+    // Pictures of the current item or worker.
+    const auto pictureOf = [this]() -> QString {
+        if (m_shown == StorePanel)
+            return currentItem().isEmpty() ? QString() : ItemPictureFile(currentItem());
+        return currentWorker() > 0 ? WorkerPictureFile(currentWorker()) : QString();
+    };
+    for (int panel : {int(StorePanel), int(WorkerPanel)}) {
+        wirePanelAction(QStringLiteral("aUjKep"), panel, [this, pictureOf] {
+            const QString target = pictureOf();
+            if (!target.isEmpty() && NewRecordPicture(target, this))
+                showRecordPicture(m_shown);
+        });
+        wirePanelAction(QStringLiteral("aTorolKep"), panel, [this, pictureOf] {
+            const QString target = pictureOf();
+            if (target.isEmpty())
+                return;
+            RemoveRecordPicture(target);
+            showRecordPicture(m_shown);
+        });
+        wirePanelAction(QStringLiteral("aMegnezKep"), panel, [pictureOf] {
+            const QString target = pictureOf();
+            if (!target.isEmpty())
+                ViewRecordPicture(target);
+        });
+    }
+    // The stock card (aKartonEgy), "Kinél van?" and the quick issue
+    // (aEgyKiad) come with the inquiries and the quick movement actions.
+}
+
+void Tfrm_Main::wireMasterDataActions()
+{
+    wireAction(QStringLiteral("aMe"), [] { ShowMertekegysegek(QString(), false); });
+    wireAction(QStringLiteral("aTelephelyek"), [] { ShowUzemek(-1, false); });
+    wireAction(QStringLiteral("aMuszakok"), [] { ShowMuszakok(-1, false); });
+    wireAction(QStringLiteral("aBeosztas"), [] { ShowBeosztasok(-1, false); });
+    wireAction(QStringLiteral("aOkok"), [] { ShowOkok(-1, false); });
+    wireAction(QStringLiteral("aBeszallito"), [] { ShowBeszallitok(-1, false); });
+    wireAction(QStringLiteral("aMozgTipus"), [] { ShowMovementTypes(QString(), false); });
+    wirePanelAction(QStringLiteral("aUj"), WorkerPanel, [this] {
+        const int key = WorkersNewHolder(m_groupMode);
+        if (key > 0)
+            openWorkers(key);
+    });
+    wirePanelAction(QStringLiteral("aSzerkeszt"), WorkerPanel, [this] {
+        const int key = WorkersEditHolder(m_workers->isOpen() && currentWorker() > 0 ? currentWorker() : -1, m_groupMode);
+        if (key > 0)
+            openWorkers(key);
+    });
+    wirePanelAction(QStringLiteral("aTorol"), WorkerPanel, [this] {
+        const int worker = currentWorker();
+        if (worker <= 0 || !AskYesNo(QStringLiteral("Valóban töröljem a sort?"), QStringLiteral("Megerősítés")))
+            return;
+        if (WorkersDeleteHolder(worker))
+            openWorkers(QVariant());
+    });
+    // A worker's history and wear periods come with the inquiries.
+}
+
+void Tfrm_Main::wireMovementActions()
+{
+    wirePanelAction(QStringLiteral("aBizLevel"), MovementPanel, [this] {
+        if (currentDocument() > 0)
+            SendDocumentNotification(currentDocument());
+    });
+    // The jumps between the panels.
+    wirePanelAction(QStringLiteral("aUgrikDolgozo"), MovementPanel, [this] {
+        const int worker = ValueToInt(movementGrid()->currentValue(QStringLiteral("dolgozo")));
+        if (worker <= 0)
+            return;
+        const bool group = IsGroupRecord(worker);
+        if (group)
+            m_rememberedGroup = worker;
+        else
+            m_rememberedWorker = worker;
+        if (m_groupMode != group)
+            SetWorkerMode(group);
+        switchPanel(WorkerPanel);
+    });
+    wirePanelAction(QStringLiteral("aUgrikSzerszam"), WorkerPanel, [this] {
+        const QString item = m_holdings->isOpen() ? holdingsGrid()->currentValue(QStringLiteral("cikkszam")).toString() : QString();
+        if (item.isEmpty())
+            return;
+        m_rememberedItem = item;
+        switchPanel(StorePanel);
+    });
+    // New documents, opening a document (aSzerkeszt on the movements
+    // panel), posting and the quick actions come with the document windows.
+}
+
+void Tfrm_Main::wireReportActions()
+{
+    // The movements panel prints its current document.
+    wirePanelAction(QStringLiteral("aNyomtatKep"), MovementPanel, [this] {
+        if (currentDocument() > 0)
+            PrintMovementDocument(currentDocument(), false);
+    });
+    wirePanelAction(QStringLiteral("aNyomtat"), MovementPanel, [this] {
+        if (currentDocument() > 0)
+            PrintMovementDocument(currentDocument(), true);
+    });
+    // The stock list and the worker's holdings (print and preview on the
+    // store and workers panels) and every list of the "Nyomtatások" menu
+    // come with the reports.
+}
+
+void Tfrm_Main::wireExportActions()
+{
+    wirePanelAction(QStringLiteral("aExcelbe"), StorePanel, [this] { ExportGridDelimited(*m_store, storeGrid(), this); });
+    wirePanelAction(QStringLiteral("aExcelbe"), WorkerPanel, [this] { ExportGridDelimited(*m_workers, activeWorkerGrid(), this); });
+    wirePanelAction(QStringLiteral("aExcelbe"), MovementPanel, [this] { ExportGridDelimited(*m_moves, movementGrid(), this); });
+    wirePanelAction(QStringLiteral("aHtml"), StorePanel, [this] { ExportGridHtml(storeGrid(), QStringLiteral("Raktári készletek"), QString(), this); });
+    wirePanelAction(QStringLiteral("aHtml"), WorkerPanel, [this] { ExportGridHtml(activeWorkerGrid(), QStringLiteral("Dolgozók"), QString(), this); });
+    wirePanelAction(QStringLiteral("aHtml"), MovementPanel, [this] { ExportGridHtml(movementGrid(), QStringLiteral("Mozgások"), QString(), this); });
+    // aCikktorzsFrissit and aExport come with the worker data interface.
+}
+
+void Tfrm_Main::wireSystemActions()
+{
+    wireAction(QStringLiteral("aArchival"), [this] { archiveDatabase(); });
+    wireAction(QStringLiteral("aAdatbazis"), [this] { Tfrm_AdatbazisokBDE::execute(this); });
+    wireAction(QStringLiteral("aDolgUndo"), [] { ShowToroltCikk(); });
+    // aFelhasznalo, aBelepNaplo come with users and logins; aSQL with the
+    // free query; aBeallit with the settings window.
+}
+
+void Tfrm_Main::wireHelpActions()
+{
+    const QDir program(AppPaths::programFolder());
+    wireAction(QStringLiteral("aSugo"), [this, program] {
+        OpenWithShell(QDir::toNativeSeparators(program.filePath(QStringLiteral("Help/index.htm"))));
+    });
+    wireAction(QStringLiteral("aFontos"), [this] { Tfrm_Readme::execute(this); });
+    wireAction(QStringLiteral("aNevjegy"), [this] { Tfrm_Nevjegy::execute(this); });
+    const QString web = Links::webAddress(AppPaths::ini());
+    if (!web.isEmpty())
+        wireAction(QStringLiteral("aHonlap"), [this, web] { OpenWithShell(web); });
+    const QString mail = Links::mailLink(Links::mailAddress(AppPaths::ini()));
+    if (!mail.isEmpty())
+        wireAction(QStringLiteral("aLevel"), [this, mail] { OpenWithShell(mail); });
+    // The news program is started only where it is installed.
+    const QString news = program.filePath(Links::newsProgram());
+    if (QFileInfo::exists(news))
+        wireAction(QStringLiteral("aUjdonsag"), [this, news] { OpenWithShell(QDir::toNativeSeparators(news)); });
+}

@@ -1,0 +1,542 @@
+// The three panels at work: opening and closing their queries, switching,
+// remembering rows, sorting, filtering, searching and the status bar.
+#include "app/ui/Tfrm_Main.h"
+
+#include "app/MainQueries.h"
+#include "app/PrefixSearch.h"
+#include "app/TBeall.h"
+#include "app/ui/Tfrm_Keres.h"
+#include "store/HuFormat.h"
+#include "store/Prompter.h"
+#include "store/QueryModel.h"
+#include "store/SqlHelpers.h"
+#include "store/ValueHelpers.h"
+#include "store/ui/DataGrid.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include <cmath>
+
+using namespace MainQueries;
+
+namespace {
+
+QString dataFieldOf(const QueryModel* m, int column)
+{
+    return m->columns().value(column).field;
+}
+
+}
+
+// --- Queries
+
+bool Tfrm_Main::openQuery(QueryModel* model)
+{
+    try {
+        model->open();
+        return true;
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+        return false;
+    }
+}
+
+void Tfrm_Main::openAt(QueryModel* model, DataGrid* grid, const QString& keyField, const QVariant& key)
+{
+    // Opening and placing the row count as one row change, which the
+    // caller handles; the grid's own signal would report it twice.
+    const QSignalBlocker block(grid);
+    model->close();
+    if (!openQuery(model))
+        return;
+    int row = IsNullValue(key) ? -1 : model->locate(keyField, key);
+    if (row < 0 && model->rowCount() > 0)
+        row = 0;
+    grid->setCurrentRow(row);
+}
+
+void Tfrm_Main::openStore(const QVariant& item)
+{
+    openAt(m_store, storeGrid(), QStringLiteral("cikkszam"), item);
+    storeRowChanged();
+}
+
+void Tfrm_Main::openWorkers(const QVariant& worker)
+{
+    openAt(m_workers, activeWorkerGrid(), QStringLiteral("dolgozo"), worker);
+    workerRowChanged();
+}
+
+void Tfrm_Main::openHoldings()
+{
+    m_holdings->close();
+    const int worker = currentWorker();
+    m_holdings->setParam(QStringLiteral("pdolgozo"), worker);
+    const QSignalBlocker block(holdingsGrid());
+    if (openQuery(m_holdings) && m_holdings->rowCount() > 0)
+        holdingsGrid()->setCurrentRow(0);
+}
+
+void Tfrm_Main::openMovements(const QVariant& document)
+{
+    openAt(m_moves, movementGrid(), QStringLiteral("mozgas"), document);
+    movementRowChanged();
+}
+
+void Tfrm_Main::closeAllQueries()
+{
+    m_moves->close();
+    m_holdings->close();
+    m_workers->close();
+    m_store->close();
+}
+
+DataGrid* Tfrm_Main::activeWorkerGrid() const
+{
+    return m_groupMode ? groupGrid() : workerGrid();
+}
+
+QString Tfrm_Main::currentItem() const
+{
+    return m_store->isOpen() ? storeGrid()->currentValue(QStringLiteral("cikkszam")).toString() : QString();
+}
+
+int Tfrm_Main::currentWorker() const
+{
+    return m_workers->isOpen() ? ValueToInt(activeWorkerGrid()->currentValue(QStringLiteral("dolgozo"))) : 0;
+}
+
+int Tfrm_Main::currentDocument() const
+{
+    return m_moves->isOpen() ? ValueToInt(movementGrid()->currentValue(QStringLiteral("mozgas"))) : 0;
+}
+
+bool Tfrm_Main::locateItem(const QString& cikkszam)
+{
+    if (!m_store->isOpen())
+        return false;
+    const int row = m_store->locate(QStringLiteral("cikkszam"), cikkszam);
+    if (row < 0)
+        return false;
+    storeGrid()->setCurrentRow(row);
+    return true;
+}
+
+bool Tfrm_Main::locateWorker(int dolgozo)
+{
+    if (!m_workers->isOpen())
+        return false;
+    const int row = m_workers->locate(QStringLiteral("dolgozo"), dolgozo);
+    if (row < 0)
+        return false;
+    activeWorkerGrid()->setCurrentRow(row);
+    return true;
+}
+
+// --- Row changes
+
+void Tfrm_Main::storeRowChanged()
+{
+    UpdateStatusBar(StorePanel);
+    showRecordPicture(StorePanel);
+}
+
+void Tfrm_Main::workerRowChanged()
+{
+    openHoldings();
+    UpdateStatusBar(WorkerPanel);
+    showRecordPicture(WorkerPanel);
+}
+
+void Tfrm_Main::movementRowChanged()
+{
+    UpdateStatusBar(MovementPanel);
+}
+
+void Tfrm_Main::UpdateStatusBar(int panel)
+{
+    QueryModel* model = panel == StorePanel ? m_store : panel == WorkerPanel ? m_workers : m_moves;
+    DataGrid* grid = panel == StorePanel ? storeGrid() : panel == WorkerPanel ? activeWorkerGrid() : movementGrid();
+    if (model->isOpen())
+        m_status[0]->setText(grid->rowCounterText());
+    switch (panel) {
+    case StorePanel: {
+        if (m_switching)
+            m_switching = false;
+        else
+            m_rememberedItem = currentItem();
+        const int row = storeGrid()->currentRow();
+        const QString note = m_store->value(row, QStringLiteral("str_figyelmeztet")).toString();
+        if (!note.isEmpty())
+            m_status[2]->setText(HuFormat::value(m_store->value(row, QStringLiteral("dat_figyelmeztet")))
+                                 + QStringLiteral(": ") + note);
+        else
+            m_status[2]->clear();
+        break;
+    }
+    case WorkerPanel: {
+        if (m_switching) {
+            m_switching = false;
+        } else {
+            const QVariant current = m_workers->isOpen() ? activeWorkerGrid()->currentValue(QStringLiteral("dolgozo")) : QVariant();
+            (m_groupMode ? m_rememberedGroup : m_rememberedWorker) = current;
+        }
+        m_status[2]->clear();
+        break;
+    }
+    default:
+        m_status[2]->clear();
+        break;
+    }
+}
+
+// --- Panels
+
+void Tfrm_Main::switchPanel(int panel)
+{
+    if (panel < StorePanel || panel > MovementPanel || !m_started)
+        return;
+    m_switching = true;
+    m_shown = panel;
+    switch (panel) {
+    case StorePanel:
+        m_moves->close();
+        m_workers->close();
+        m_holdings->close();
+        openStore(m_rememberedItem.isEmpty() ? QVariant() : QVariant(m_rememberedItem));
+        m_stack->setCurrentIndex(StorePanel);
+        action(QStringLiteral("aCikktorzs"))->setChecked(true);
+        m_search[StorePanel]->setFocus();
+        break;
+    case WorkerPanel:
+        m_moves->close();
+        m_store->close();
+        openWorkers(m_groupMode ? m_rememberedGroup : m_rememberedWorker);
+        m_stack->setCurrentIndex(WorkerPanel);
+        action(QStringLiteral("aDolgozo"))->setChecked(true);
+        m_search[WorkerPanel]->setFocus();
+        break;
+    case MovementPanel:
+        m_workers->close();
+        m_holdings->close();
+        m_store->close();
+        openMovements(QVariant());
+        m_stack->setCurrentIndex(MovementPanel);
+        action(QStringLiteral("aMozgas"))->setChecked(true);
+        movementGrid()->setFocus();
+        break;
+    }
+    {
+        const QSignalBlocker block(m_tabs);
+        m_tabs->setCurrentIndex(panel);
+    }
+    updateActionStates();
+    FitGridColumns();
+    UpdateStatusBar(panel);
+}
+
+void Tfrm_Main::RefreshPanel(int document)
+{
+    if (!m_started)
+        return;
+    switch (m_shown) {
+    case StorePanel: {
+        const QString item = currentItem();
+        openStore(item.isEmpty() ? QVariant() : QVariant(item));
+        break;
+    }
+    case WorkerPanel:
+        openWorkers(currentWorker());
+        break;
+    case MovementPanel:
+        openMovements(document == -1 ? currentDocument() : document);
+        break;
+    }
+}
+
+void Tfrm_Main::SetWorkerMode(bool groups)
+{
+    const bool wasOpen = m_workers->isOpen();
+    const int kept = currentWorker();
+    m_workers->close();
+    SetWhereClause(m_workers->sqlLines(), workerModeCondition(groups));
+    m_groupMode = groups;
+    Beall().csoportElol = groups;
+    m_workers->setColumns(groups ? groupColumns() : workerColumns());
+    m_workerHeader->setText(groups ? QStringLiteral("Csoportok") : QStringLiteral("Dolgozók"));
+    m_workerStack->setCurrentWidget(activeWorkerGrid());
+    action(groups ? QStringLiteral("aCsoportSzur") : QStringLiteral("aDolgozoSzur"))->setChecked(true);
+    HighlightColumnByField(activeWorkerGrid(), m_workerSearchField);
+    if (wasOpen)
+        openWorkers(kept);
+    FitGridColumns();
+}
+
+// --- Sorting and filters
+
+void Tfrm_Main::SortStoreGrid(const QString& field, const QString& title)
+{
+    m_storeSearchField = field;
+    m_sortLabel->setText(QStringLiteral(" sorrend: ") + title);
+    HighlightColumnByField(storeGrid(), field);
+    const QString item = currentItem();
+    m_store->close();
+    SetOrderByClause(m_store->sqlLines(), storeOrder(field));
+    if (m_started && m_shown == StorePanel)
+        openStore(item.isEmpty() ? QVariant() : QVariant(item));
+}
+
+void Tfrm_Main::SortWorkerGrid(const QString& field)
+{
+    m_workerSearchField = field;
+    HighlightColumnByField(workerGrid(), field);
+    HighlightColumnByField(groupGrid(), field);
+    const int kept = currentWorker();
+    const bool wasOpen = m_workers->isOpen();
+    m_workers->close();
+    SetOrderByClause(m_workers->sqlLines(), workerOrder(field));
+    if (wasOpen)
+        openWorkers(kept);
+    m_search[WorkerPanel]->setFocus();
+}
+
+void Tfrm_Main::SortMovementGrid(const QString& field)
+{
+    HighlightColumnByField(movementGrid(), field);
+    m_movementSearchField = field;
+    const bool wasOpen = m_moves->isOpen();
+    m_moves->close();
+    SetOrderByClause(m_moves->sqlLines(), movementOrder(field));
+    if (wasOpen)
+        openMovements(QVariant());
+}
+
+void Tfrm_Main::applyStoreFilter(int filter)
+{
+    if (filter < 0 || filter >= kStoreFilterCount)
+        return;
+    m_storeFilter = filter;
+    action(QStringLiteral("aSzur%1").arg(filter))->setChecked(true);
+    const bool wasOpen = m_store->isOpen();
+    m_store->close();
+    SetWhereClause(m_store->sqlLines(), storeFilterCondition(filter));
+    if (wasOpen)
+        openStore(QVariant());
+}
+
+void Tfrm_Main::storeTitleClicked(int column)
+{
+    const GridColumn c = m_store->columns().value(column);
+    if (c.field.isEmpty())
+        return;
+    SortStoreGrid(c.field, c.title);
+    m_search[StorePanel]->setFocus();
+}
+
+void Tfrm_Main::workerTitleClicked(DataGrid* grid, int column)
+{
+    const QString field = dataFieldOf(grid->queryModel(), column);
+    if (!field.isEmpty())
+        SortWorkerGrid(field);
+}
+
+void Tfrm_Main::movementTitleClicked(int column)
+{
+    const QString field = dataFieldOf(m_moves, column);
+    if (!field.isEmpty())
+        SortMovementGrid(field);
+}
+
+// --- Search
+
+void Tfrm_Main::searchChanged(int panel, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    switch (panel) {
+    case StorePanel: {
+        if (!m_store->isOpen())
+            return;
+        const int row = PrefixSearch::firstRow(*m_store, m_storeSearchField, text, storeCollation(m_storeSearchField));
+        if (row >= 0)
+            storeGrid()->setCurrentRow(row);
+        break;
+    }
+    case WorkerPanel: {
+        if (!m_workers->isOpen())
+            return;
+        const int row = PrefixSearch::firstRow(*m_workers, m_workerSearchField, text, workerCollation(m_workerSearchField));
+        if (row >= 0)
+            activeWorkerGrid()->setCurrentRow(row);
+        break;
+    }
+    case MovementPanel: {
+        if (!m_moves->isOpen() || m_movementSearchField.isEmpty())
+            return;
+        // The internal number runs newest first: that list is read row by row.
+        const Collation order = m_movementSearchField == QLatin1String("mozgas") ? Collation::None
+                                                                                   : movementCollation(m_movementSearchField);
+        const int row = PrefixSearch::firstRow(*m_moves, m_movementSearchField, text, order);
+        if (row >= 0)
+            movementGrid()->setCurrentRow(row);
+        break;
+    }
+    }
+}
+
+void Tfrm_Main::typeAhead(int panel, const QString& ch)
+{
+    QLineEdit* box = m_search[panel];
+    box->setFocus();
+    {
+        const QSignalBlocker block(box);
+        box->setText(ch);
+    }
+    box->setCursorPosition(int(box->text().size()));
+    searchChanged(panel, ch);
+}
+
+bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        const bool down = key->key() == Qt::Key_Down;
+        if (watched == m_search[StorePanel] && (enter || down)) {
+            storeGrid()->setFocus();
+            return true;
+        }
+        if (watched == m_search[WorkerPanel] && (enter || down)) {
+            activeWorkerGrid()->setFocus();
+            return true;
+        }
+        if (watched == m_search[MovementPanel] && down) {
+            movementGrid()->setFocus();
+            return true;
+        }
+    } else if (event->type() == QEvent::Resize && qobject_cast<DataGrid*>(watched)) {
+        FitGridColumns();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// --- View
+
+void Tfrm_Main::fitGrid(DataGrid* grid, const QList<double>& shares, int allowance, int fixedFirst)
+{
+    if (!grid->model())
+        return;
+    const int available = qMax(0, grid->width() - allowance);
+    const int offset = fixedFirst > 0 ? 1 : 0;
+    if (fixedFirst > 0)
+        grid->setColumnWidth(0, fixedFirst);
+    for (int i = 0; i < shares.size() && i + offset < grid->model()->columnCount(); ++i)
+        grid->setColumnWidth(i + offset, int(std::lround(available * shares.at(i))));
+}
+
+void Tfrm_Main::FitGridColumns()
+{
+    if (!m_stack)
+        return;
+    fitGrid(storeGrid(), storeShares(), kStoreAllowance, kWarningColumnWidth);
+    if (m_groupMode)
+        fitGrid(groupGrid(), groupShares(), kGroupAllowance, 0);
+    else
+        fitGrid(workerGrid(), workerShares(), kWorkerAllowance, 0);
+    fitGrid(movementGrid(), movementShares(), kMovementAllowance, 0);
+    fitGrid(holdingsGrid(), holdingsShares(), kHoldingsAllowance, 0);
+    m_holdingsArea->setFixedHeight(qMax(80, height() / 2 - 100));
+}
+
+void Tfrm_Main::setFontSize(int size)
+{
+    size = qBound(kMinFontSize, size, kMaxFontSize);
+    Beall().fontSize = size;
+    QFont f = font();
+    f.setPointSize(size);
+    setFont(f);
+    const int rowHeight = QFontMetrics(f).height() + 6;
+    for (int i = 1; i <= 5; ++i)
+        m_grids[i]->verticalHeader()->setDefaultSectionSize(rowHeight);
+    FitGridColumns();
+}
+
+void Tfrm_Main::setPictureStripsVisible(bool store, bool worker)
+{
+    m_strips.store = store;
+    m_strips.worker = worker;
+    m_storeStrip->setVisible(store);
+    m_workerStrip->setVisible(worker);
+    FitGridColumns();
+}
+
+void Tfrm_Main::showDetailedSearch()
+{
+    const QString item = Tfrm_Keres::execute(this);
+    if (!item.isEmpty())
+        locateItem(item);
+}
+
+// --- Actions
+
+QAction* Tfrm_Main::action(const QString& name) const
+{
+    return m_actions.value(name);
+}
+
+void Tfrm_Main::wireAction(const QString& name, std::function<void()> target)
+{
+    if (!m_actions.contains(name))
+        return;
+    m_wiring[name].any = std::move(target);
+    updateActionStates();
+}
+
+void Tfrm_Main::wirePanelAction(const QString& name, int panel, std::function<void()> target)
+{
+    if (!m_actions.contains(name) || panel < StorePanel || panel > MovementPanel)
+        return;
+    m_wiring[name].panel[panel] = std::move(target);
+    updateActionStates();
+}
+
+void Tfrm_Main::runAction(const QString& name)
+{
+    QAction* a = action(name);
+    if (a && a->isEnabled())
+        a->trigger();
+}
+
+void Tfrm_Main::dispatch(const QString& name)
+{
+    const auto it = m_wiring.constFind(name);
+    if (it == m_wiring.constEnd())
+        return;
+    const MainActionDef* def = MainActions::find(name);
+    if (def && !MainActions::hasRight(Beall(), def->right)) {
+        ShowError(def->rightMessage);
+        return;
+    }
+    if (it->any)
+        it->any();
+    else if (const auto& branch = it->panel[size_t(m_shown)])
+        branch();
+}
+
+void Tfrm_Main::updateActionStates()
+{
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
+        const auto w = m_wiring.constFind(it.key());
+        bool wired = false;
+        // An action of some panels only is offered where it does something.
+        if (w != m_wiring.constEnd())
+            wired = bool(w->any) || bool(w->panel[size_t(m_shown)]);
+        it.value()->setEnabled(wired);
+    }
+}

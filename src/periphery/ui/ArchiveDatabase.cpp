@@ -1,0 +1,81 @@
+#include "periphery/ui/ArchiveDatabase.h"
+
+#include "app/TBeall.h"
+#include "periphery/Archive.h"
+#include "store/AppPaths.h"
+#include "store/Prompter.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+ArchiveSession g_mainSession;
+
+QString dialogChooser(QWidget* parent, const QString& proposedFile)
+{
+    QFileDialog dlg(parent, QStringLiteral("Adatbázis mentése"), QFileInfo(proposedFile).absolutePath(),
+                    QStringLiteral("ZIP archivumok (*.zip)"));
+    dlg.setObjectName(QStringLiteral("SaveDialog1"));
+    dlg.setAcceptMode(QFileDialog::AcceptSave);
+    dlg.setDefaultSuffix(QStringLiteral("zip"));
+    dlg.selectFile(proposedFile);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return {};
+    return QDir::toNativeSeparators(dlg.selectedFiles().constFirst());
+}
+
+ArchiveFileChooser g_chooser = dialogChooser;
+
+bool archiveInto(QWidget* parent, const QString& dataFolder, const QString& archiveFolder, const ArchiveSession& session)
+{
+    if (session.closeData)
+        session.closeData();
+    bool written = false;
+    const QString file = g_chooser(parent, Archive::proposedFile(archiveFolder, QDate::currentDate()));
+    if (!file.isEmpty()) {
+        QString error;
+        if (Archive::zipFolder(dataFolder, file, &error)) {
+            Archive::recordArchive(AppPaths::ini(), QDate::currentDate());
+            written = true;
+        } else {
+            ShowError(Archive::errorPrefix() + error);
+        }
+    }
+    if (session.reopenData)
+        session.reopenData();
+    return written;
+}
+
+}
+
+void SetMainArchiveSession(const ArchiveSession& session)
+{
+    g_mainSession = session;
+}
+
+ArchiveFileChooser SetArchiveFileChooser(ArchiveFileChooser chooser)
+{
+    ArchiveFileChooser previous = g_chooser;
+    g_chooser = chooser ? std::move(chooser) : ArchiveFileChooser(dialogChooser);
+    return previous;
+}
+
+bool ArchiveDatabase(QWidget* parent, const QString& dataFolder, const ArchiveSession& session)
+{
+    TBeall& b = Beall();
+    b.archivePath = Archive::usableFolder(b.archivePath, AppPaths::rootFolder());
+    return archiveInto(parent, dataFolder, b.archivePath, session);
+}
+
+bool ArchiveListedDatabase(QWidget* parent, const QString& folder)
+{
+    TBeall& b = Beall();
+    if (b.archivePath.trimmed().isEmpty() || !QFileInfo(b.archivePath).isDir()) {
+        ShowError(QStringLiteral("Nem létező mentési útvonal, alapértelmezés visszaállítva."));
+        b.archivePath = Archive::usableFolder(QString(), AppPaths::rootFolder());
+    }
+    return archiveInto(parent, folder, b.archivePath, g_mainSession);
+}

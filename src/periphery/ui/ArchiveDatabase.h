@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Around an archive the main window's lists and the connection are closed,
+// so no table file is held open while it is read, and brought back after.
+struct ArchiveSession {
+    std::function<void()> closeData;
+    std::function<void()> reopenData;
+};
+
+// The main window registers how its data is closed and reopened; the
+// archive of a listed database uses it too.
+void SetMainArchiveSession(const ArchiveSession& session);
+
+// The archive of the current data folder ("Adatbázis archiválás" and the
+// reminder at closing): a missing archive folder is replaced by the root's
+// Archiv without a word; the save dialog proposes yyyymmdd.zip; on success
+// "Archive"/"LastArchive" becomes today. True when an archive was written.
+bool ArchiveDatabase(QWidget* parent, const QString& dataFolder, const ArchiveSession& session);
+
+// "Bizt.mentés" of the database list: the given folder is archived; a
+// missing archive folder is reported before it is replaced. The main
+// window's data is closed and, unlike the old program, reopened afterwards.
+bool ArchiveListedDatabase(QWidget* parent, const QString& folder);
+
+// The save dialog ("Adatbázis mentése"): the chosen file, or empty text when
+// cancelled. Tests replace it; the previous chooser is returned.
+using ArchiveFileChooser = std::function<QString(QWidget* parent, const QString& proposedFile)>;
+ArchiveFileChooser SetArchiveFileChooser(ArchiveFileChooser chooser);

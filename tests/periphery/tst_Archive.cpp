@@ -1,0 +1,216 @@
+#include "app/TBeall.h"
+#include "periphery/Archive.h"
+#include "periphery/Links.h"
+#include "periphery/ui/ArchiveDatabase.h"
+#include "periphery/ui/Tfrm_Nevjegy.h"
+#include "store/AppPaths.h"
+#include "store/DatabaseList.h"
+#include "store/ui/Tfrm_AdatbazisokBDE.h"
+#include "store/Database.h"
+#include "store/IniFile.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList filesUnder(const QString& folder)
+{
+    QStringList out;
+    QDir base(folder);
+    const QFileInfoList all = base.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot | QDir::Dirs);
+    for (const QFileInfo& fi : all) {
+        if (fi.isDir())
+            for (const QString& sub : filesUnder(fi.absoluteFilePath()))
+                out << fi.fileName() + QLatin1Char('/') + sub;
+        else
+            out << fi.fileName();
+    }
+    out.sort();
+    return out;
+}
+
+// What unzip reports of an archive: its entries, and whether its test passes.
+QStringList zipEntries(const QString& zip)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), zip});
+    p.waitForFinished();
+    QStringList names = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    names.sort();
+    return names;
+}
+
+bool zipTestPasses(const QString& zip)
+{
+    QProcess p;
+    p.start(QStringLiteral("unzip"), {QStringLiteral("-t"), QStringLiteral("-qq"), zip});
+    p.waitForFinished();
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+}
+
+class TestArchive : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void reminder_data()
+    {
+        QTest::addColumn<QString>("lastArchive"); // "-" for no key
+        QTest::addColumn<bool>("due");
+        const QDate today(2024, 6, 20);
+        QTest::newRow("five days old") << today.addDays(-5).toString(QStringLiteral("yyyy.MM.dd")) << true;
+        QTest::newRow("four days old") << today.addDays(-4).toString(QStringLiteral("yyyy.MM.dd")) << false;
+        QTest::newRow("today") << today.toString(QStringLiteral("yyyy.MM.dd")) << false;
+        QTest::newRow("no key") << QStringLiteral("-") << true;
+        QTest::newRow("unreadable") << QStringLiteral("tegnap") << true;
+        QTest::newRow("desk spelling with blanks") << QStringLiteral("2024. 06. 17.") << false;
+    }
+    void reminder()
+    {
+        QFETCH(QString, lastArchive);
+        QTemporaryDir dir;
+        IniFile ini(QDir(dir.path()).filePath(QStringLiteral("Kelvora.ini")));
+        if (lastArchive != QLatin1String("-"))
+            ini.writeString(QStringLiteral("Archive"), QStringLiteral("LastArchive"), lastArchive);
+        QTEST(Archive::reminderDue(ini, QDate(2024, 6, 20)), "due");
+    }
+
+    void recordedDateIsReadBack()
+    {
+        QTemporaryDir dir;
+        IniFile ini(QDir(dir.path()).filePath(QStringLiteral("Kelvora.ini")));
+        Archive::recordArchive(ini, QDate(2024, 2, 29));
+        QCOMPARE(Archive::lastArchive(ini, QDate(2024, 3, 1)), QDate(2024, 2, 29));
+    }
+
+    void zipHoldsEveryFileAndPassesItsTest()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        QTemporaryDir data;
+        QTemporaryDir out;
+        writeFile(QDir(data.path()).filePath(QStringLiteral("kelvora.sqlite")), QByteArray(200000, 'x'));
+        writeFile(QDir(data.path()).filePath(QStringLiteral("Árvíztűrő tükörfúrógép.txt")), "ékezet");
+        writeFile(QDir(data.path()).filePath(QStringLiteral(".rejtett")), "hidden");
+        writeFile(QDir(data.path()).filePath(QStringLiteral("regi/cikkszam.db")), "sub");
+        writeFile(QDir(data.path()).filePath(QStringLiteral("ures.dat")), QByteArray());
+        const QString zip = Archive::proposedFile(out.path(), QDate(2024, 6, 20));
+        QVERIFY(zip.endsWith(QStringLiteral("20240620.zip")));
+        QString error;
+        QVERIFY2(Archive::zipFolder(data.path(), zip, &error), qPrintable(error));
+        QVERIFY(zipTestPasses(zip));
+        QCOMPARE(zipEntries(zip), filesUnder(data.path()));
+        QVERIFY(QFileInfo(zip).size() < 20000); // packed, not stored
+
+        // The same name again replaces the archive.
+        QFile::remove(QDir(data.path()).filePath(QStringLiteral("ures.dat")));
+        QVERIFY(Archive::zipFolder(data.path(), zip, &error));
+        QVERIFY(zipTestPasses(zip));
+        QCOMPARE(zipEntries(zip), filesUnder(data.path()));
+    }
+
+    void failureLeavesNoDateAndNoHalfArchive()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        ScriptedPrompter prompter;
+        const QString target = folder.path(QStringLiteral("nincs/ilyen/mappa/x.zip"));
+        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        AppPaths::ini().deleteKey(QStringLiteral("Archive"), QStringLiteral("LastArchive"));
+        Beall().archivePath = folder.path(QStringLiteral("Archiv"));
+        int reopened = 0;
+        prompter.expectError(QStringLiteral("Hiba az archiválás közben\r\n"));
+        QVERIFY(!ArchiveDatabase(nullptr, folder.path(QStringLiteral("Data")),
+                                 {[] { Database::close(); }, [&] { ++reopened; }}));
+        SetArchiveFileChooser(previous);
+        QVERIFY(prompter.verify());
+        QCOMPARE(reopened, 1);
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!AppPaths::ini().hasKey(QStringLiteral("Archive"), QStringLiteral("LastArchive")));
+    }
+
+    void missingArchiveFolders()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        ScriptedPrompter prompter;
+        QString proposed;
+        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString& file) {
+            proposed = file;
+            return QString(); // cancelled
+        });
+        // The main archive replaces a missing folder without a word...
+        Beall().archivePath = folder.path(QStringLiteral("elveszett"));
+        QVERIFY(!ArchiveDatabase(nullptr, folder.path(QStringLiteral("Data")), {}));
+        QCOMPARE(QDir::fromNativeSeparators(QFileInfo(proposed).absolutePath()), folder.path(QStringLiteral("Archiv")));
+        QVERIFY(QFileInfo(folder.path(QStringLiteral("Archiv"))).isDir());
+        // ...the database list's says so first.
+        Beall().archivePath = folder.path(QStringLiteral("elveszett"));
+        prompter.expectError(QStringLiteral("Nem létező mentési útvonal, alapértelmezés visszaállítva."));
+        const QString target = folder.path(QStringLiteral("Archiv/lista.zip"));
+        SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        QVERIFY(ArchiveListedDatabase(nullptr, folder.path(QStringLiteral("Data"))));
+        SetArchiveFileChooser(previous);
+        QVERIFY(prompter.verify());
+        QVERIFY(QFileInfo::exists(target));
+        QCOMPARE(QDir::fromNativeSeparators(Beall().archivePath), folder.path(QStringLiteral("Archiv")));
+        QCOMPARE(Archive::lastArchive(AppPaths::ini(), QDate::currentDate()), QDate::currentDate());
+    }
+
+    // "Bizt.mentés" of the database list archives the current entry's folder.
+    void databaseListArchivesItsEntry()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase(QStringLiteral("Masik")));
+        ScriptedPrompter prompter;
+        Beall().archivePath = folder.path(QStringLiteral("Archiv"));
+        QDir().mkpath(Beall().archivePath);
+        DatabaseList::write(AppPaths::ini(), {{QStringLiteral("Másik cég"), folder.path(QStringLiteral("Masik"))}});
+        const QString target = folder.path(QStringLiteral("Archiv/masik.zip"));
+        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        {
+            Tfrm_AdatbazisokBDE w;
+            QAction* a = w.findChild<QAction*>(QStringLiteral("aArchival"));
+            QVERIFY(a->isEnabled());
+            a->trigger();
+            w.reject();
+        }
+        SetArchiveFileChooser(previous);
+        QVERIFY(QFileInfo::exists(target));
+        if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QCOMPARE(zipEntries(target), filesUnder(folder.path(QStringLiteral("Masik"))));
+    }
+
+    void aboutBoxAndLinks()
+    {
+        TestFolder folder;
+        Tfrm_Nevjegy about;
+        QCOMPARE(about.productLabel()->text(), QStringLiteral("Kelvora\r\nV11.8.1.357"));
+        QCOMPARE(about.windowTitle(), QStringLiteral("Névjegy"));
+        QVERIFY(Links::mailLink(QString()).isEmpty());
+        QCOMPARE(Links::mailLink(QStringLiteral("tamogatas@ceg.example")),
+                 QStringLiteral("mailto:tamogatas@ceg.example?subject=Kelvora%20V11%20-%20%C3%A9szrev%C3%A9tel"));
+        QVERIFY(!Links::readmeText().contains(QStringLiteral("jelszó:"), Qt::CaseInsensitive));
+    }
+};
+
+QTEST_MAIN(TestArchive)
+#include "tst_Archive.moc"
