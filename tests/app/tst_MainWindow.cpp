@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(w.statusPanel(0)->text(), QStringLiteral("12 / 1"));
         QCOMPARE(Beall().felhasznalo, QStringLiteral("Rendszergazda"));
         // Targets that do not exist yet are offered disabled; the built ones work.
-        QVERIFY(!w.action("aKiad")->isEnabled());
+        QVERIFY(w.action("aKiad")->isEnabled());
         QVERIFY(!w.action("aBeallit")->isEnabled());
         QVERIFY(w.action("aArchival")->isEnabled());
         QVERIFY(w.action("aMe")->isEnabled());

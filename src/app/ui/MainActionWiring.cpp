@@ -27,6 +27,7 @@
 #include "masterdata/ui/Tfrm_TorzsUzem.h"
 #include "movements/DocumentMail.h"
 #include "movements/DocumentPrint.h"
+#include "movements/ui/MovementActions.h"
 #include "movements/ui/Tfrm_TorzsPrntip.h"
 #include "periphery/Links.h"
 #include "periphery/ui/Tfrm_Nevjegy.h"
@@ -235,8 +236,49 @@ void Tfrm_Main::wireMovementActions()
         m_rememberedItem = item;
         switchPanel(StorePanel);
     });
-    // New documents, opening a document (aSzerkeszt on the movements
-    // panel), posting and the quick actions come with the document windows.
+    // Documents and the quick movements (movements/ui/MovementActions.h).
+    // aUj and aTorol stay unwired on the movements panel: documents are
+    // made by the actions below and never deleted.
+    const auto toMovements = [this] { switchPanel(MovementPanel); };
+    const auto reopenOn = [this](int document) { RefreshPanel(document > 0 ? document : -1); };
+    wireAction(QStringLiteral("aKiad"), [=] { reopenOn(NewHolderDocument(QStringLiteral("K"), toMovements)); });
+    wireAction(QStringLiteral("aVisszavet"), [=] { reopenOn(NewHolderDocument(QStringLiteral("V"), toMovements)); });
+    wireAction(QStringLiteral("aCsere"), [=] { reopenOn(NewHolderDocument(QStringLiteral("C"), toMovements)); });
+    wireAction(QStringLiteral("aAtad"), [=] { reopenOn(NewTransferDocument(toMovements)); });
+    wireAction(QStringLiteral("aBevet"), [=] { reopenOn(NewStoreDocument(QStringLiteral("B"), toMovements)); });
+    wireAction(QStringLiteral("aSelejt"), [=] { reopenOn(NewStoreDocument(QStringLiteral("S"), toMovements)); });
+    wirePanelAction(QStringLiteral("aSzerkeszt"), MovementPanel, [=] { reopenOn(OpenDocument(currentDocument())); });
+    wirePanelAction(QStringLiteral("aKonyvel"), MovementPanel, [=] {
+        if (PostSelectedDocument(MainPanel::Movements, currentDocument()))
+            reopenOn(currentDocument());
+    });
+    wirePanelAction(QStringLiteral("aEgyKiad"), StorePanel, [this] {
+        if (GiveOne(MainPanel::Store, currentItem()))
+            RefreshPanel();
+    });
+    const auto holding = [this] {
+        HoldingRow h;
+        if (m_holdings->isOpen() && holdingsGrid()->currentRow() >= 0) {
+            h.dolgozo = ValueToInt(holdingsGrid()->currentValue(QStringLiteral("dolgozo")), -1);
+            h.cikkszam = ValueToText(holdingsGrid()->currentValue(QStringLiteral("cikkszam")));
+            h.db = ValueToInt(holdingsGrid()->currentValue(QStringLiteral("db")));
+            h.vangysz = IsFlagI(holdingsGrid()->currentValue(QStringLiteral("vangysz")));
+        }
+        return h;
+    };
+    wirePanelAction(QStringLiteral("aEztVissza"), WorkerPanel, [=] {
+        if (TakeBackThis(MainPanel::Workers, holding()))
+            RefreshPanel();
+    });
+    wirePanelAction(QStringLiteral("aEztCsere"), WorkerPanel, [=] {
+        if (ExchangeThis(MainPanel::Workers, holding()))
+            RefreshPanel();
+    });
+    wirePanelAction(QStringLiteral("aOsszesVissza"), WorkerPanel, [=] {
+        const HoldingRow h = holding();
+        if (TakeBackAll(MainPanel::Workers, currentWorker(), !h.cikkszam.isEmpty()))
+            RefreshPanel();
+    });
 }
 
 void Tfrm_Main::wireReportActions()
