@@ -2,7 +2,7 @@
 // read of the same rows. Prints the ratio of each export to the read.
 #include "export/DelimitedExport.h"
 #include "export/TDataToXLS.h"
-#include "store/AppPaths.h"
+#include "base/AppPaths.h"
 #include "store/Database.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"

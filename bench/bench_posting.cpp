@@ -9,7 +9,7 @@
 #include "movements/PostingEngine.h"
 #include "store/Database.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QCoreApplication>
 #include <QDate>

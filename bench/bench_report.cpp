@@ -7,7 +7,7 @@
 #include "reports/ReportFrame.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportRenderer.h"
-#include "store/AppPaths.h"
+#include "base/AppPaths.h"
 #include "store/Database.h"
 #include "store/QueryModel.h"
 

@@ -1,9 +1,9 @@
 #include "app/MainSettings.h"
 
-#include "app/TBeall.h"
-#include "store/IniFile.h"
+#include "base/TBeall.h"
+#include "base/IniFile.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>

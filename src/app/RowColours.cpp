@@ -1,7 +1,7 @@
 #include "app/RowColours.h"
 
 #include "store/QueryModel.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 namespace RowColours {
 namespace {

@@ -2,10 +2,10 @@
 #include "app/ui/Tfrm_Main.h"
 #include "movements/DemoMovements.h"
 #include "reports/ui/WidgetReportOutput.h"
-#include "store/AppPaths.h"
+#include "base/AppPaths.h"
 #include "store/ui/StandardDialogs.h"
-#include "store/ui/WidgetPrompter.h"
-#include "store/ui/WindowState.h"
+#include "base/ui/WidgetPrompter.h"
+#include "base/ui/WindowState.h"
 
 #include <QApplication>
 

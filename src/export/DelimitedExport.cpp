@@ -3,7 +3,7 @@
 #include "export/ExportError.h"
 #include "export/ExportFields.h"
 #include "store/QueryModel.h"
-#include "store/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 #include "export/ExportFields.h"
 
-#include "store/CodePage.h"
-#include "store/HuFormat.h"
+#include "base/CodePage.h"
+#include "base/HuFormat.h"
 #include "store/QueryModel.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QDate>
 

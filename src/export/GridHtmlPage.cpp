@@ -2,10 +2,10 @@
 
 #include "export/ExportError.h"
 #include "export/ExportFields.h"
-#include "store/AppPaths.h"
-#include "store/IniFile.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "store/QueryModel.h"
-#include "store/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "export/ExportFields.h"
 #include "store/QueryModel.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QIODevice>
 

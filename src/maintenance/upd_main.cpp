@@ -1,8 +1,8 @@
 #include "maintenance/ui/Tfrm_Upd.h"
-#include "store/AppPaths.h"
+#include "base/AppPaths.h"
 #include "store/ui/StandardDialogs.h"
-#include "store/ui/WidgetPrompter.h"
-#include "store/ui/WindowState.h"
+#include "base/ui/WidgetPrompter.h"
+#include "base/ui/WindowState.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
 #include "masterdata/Holders.h"
 
 #include "masterdata/RowWriter.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 namespace {
 std::function<bool()> g_groupMode;

@@ -1,6 +1,6 @@
 #include "masterdata/RecordPictures.h"
 
-#include "store/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include <QByteArray>
 #include <QDir>

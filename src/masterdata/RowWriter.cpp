@@ -1,9 +1,9 @@
 #include "masterdata/RowWriter.h"
 
-#include "store/HuFormat.h"
+#include "base/HuFormat.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QDate>
 #include <QDateTime>

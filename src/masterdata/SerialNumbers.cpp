@@ -1,8 +1,8 @@
 #include "masterdata/SerialNumbers.h"
 
 #include "store/SqlHelpers.h"
-#include "store/TextHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/TextHelpers.h"
+#include "base/ValueHelpers.h"
 
 QStringList SerialPickerStatement()
 {

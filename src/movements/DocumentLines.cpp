@@ -4,8 +4,8 @@
 #include "movements/MovementTypes.h"
 #include "movements/Posting.h"
 #include "store/SqlHelpers.h"
-#include "store/TextHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/TextHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QSet>
 #include <QSqlQuery>

@@ -3,10 +3,10 @@
 #include "movements/DocumentPrint.h"
 #include "platform/MailHandOff.h"
 #include "reports/ReportFrame.h"
-#include "store/HuFormat.h"
-#include "store/Prompter.h"
+#include "base/HuFormat.h"
+#include "base/Prompter.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -6,13 +6,13 @@
 #include "reports/ReportOutput.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ReportRun.h"
-#include "store/AppPaths.h"
-#include "store/HuFormat.h"
-#include "store/IniFile.h"
-#include "store/Prompter.h"
+#include "base/AppPaths.h"
+#include "base/HuFormat.h"
+#include "base/IniFile.h"
+#include "base/Prompter.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>

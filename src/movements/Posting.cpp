@@ -1,7 +1,7 @@
 #include "movements/Posting.h"
 
 #include "movements/PostingEngine.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 
 bool PostDocument(int document, QSqlDatabase db)
 {

@@ -2,7 +2,7 @@
 
 #include "movements/MovementTypes.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QSqlDriver>
 #include <QSqlError>

@@ -3,9 +3,9 @@
 #include "movements/DocumentNumbering.h"
 #include "movements/MovementTypes.h"
 #include "movements/PostingEngine.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QDate>
 #include <QSqlQuery>

@@ -1,9 +1,9 @@
 #include "movements/Trpt_Mozgas.h"
 
 #include "reports/ReportFrame.h"
-#include "store/HuFormat.h"
+#include "base/HuFormat.h"
 #include "store/QueryModel.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 namespace {
 const QStringList kPartnerElements{

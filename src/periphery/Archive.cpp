@@ -1,7 +1,7 @@
 #include "periphery/Archive.h"
 
-#include "store/HuFormat.h"
-#include "store/IniFile.h"
+#include "base/HuFormat.h"
+#include "base/IniFile.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #include "periphery/Links.h"
 
-#include "store/IniFile.h"
+#include "base/IniFile.h"
 
 #include <QUrl>
 

@@ -1,8 +1,8 @@
 #include "reports/ReportDefinition.h"
 
-#include "store/HuFormat.h"
+#include "base/HuFormat.h"
 #include "store/QueryModel.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QHash>
 

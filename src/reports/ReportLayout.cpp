@@ -1,9 +1,9 @@
 #include "reports/ReportLayout.h"
 
 #include "reports/ReportDefinition.h"
-#include "store/HuFormat.h"
+#include "base/HuFormat.h"
 #include "store/QueryModel.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportOutput.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/SqlHelpers.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "store/DatabaseList.h"
 
-#include "store/IniFile.h"
-#include "store/TextHelpers.h"
+#include "base/IniFile.h"
+#include "base/TextHelpers.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #include "store/QueryModel.h"
 
-#include "store/HuFormat.h"
+#include "base/HuFormat.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QSqlError>
 #include <QSqlField>

@@ -1,6 +1,6 @@
 #include "store/SqlHelpers.h"
 
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QSqlError>
 #include <QSqlRecord>

@@ -2,7 +2,7 @@
 #include "export/GridHtmlPage.h"
 #include "export/ui/ExportEntries.h"
 #include "export/ui/Tfrm_Grid2Html.h"
-#include "store/AppPaths.h"
+#include "base/AppPaths.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "support/ScriptedPrompter.h"

@@ -5,7 +5,7 @@
 #include "masterdata/ui/Tfrm_ToroltCikk.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"

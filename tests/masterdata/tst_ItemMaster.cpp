@@ -1,7 +1,7 @@
 #include "masterdata/ItemMaster.h"
 #include "masterdata/RecordPictures.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 

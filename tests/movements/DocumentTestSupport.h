@@ -5,7 +5,7 @@
 
 #include "movements/ui/DocumentPickers.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QApplication>
 #include <QList>

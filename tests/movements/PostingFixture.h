@@ -10,7 +10,7 @@
 
 #include "movements/PostingEngine.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QDate>
 #include <QHash>

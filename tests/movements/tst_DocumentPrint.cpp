@@ -2,8 +2,8 @@
 #include "movements/DocumentMail.h"
 #include "movements/DocumentPrint.h"
 #include "reports/RecordingReportOutput.h"
-#include "store/AppPaths.h"
-#include "store/IniFile.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 

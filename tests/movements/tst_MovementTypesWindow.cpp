@@ -1,4 +1,4 @@
-#include "app/TBeall.h"
+#include "base/TBeall.h"
 #include "movements/ui/Tfrm_TorzsPrntip.h"
 #include "movements/ui/Tfrm_TorzsPrntip_Szerkeszt.h"
 #include "store/SqlHelpers.h"

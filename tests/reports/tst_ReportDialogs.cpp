@@ -4,8 +4,8 @@
 #include "reports/ui/ReportPreviewWindow.h"
 #include "reports/ui/Tfrm_Idoszak.h"
 #include "reports/ui/Tfrm_NyomValaszt.h"
-#include "store/AppPaths.h"
-#include "store/IniFile.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "support/TestFolder.h"
 
 #include <QAbstractButton>

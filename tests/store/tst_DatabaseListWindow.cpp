@@ -1,6 +1,6 @@
-#include "store/AppPaths.h"
+#include "base/AppPaths.h"
 #include "store/DatabaseList.h"
-#include "store/IniFile.h"
+#include "base/IniFile.h"
 #include "store/ui/DatabaseListModel.h"
 #include "store/ui/DataGrid.h"
 #include "store/ui/Tfrm_AdatbazisNyitBDE.h"

@@ -1,4 +1,4 @@
-#include "app/TBeall.h"
+#include "base/TBeall.h"
 #include "store/SqlHelpers.h"
 #include "store/ui/DataGrid.h"
 #include "store/ui/ListWindow.h"

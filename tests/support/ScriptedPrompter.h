@@ -1,6 +1,6 @@
 #pragma once
 
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QList>
 #include <QString>

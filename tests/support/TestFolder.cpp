@@ -1,7 +1,7 @@
 #include "support/TestFolder.h"
 
 #include "movements/DemoMovements.h"
-#include "store/AppPaths.h"
+#include "base/AppPaths.h"
 #include "store/Database.h"
 
 #include <QDir>

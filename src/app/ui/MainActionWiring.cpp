@@ -12,7 +12,7 @@
 #include "app/ui/Tfrm_Main.h"
 
 #include "app/MainQueries.h"
-#include "app/TBeall.h"
+#include "base/TBeall.h"
 #include "export/ui/ExportEntries.h"
 #include "masterdata/RecordPictures.h"
 #include "masterdata/ui/MasterDataActions.h"
@@ -32,10 +32,10 @@
 #include "periphery/Links.h"
 #include "periphery/ui/Tfrm_Nevjegy.h"
 #include "periphery/ui/Tfrm_Readme.h"
-#include "store/AppPaths.h"
-#include "store/Prompter.h"
+#include "base/AppPaths.h"
+#include "base/Prompter.h"
 #include "store/QueryModel.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 #include "store/ui/Tfrm_AdatbazisokBDE.h"
 

@@ -1,6 +1,6 @@
 #include "app/ui/MainActions.h"
 
-#include "app/TBeall.h"
+#include "base/TBeall.h"
 
 namespace MainActions {
 namespace {

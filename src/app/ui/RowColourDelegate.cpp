@@ -1,8 +1,8 @@
 #include "app/ui/RowColourDelegate.h"
 
-#include "app/ui/Artwork.h"
+#include "base/ui/Artwork.h"
 #include "store/QueryModel.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 
 #include <QApplication>

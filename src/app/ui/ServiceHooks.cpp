@@ -1,13 +1,18 @@
 #include "app/ui/ServiceHooks.h"
 
+#include "base/Services.h"
 #include "export/ExportHooks.h"
+#include "periphery/ui/ArchiveDatabase.h"
 #include "export/ui/ExportEntries.h"
 #include "platform/MailHandOff.h"
 #include "reports/ReportCsvExport.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 
 void InstallServiceHooks()
 {
+    services().archiveListedDatabase = [](QWidget* parent, const QString& folder) {
+        return ArchiveListedDatabase(parent, folder);
+    };
     SetReportCsvExporter([](QueryModel& dataset, const QString& suggestedFile) {
         ExportDataSetDelimited(dataset, suggestedFile);
     });

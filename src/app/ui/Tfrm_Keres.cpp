@@ -1,10 +1,10 @@
 #include "app/ui/Tfrm_Keres.h"
 
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "store/ui/DataGrid.h"
-#include "store/ui/DialogBehaviour.h"
+#include "base/ui/DialogBehaviour.h"
 
 #include <QButtonGroup>
 #include <QEvent>

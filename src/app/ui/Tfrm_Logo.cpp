@@ -1,6 +1,6 @@
 #include "app/ui/Tfrm_Logo.h"
 
-#include "app/ui/Artwork.h"
+#include "base/ui/Artwork.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -4,7 +4,7 @@
 
 #include "app/MainQueries.h"
 #include "app/RowColours.h"
-#include "app/ui/Artwork.h"
+#include "base/ui/Artwork.h"
 #include "app/ui/RowColourDelegate.h"
 #include "store/QueryModel.h"
 #include "store/ui/DataGrid.h"

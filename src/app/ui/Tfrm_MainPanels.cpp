@@ -4,13 +4,13 @@
 
 #include "app/MainQueries.h"
 #include "app/PrefixSearch.h"
-#include "app/TBeall.h"
+#include "base/TBeall.h"
 #include "app/ui/Tfrm_Keres.h"
-#include "store/HuFormat.h"
-#include "store/Prompter.h"
+#include "base/HuFormat.h"
+#include "base/Prompter.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 
 #include <QAction>

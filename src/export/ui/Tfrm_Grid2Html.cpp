@@ -2,10 +2,10 @@
 
 #include "export/ExportError.h"
 #include "export/ExportHooks.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/QueryModel.h"
-#include "store/ui/DialogBehaviour.h"
-#include "store/ui/WindowState.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowState.h"
 
 #include <QApplication>
 #include <QCheckBox>

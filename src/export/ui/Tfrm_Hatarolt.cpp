@@ -5,10 +5,10 @@
 #include "export/ExportFields.h"
 #include "export/ExportHooks.h"
 #include "export/TDataToXLS.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/QueryModel.h"
-#include "store/ui/DialogBehaviour.h"
-#include "store/ui/WindowState.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowState.h"
 
 #include <QApplication>
 #include <QButtonGroup>

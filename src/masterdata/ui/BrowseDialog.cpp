@@ -1,12 +1,12 @@
 #include "masterdata/ui/BrowseDialog.h"
 
-#include "app/TBeall.h"
-#include "store/AppPaths.h"
-#include "store/IniFile.h"
-#include "store/Prompter.h"
+#include "base/TBeall.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/Prompter.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
-#include "store/WindowPlacement.h"
+#include "base/WindowPlacement.h"
 #include "store/ui/DataGrid.h"
 
 #include <QAction>

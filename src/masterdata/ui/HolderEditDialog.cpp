@@ -1,13 +1,13 @@
 #include "masterdata/ui/HolderEditDialog.h"
 
-#include "app/TBeall.h"
+#include "base/TBeall.h"
 #include "masterdata/Holders.h"
-#include "store/ui/DialogBehaviour.h"
-#include "store/Prompter.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/Prompter.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
-#include "store/WindowPlacement.h"
+#include "base/ValueHelpers.h"
+#include "base/WindowPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -9,10 +9,10 @@
 #include "masterdata/ui/Tfrm_GySzBong.h"
 #include "masterdata/ui/Tfrm_TorzsCikkszam.h"
 #include "platform/ShellOpen.h"
-#include "store/AppPaths.h"
-#include "store/Prompter.h"
+#include "base/AppPaths.h"
+#include "base/Prompter.h"
 #include "store/SqlHelpers.h"
-#include "store/TextHelpers.h"
+#include "base/TextHelpers.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "export/ui/ExportEntries.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 
 #include <QAction>

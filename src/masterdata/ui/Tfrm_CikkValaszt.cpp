@@ -2,10 +2,10 @@
 
 #include "masterdata/PickerStatements.h"
 #include "masterdata/ui/Tfrm_TorzsCikkszam.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "masterdata/ui/Tfrm_CsopSzerkeszt.h"
 
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/SqlHelpers.h"
 
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "masterdata/ui/Tfrm_DolgCsop.h"
 
-#include "app/TBeall.h"
+#include "base/TBeall.h"
 #include "masterdata/Holders.h"
-#include "store/ui/DialogBehaviour.h"
-#include "store/WindowPlacement.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/WindowPlacement.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "masterdata/ui/Tfrm_DolgSzerkeszt.h"
 
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/SqlHelpers.h"
 
 #include <QLineEdit>

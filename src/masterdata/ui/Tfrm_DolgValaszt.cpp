@@ -4,7 +4,7 @@
 #include "masterdata/ui/Tfrm_DolgCsop.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 
 #include <QAction>

@@ -1,15 +1,15 @@
 #include "masterdata/ui/Tfrm_ToroltCikk.h"
 
-#include "app/TBeall.h"
+#include "base/TBeall.h"
 #include "masterdata/Holders.h"
 #include "masterdata/ItemMaster.h"
 #include "masterdata/ui/BrowseDialog.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/QueryModel.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
-#include "store/WindowPlacement.h"
+#include "base/ValueHelpers.h"
+#include "base/WindowPlacement.h"
 #include "store/ui/DataGrid.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "masterdata/ui/Tfrm_TorzsBeszallito_Szerkeszt.h"
 #include "export/ui/ExportEntries.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 
 #include <QAction>

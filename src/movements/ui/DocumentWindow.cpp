@@ -2,13 +2,13 @@
 
 #include "movements/DocumentLines.h"
 #include "movements/ui/Tfrm_SorSzerkeszt.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
-#include "store/ui/DialogBehaviour.h"
-#include "store/ui/WindowState.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowState.h"
 
 #include <QAction>
 #include <QDateEdit>

@@ -1,15 +1,15 @@
 #include "movements/ui/MovementActions.h"
 
-#include "app/TBeall.h"
+#include "base/TBeall.h"
 #include "movements/MovementDocument.h"
 #include "movements/MovementTypes.h"
 #include "movements/QuickDocuments.h"
 #include "movements/ui/DocumentPickers.h"
 #include "movements/ui/Tfrm_Kiad.h"
 #include "movements/ui/Tfrm_Mozgas.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 namespace {
 

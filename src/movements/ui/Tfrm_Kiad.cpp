@@ -7,9 +7,9 @@
 #include "movements/QuickDocuments.h"
 #include "movements/ui/DocumentPickers.h"
 #include "movements/ui/Tfrm_SorSzerkeszt.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QAction>
 #include <QFormLayout>

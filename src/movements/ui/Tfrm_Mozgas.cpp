@@ -6,7 +6,7 @@
 #include "movements/MovementTypes.h"
 #include "movements/ui/DocumentPickers.h"
 #include "movements/ui/Tfrm_SorSzerkeszt.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
 

@@ -1,12 +1,12 @@
 #include "movements/ui/Tfrm_SorSzerkeszt.h"
 
-#include "store/HuFormat.h"
-#include "store/Prompter.h"
+#include "base/HuFormat.h"
+#include "base/Prompter.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
-#include "store/ui/DialogBehaviour.h"
-#include "store/ui/WindowState.h"
+#include "base/ValueHelpers.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowState.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "movements/ui/Tfrm_TorzsPrntip_Szerkeszt.h"
 
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/SqlHelpers.h"
 
 #include <QFormLayout>

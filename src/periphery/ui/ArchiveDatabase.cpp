@@ -1,9 +1,9 @@
 #include "periphery/ui/ArchiveDatabase.h"
 
-#include "app/TBeall.h"
+#include "base/TBeall.h"
 #include "periphery/Archive.h"
-#include "store/AppPaths.h"
-#include "store/Prompter.h"
+#include "base/AppPaths.h"
+#include "base/Prompter.h"
 
 #include <QDate>
 #include <QDir>

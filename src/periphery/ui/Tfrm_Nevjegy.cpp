@@ -1,9 +1,9 @@
 #include "periphery/ui/Tfrm_Nevjegy.h"
 
-#include "app/ui/Artwork.h"
+#include "base/ui/Artwork.h"
 #include "periphery/Links.h"
-#include "store/AppPaths.h"
-#include "store/ui/DialogBehaviour.h"
+#include "base/AppPaths.h"
+#include "base/ui/DialogBehaviour.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -1,7 +1,7 @@
 #include "periphery/ui/Tfrm_Readme.h"
 
 #include "periphery/Links.h"
-#include "store/ui/WindowState.h"
+#include "base/ui/WindowState.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>

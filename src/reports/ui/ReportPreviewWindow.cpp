@@ -1,8 +1,8 @@
 #include "reports/ui/ReportPreviewWindow.h"
 
 #include "reports/ReportRenderer.h"
-#include "store/Prompter.h"
-#include "store/ui/WindowState.h"
+#include "base/Prompter.h"
+#include "base/ui/WindowState.h"
 
 #include <QAction>
 #include <QFileDialog>

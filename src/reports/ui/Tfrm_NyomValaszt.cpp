@@ -1,7 +1,7 @@
 #include "reports/ui/Tfrm_NyomValaszt.h"
 
-#include "store/ui/DialogBehaviour.h"
-#include "store/ui/WindowState.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowState.h"
 
 #include <QApplication>
 #include <QButtonGroup>

@@ -4,7 +4,7 @@
 #include "reports/ui/ReportPreviewWindow.h"
 #include "reports/ui/Tfrm_Idoszak.h"
 #include "reports/ui/Tfrm_NyomValaszt.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 
 #include <QApplication>
 #include <QFileDialog>

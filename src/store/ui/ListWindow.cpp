@@ -1,11 +1,11 @@
 #include "store/ui/ListWindow.h"
 
-#include "app/TBeall.h"
-#include "store/Prompter.h"
+#include "base/TBeall.h"
+#include "base/Prompter.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
-#include "store/ValueHelpers.h"
-#include "store/WindowPlacement.h"
+#include "base/ValueHelpers.h"
+#include "base/WindowPlacement.h"
 #include "store/ui/DataGrid.h"
 
 #include <QAction>

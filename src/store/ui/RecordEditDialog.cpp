@@ -1,10 +1,10 @@
 #include "store/ui/RecordEditDialog.h"
 
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
-#include "store/WindowPlacement.h"
-#include "store/ui/DialogBehaviour.h"
+#include "base/WindowPlacement.h"
+#include "base/ui/DialogBehaviour.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

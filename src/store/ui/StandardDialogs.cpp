@@ -1,12 +1,12 @@
 #include "store/ui/StandardDialogs.h"
 
-#include "store/ui/MaskedTextDialog.h"
-#include "store/ui/Tfrm_Combo.h"
-#include "store/ui/Tfrm_Inp.h"
-#include "store/ui/Tfrm_InpStr.h"
-#include "store/ui/Tfrm_Memo.h"
+#include "base/ui/MaskedTextDialog.h"
+#include "base/ui/Tfrm_Combo.h"
+#include "base/ui/Tfrm_Inp.h"
+#include "base/ui/Tfrm_InpStr.h"
+#include "base/ui/Tfrm_Memo.h"
 #include "store/ui/Tfrm_Valaszt.h"
-#include "store/ui/WidgetPrompter.h"
+#include "base/ui/WidgetPrompter.h"
 
 void RegisterStandardDialogs()
 {

@@ -1,8 +1,8 @@
 #include "store/ui/Tfrm_AdatbazisNyitBDE.h"
 
 #include "store/DatabaseList.h"
-#include "store/Prompter.h"
-#include "store/ui/WindowState.h"
+#include "base/Prompter.h"
+#include "base/ui/WindowState.h"
 
 #include <QDialogButtonBox>
 #include <QFileInfo>

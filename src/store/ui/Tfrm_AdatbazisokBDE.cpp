@@ -1,14 +1,14 @@
 #include "store/ui/Tfrm_AdatbazisokBDE.h"
 
-#include "periphery/ui/ArchiveDatabase.h"
-#include "store/AppPaths.h"
+#include "base/AppPaths.h"
+#include "base/Services.h"
 #include "store/DatabaseList.h"
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/ui/DatabaseListModel.h"
-#include "store/ui/DialogBehaviour.h"
+#include "base/ui/DialogBehaviour.h"
 #include "store/ui/DataGrid.h"
 #include "store/ui/Tfrm_AdatbazisokBDE_Szerkeszt.h"
-#include "store/ui/WindowState.h"
+#include "base/ui/WindowState.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -52,8 +52,8 @@ Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(QWidget* parent)
     auto* aArchival = addListAction(QStringLiteral("aArchival"), QStringLiteral("Bizt.mentés"), QKeySequence());
     connect(aArchival, &QAction::triggered, this, [this] {
         const int row = currentRow();
-        if (row >= 0)
-            ArchiveListedDatabase(this, m_model->row(row).utvonal.trimmed());
+        if (row >= 0 && services().archiveListedDatabase)
+            services().archiveListedDatabase(this, m_model->row(row).utvonal.trimmed());
     });
     auto* aBezar = addListAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
     connect(aBezar, &QAction::triggered, this, &QDialog::reject);

@@ -1,8 +1,8 @@
 #include "store/ui/Tfrm_AdatbazisokBDE_Szerkeszt.h"
 
 #include "store/ui/DatabaseListModel.h"
-#include "store/ui/DialogBehaviour.h"
-#include "store/ui/WindowState.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowState.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

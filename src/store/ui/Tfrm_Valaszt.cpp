@@ -1,9 +1,9 @@
 #include "store/ui/Tfrm_Valaszt.h"
 
-#include "store/Prompter.h"
+#include "base/Prompter.h"
 #include "store/SqlHelpers.h"
-#include "store/ui/DialogBehaviour.h"
-#include "store/ui/WindowState.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowState.h"
 
 #include <QKeyEvent>
 #include <QListWidget>

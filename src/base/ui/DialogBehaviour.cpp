@@ -1,6 +1,6 @@
-#include "store/ui/DialogBehaviour.h"
+#include "base/ui/DialogBehaviour.h"
 
-#include "app/TBeall.h"
+#include "base/TBeall.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -1,4 +1,4 @@
-#include "store/CodePage.h"
+#include "base/CodePage.h"
 
 #include <QHash>
 

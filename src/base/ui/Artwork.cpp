@@ -1,4 +1,4 @@
-#include "app/ui/Artwork.h"
+#include "base/ui/Artwork.h"
 
 #include <QHash>
 #include <QLinearGradient>

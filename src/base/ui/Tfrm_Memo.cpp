@@ -1,10 +1,10 @@
-#include "store/ui/Tfrm_Memo.h"
+#include "base/ui/Tfrm_Memo.h"
 
-#include "app/TBeall.h"
-#include "store/CodePage.h"
-#include "store/Prompter.h"
-#include "store/ui/DialogBehaviour.h"
-#include "store/ui/WindowState.h"
+#include "base/TBeall.h"
+#include "base/CodePage.h"
+#include "base/Prompter.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowState.h"
 
 #include <Qsci/qsciscintilla.h>
 

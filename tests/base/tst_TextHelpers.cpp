@@ -1,6 +1,6 @@
-#include "store/HuFormat.h"
-#include "store/TextHelpers.h"
-#include "store/ValueHelpers.h"
+#include "base/HuFormat.h"
+#include "base/TextHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QTest>
 

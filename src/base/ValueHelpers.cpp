@@ -1,4 +1,4 @@
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,6 +1,6 @@
-#include "store/ui/WindowState.h"
+#include "base/ui/WindowState.h"
 
-#include "store/WindowPlacement.h"
+#include "base/WindowPlacement.h"
 
 #include <QEvent>
 #include <QGuiApplication>

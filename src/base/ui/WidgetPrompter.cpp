@@ -1,4 +1,4 @@
-#include "store/ui/WidgetPrompter.h"
+#include "base/ui/WidgetPrompter.h"
 
 #include <QApplication>
 #include <QHash>

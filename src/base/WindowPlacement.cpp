@@ -1,7 +1,7 @@
-#include "store/WindowPlacement.h"
+#include "base/WindowPlacement.h"
 
-#include "store/AppPaths.h"
-#include "store/IniFile.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 
 namespace {
 QRect g_workArea(0, 0, 1280, 1024);

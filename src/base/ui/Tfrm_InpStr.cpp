@@ -1,8 +1,8 @@
-#include "store/ui/Tfrm_InpStr.h"
+#include "base/ui/Tfrm_InpStr.h"
 
-#include "store/TextHelpers.h"
-#include "store/ui/DialogBehaviour.h"
-#include "store/ui/WindowState.h"
+#include "base/TextHelpers.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowState.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

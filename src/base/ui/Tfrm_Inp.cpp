@@ -1,10 +1,10 @@
-#include "store/ui/Tfrm_Inp.h"
+#include "base/ui/Tfrm_Inp.h"
 
-#include "store/HuFormat.h"
-#include "store/Prompter.h"
-#include "store/TextHelpers.h"
-#include "store/ui/DialogBehaviour.h"
-#include "store/ui/WindowState.h"
+#include "base/HuFormat.h"
+#include "base/Prompter.h"
+#include "base/TextHelpers.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowState.h"
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>

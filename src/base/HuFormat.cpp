@@ -1,6 +1,6 @@
-#include "store/HuFormat.h"
+#include "base/HuFormat.h"
 
-#include "store/ValueHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <cmath>
 

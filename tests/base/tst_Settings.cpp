@@ -1,8 +1,8 @@
-#include "store/AppPaths.h"
-#include "store/CodePage.h"
+#include "base/AppPaths.h"
+#include "base/CodePage.h"
 #include "store/DatabaseList.h"
-#include "store/IniFile.h"
-#include "store/WindowPlacement.h"
+#include "base/IniFile.h"
+#include "base/WindowPlacement.h"
 #include "support/TestFolder.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "store/IniFile.h"
+#include "base/IniFile.h"
 
-#include "store/CodePage.h"
+#include "base/CodePage.h"
 
 #include <QDir>
 #include <QFile>

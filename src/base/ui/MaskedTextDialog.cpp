@@ -1,7 +1,7 @@
-#include "store/ui/MaskedTextDialog.h"
+#include "base/ui/MaskedTextDialog.h"
 
-#include "store/ui/DialogBehaviour.h"
-#include "store/ui/Tfrm_InpStr.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/ui/Tfrm_InpStr.h"
 
 #include <QDialog>
 #include <QFontMetrics>

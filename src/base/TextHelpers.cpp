@@ -1,6 +1,6 @@
-#include "store/TextHelpers.h"
+#include "base/TextHelpers.h"
 
-#include "store/CodePage.h"
+#include "base/CodePage.h"
 
 #include <QRegularExpression>
 

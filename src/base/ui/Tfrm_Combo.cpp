@@ -1,7 +1,7 @@
-#include "store/ui/Tfrm_Combo.h"
+#include "base/ui/Tfrm_Combo.h"
 
-#include "store/ui/DialogBehaviour.h"
-#include "store/ui/WindowState.h"
+#include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowState.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "app/TBeall.h"
+#include "base/TBeall.h"
 
 TBeall& Beall()
 {

@@ -1,7 +1,7 @@
-#include "store/AppPaths.h"
+#include "base/AppPaths.h"
 
 #include "platform/SpecialFolder.h"
-#include "store/IniFile.h"
+#include "base/IniFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
