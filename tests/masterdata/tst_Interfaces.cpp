@@ -8,9 +8,11 @@
 #include "store/SqlHelpers.h"
 #include "support/TestFolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTest>
