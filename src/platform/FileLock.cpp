@@ -21,7 +21,9 @@ FileLock::~FileLock()
 FileLock::Result FileLock::tryLock(const QString& path, Mode mode)
 {
     unlock();
-    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), GENERIC_READ | GENERIC_WRITE,
+    // Read access is enough to lock, and lets a zip of the folder open the
+    // file while it is locked.
+    HANDLE h = CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
