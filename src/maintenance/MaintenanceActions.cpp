@@ -39,9 +39,11 @@ Outcome run(Action action, const QString& typedPath, const QString& archiveFolde
         return outcome;
     }
 
+    progress.start(100);
     progress.status(QStringLiteral("Adatbázis mentése"));
     const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());
-    if (!FolderZip::zipFolder(folder, zip, &error)) {
+    const auto zipProgress = [&progress](double done) { progress.setPosition(int(done * 100)); };
+    if (!FolderZip::zipFolder(folder, zip, &error, zipProgress)) {
         progress.finish();
         ShowError(QStringLiteral("Az adatbázis mentése nem sikerült, ezért nem változott semmi.\r\n") + error);
         return outcome;

@@ -16,6 +16,7 @@ public:
         showProgress(m_maximum, m_position);
     }
     void step() { showProgress(m_maximum, ++m_position); }
+    void setPosition(int position) { showProgress(m_maximum, m_position = position); }
     void status(const QString& text) { showStatus(text); }
     // Clears the status line and sets the bar back to 0.
     void finish()

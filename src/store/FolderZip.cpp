@@ -15,6 +15,11 @@ QString zipMessage(zip_t* za)
     return QString::fromLocal8Bit(zip_strerror(za));
 }
 
+void progressCallback(zip_t*, double done, void* state)
+{
+    (*static_cast<const std::function<void(double)>*>(state))(done);
+}
+
 zip_source_t* fileSource(zip_t* za, const QString& path)
 {
 #ifdef Q_OS_WIN
@@ -26,7 +31,7 @@ zip_source_t* fileSource(zip_t* za, const QString& path)
 
 }
 
-bool zipFolder(const QString& folder, const QString& zipFile, QString* error)
+bool zipFolder(const QString& folder, const QString& zipFile, QString* error, const std::function<void(double)>& progress)
 {
     const QDir base(folder);
     if (!base.exists()) {
@@ -79,6 +84,9 @@ bool zipFolder(const QString& folder, const QString& zipFile, QString* error)
         zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
     }
 
+    if (progress)
+        zip_register_progress_callback_with_state(za, 0.01, progressCallback, nullptr,
+                                                  const_cast<std::function<void(double)>*>(&progress));
     // The files are read while the archive is written; a locked or vanished
     // file fails here, and the archive is dropped rather than left half made.
     if (zip_close(za) != 0) {

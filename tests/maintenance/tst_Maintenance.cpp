@@ -363,7 +363,10 @@ private Q_SLOTS:
         QVERIFY(prompter.verify());
 
         QCOMPARE(progress.maximum, 21);
-        QCOMPARE(*std::max_element(progress.positions.begin(), progress.positions.end()), 20);
+        // The archive's share first, then one step per table of the plan.
+        const QList<int> steps = progress.positions.mid(progress.positions.lastIndexOf(100) + 1);
+        QCOMPARE(steps.mid(0, 21), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+        QCOMPARE(steps.constLast(), 0);
         QStringList expected;
         for (const QString& t : Schema::indexPlan())
             expected << QStringLiteral("Index készítés: ") + t;
