@@ -30,6 +30,7 @@ class RecordingProgress : public MaintenanceProgress
 public:
     int maximum = 0;
     QList<int> positions;
+    QMap<int, QList<int>> positionsByMaximum;
     QStringList statuses;
 
 protected:
@@ -37,6 +38,7 @@ protected:
     {
         maximum = max;
         positions << position;
+        positionsByMaximum[max] << position;
     }
     void showStatus(const QString& text) override { statuses << text; }
 };
@@ -363,10 +365,9 @@ private Q_SLOTS:
         QVERIFY(prompter.verify());
 
         QCOMPARE(progress.maximum, 21);
-        // The archive's share first, then one step per table of the plan.
-        const QList<int> steps = progress.positions.mid(progress.positions.lastIndexOf(100) + 1);
-        QCOMPARE(steps.mid(0, 21), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
-        QCOMPARE(steps.constLast(), 0);
+        // After the archive's share, one step per table of the plan.
+        QCOMPARE(progress.positionsByMaximum.value(21),
+                 (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 0}));
         QStringList expected;
         for (const QString& t : Schema::indexPlan())
             expected << QStringLiteral("Index készítés: ") + t;
