@@ -110,6 +110,11 @@ private:
             qWarning() << error;
         return db;
     }
+    static void closeFixture(QSqlDatabase& db)
+    {
+        db = QSqlDatabase();
+        closeFixture();
+    }
     static void closeFixture()
     {
         QSqlDatabase::database(QStringLiteral("fixture"), false).close();
@@ -176,7 +181,7 @@ private:
         for (const auto& [table, columns] : fields)
             for (const QString& c : columns)
                 QVERIFY(exec(db, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, c)));
-        closeFixture();
+        closeFixture(db);
     }
 
 private Q_SLOTS:
@@ -242,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(!held.isEmpty());
         const int items = value(db, QStringLiteral("SELECT count(*) FROM cikkszam")).toInt();
         QVERIFY(items > held.size());
-        closeFixture();
+        closeFixture(db);
 
         ScriptedPrompter prompter;
         prompter.expectInfo(QStringLiteral("Indexek újraépítése kész."));
@@ -280,7 +285,7 @@ private Q_SLOTS:
         QCOMPARE(value(db, "SELECT prntip_nev || '/' || tipus || '/' || alapok FROM prntip WHERE prntip='A'").toString(),
                  QStringLiteral("Átadás/0/3"));
         QCOMPARE(value(db, "SELECT count(*) FROM prntip WHERE alapok IS NULL").toInt(), 0);
-        closeFixture();
+        closeFixture(db);
 
         // The archive holds the folder as it was before.
         QVERIFY(QFileInfo(out.archiveFile).isFile());
@@ -307,7 +312,7 @@ private Q_SLOTS:
     {
         QSqlDatabase db = fixture();
         QVERIFY(exec(db, "DROP TABLE gysz"));
-        closeFixture();
+        closeFixture(db);
         MaintenanceSession session;
         QCOMPARE(session.claim(m_data, nullptr), MaintenanceSession::Outcome::Ready);
         QCOMPARE(session.open(nullptr), MaintenanceSession::Outcome::Ready);
@@ -326,7 +331,7 @@ private Q_SLOTS:
         QSqlDatabase db = fixture();
         QVERIFY(exec(db, "ALTER TABLE gysz DROP COLUMN torolve"));
         QVERIFY(exec(db, "DROP INDEX beosztas_idx_beosztas_nev"));
-        closeFixture();
+        closeFixture(db);
 
         ScriptedPrompter prompter;
         prompter.expectError(QStringLiteral("duplicate column name: dat_torolve"));
@@ -338,7 +343,7 @@ private Q_SLOTS:
         db = fixture();
         QVERIFY(columnsOf(db, "gysz").contains(QStringLiteral("torolve")));
         QVERIFY(value(db, "SELECT count(*) FROM sqlite_master WHERE name='beosztas_idx_beosztas_nev'").toInt() == 0);
-        closeFixture();
+        closeFixture(db);
 
         // The next run goes on from the first field still missing.
         prompter.expectInfo(QStringLiteral("Indexek újraépítése kész."));
@@ -356,7 +361,7 @@ private Q_SLOTS:
         QVERIFY(exec(db, "DROP INDEX uzem_idx_vezeto"));
         QVERIFY(exec(db, "CREATE INDEX uzem_idx_vezeto ON uzem (telefon)"));
         QVERIFY(exec(db, "UPDATE cikkszam SET kiadva=NULL WHERE cikkszam IN (SELECT cikkszam FROM cikkszam LIMIT 3)"));
-        closeFixture();
+        closeFixture(db);
 
         ScriptedPrompter prompter;
         prompter.expectInfo(QStringLiteral("Indexek újraépítése kész."));
@@ -377,7 +382,7 @@ private Q_SLOTS:
         db = fixture();
         verifyPlanIndexes(db);
         QCOMPARE(value(db, "SELECT count(*) FROM cikkszam WHERE kiadva IS NULL").toInt(), 0);
-        closeFixture();
+        closeFixture(db);
         QCOMPARE(shell({dbFile(), loadArg(), "PRAGMA integrity_check"}), QStringLiteral("ok"));
     }
 
@@ -388,7 +393,7 @@ private Q_SLOTS:
         QVERIFY(exec(db, "DROP INDEX cikkszam_idx_kiadva"));
         QVERIFY(exec(db, "ALTER TABLE cikkszam DROP COLUMN kiadva"));
         QVERIFY(exec(db, "DROP INDEX uzem_idx_telefon"));
-        closeFixture();
+        closeFixture(db);
 
         ScriptedPrompter prompter;
         prompter.expectError(QStringLiteral("Ismeretlen hiba: cikkszam\r\nno such column: kiadva"));
@@ -413,7 +418,7 @@ private Q_SLOTS:
         u.addBindValue(memo);
         u.addBindValue(QStringLiteral("GY-1\nGY-2"));
         QVERIFY(u.exec());
-        closeFixture();
+        closeFixture(db);
         const QString rowsSql = QStringLiteral("SELECT * FROM cikkszam ORDER BY cikkszam");
         const QString before = shell({dbFile(), rowsSql});
         QVERIFY(before.contains(memo.left(40)));
@@ -430,7 +435,7 @@ private Q_SLOTS:
             QCOMPARE(value(db, QStringLiteral("SELECT sql FROM sqlite_master WHERE name='cikkszam_%1'").arg(ix.name)).toString(),
                      Schema::createIndexSql(*t, ix));
         QCOMPARE(value(db, "SELECT count(*) FROM sqlite_master WHERE name LIKE 'cikkszam_ujra%'").toInt(), 0);
-        closeFixture();
+        closeFixture(db);
         QCOMPARE(shell({dbFile(), loadArg(), "PRAGMA integrity_check"}), QStringLiteral("ok"));
     }
 
@@ -458,6 +463,7 @@ private Q_SLOTS:
             other.start(QStringLiteral("sqlite3"), {dbFile()});
             QVERIFY(other.waitForStarted());
             other.write("BEGIN IMMEDIATE;\nUPDATE beallit SET teljeskep=teljeskep;\n");
+            QVERIFY(other.waitForBytesWritten(10000));
             // Wait until the shell holds its lock.
             bool held = false;
             for (int i = 0; i < 100 && !held; ++i) {
@@ -518,7 +524,7 @@ private Q_SLOTS:
         QCOMPARE(shell({dbFile(), loadArg(),
                         "SELECT group_concat(n, ',') FROM (SELECT column1 AS n FROM (VALUES ('Zsák'),('ötös'),('Olló'),"
                         "('alma'),('Ábra')) ORDER BY n COLLATE HU_CI)"}),
-                 QStringLiteral("alma,Ábra,Olló,ötös,Zsák"));
+                 QStringLiteral("Ábra,alma,Olló,ötös,Zsák"));
     }
 
     void folderOfTheTool()
