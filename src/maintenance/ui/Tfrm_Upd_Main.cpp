@@ -144,7 +144,7 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent)
 
     m_path->setText(MaintenanceFolder::startPath(AppPaths::ini(), AppPaths::rootFolder()));
 
-    setFixedSize(640, 520);
+    setFixedSize(640, 480);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
