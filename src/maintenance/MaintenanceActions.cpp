@@ -34,7 +34,9 @@ Outcome run(Action action, const QString& typedPath, const QString& archiveFolde
 
     MaintenanceSession session;
     QString error;
+    progress.status(QStringLiteral("Az adatbázis lefoglalása"));
     if (session.claim(folder, &error) != MaintenanceSession::Outcome::Ready) {
+        progress.finish();
         ShowError(error);
         return outcome;
     }
