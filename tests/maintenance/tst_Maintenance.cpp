@@ -422,6 +422,10 @@ private Q_SLOTS:
         const QString rowsSql = QStringLiteral("SELECT * FROM cikkszam ORDER BY cikkszam");
         const QString before = shell({dbFile(), rowsSql});
         QVERIFY(before.contains(memo.left(40)));
+        // The table comes back as it was defined, and with the index it had lost.
+        const QStringList schemaBefore = sortedLines(shell({dbFile(), ".schema cikkszam"}));
+        QVERIFY(exec(db = fixture(), "DROP INDEX cikkszam_idx_mert"));
+        closeFixture(db);
 
         ScriptedPrompter prompter;
         prompter.expectInfo(QStringLiteral("BLOB mezők újraépítése kész.\r\nA karbantartás előtti állapot mentése: "));
@@ -429,6 +433,7 @@ private Q_SLOTS:
         QVERIFY(prompter.verify());
 
         QCOMPARE(shell({dbFile(), rowsSql}), before);
+        QCOMPARE(sortedLines(shell({dbFile(), ".schema cikkszam"})), schemaBefore);
         db = fixture();
         const Schema::Table* t = Schema::table("cikkszam");
         for (const Schema::Index& ix : t->indexes)
