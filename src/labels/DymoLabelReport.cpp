@@ -2,6 +2,7 @@
 
 #include "labels/LabelSettings.h"
 #include "reports/ReportLayout.h"
+#include "store/QueryModel.h"
 
 #include <algorithm>
 

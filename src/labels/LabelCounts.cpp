@@ -7,6 +7,7 @@
 #include "store/SqlHelpers.h"
 
 #include <QSqlQuery>
+#include <QDate>
 #include <QSqlRecord>
 
 namespace LabelCounts {

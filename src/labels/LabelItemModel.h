@@ -2,6 +2,7 @@
 
 #include "store/QueryModel.h"
 
+#include <QColor>
 #include <QHash>
 
 // The label printer window's item list: the items not deleted, with the

@@ -3,6 +3,7 @@
 #include "labels/LabelSettings.h"
 #include "labels/LabelSheet.h"
 #include "reports/ReportLayout.h"
+#include "store/QueryModel.h"
 
 namespace {
 const char* const kTextFields[kSheetTextCount] = {"cikkszam", "cikkszam_nev", "szarmazas", "ar", "tulajdonos"};

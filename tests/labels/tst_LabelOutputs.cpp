@@ -95,7 +95,7 @@ private Q_SLOTS:
                     bars += p.at(i).digitValue();
             }
             QCOMPARE(modules, v == 106 ? 13 : 11);
-            QCOMPARE(bars % 2, v == 106 ? 0 : 0); // bar modules are even in every symbol
+            QCOMPARE(bars % 2, 0); // the bars of every symbol take an even number of modules
             QVERIFY2(!seen.contains(p), qPrintable(QString::number(v)));
             seen.insert(p);
         }
@@ -198,12 +198,14 @@ private Q_SLOTS:
         t.write("N\n[cikkszam]\n");
         t.close();
         s.file = templ;
+        QStringList printers;
         QCOMPARE(LabelJobs::printZebra(s, [&](const QString& printer, const QByteArray& data) {
-                     QCOMPARE(printer, s.printer);
+                     printers << printer;
                      sent << data;
                      return true;
                  }),
                  1);
+        QCOMPARE(printers, QStringList{s.printer});
         QCOMPARE(sent, (QList<QByteArray>{"N\r\nCS-100\r\nP3\r\n"}));
     }
 

@@ -64,7 +64,7 @@ private Q_SLOTS:
         w.action(QStringLiteral("aNyomtatDymo"))->trigger();
         QVERIFY(prompter.verify());
         QVERIFY(w.settingsPanelVisible());
-        QCOMPARE(QApplication::focusWidget(), w.findChild<QComboBox*>(QStringLiteral("cbNyomtato")));
+        QCOMPARE(w.focusWidget(), w.findChild<QComboBox*>(QStringLiteral("cbNyomtato")));
         QVERIFY(output.printed.isEmpty());
         QVERIFY(!QFile::exists(m_folder->path(QStringLiteral("dymo.bat"))));
 
@@ -74,7 +74,7 @@ private Q_SLOTS:
         prompter.expectError(QStringLiteral("Válassz címke file-t!"));
         w.action(QStringLiteral("aNyomtatZebra"))->trigger();
         QVERIFY(prompter.verify());
-        QCOMPARE(QApplication::focusWidget(), w.findChild<QLineEdit*>(QStringLiteral("edCimkeFile")));
+        QCOMPARE(w.focusWidget(), w.findChild<QLineEdit*>(QStringLiteral("edCimkeFile")));
 
         // The chosen printer is kept in the settings file when the window closes.
         w.reject();

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 // The raw Zebra jobs checked byte for byte at a real CUPS scheduler: a

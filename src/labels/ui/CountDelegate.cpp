@@ -20,6 +20,11 @@ QWidget* CountDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
 void CountDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
     auto* edit = static_cast<QLineEdit*>(editor);
+    // Filled once: the view asks again while the editor is open, and the
+    // digits typed so far must stay.
+    if (edit->property("filled").toBool())
+        return;
+    edit->setProperty("filled", true);
     if (!m_startText.isEmpty()) {
         edit->setText(m_startText);
         edit->deselect();

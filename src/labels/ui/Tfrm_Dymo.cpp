@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -339,7 +340,7 @@ bool Tfrm_Dymo::eventFilter(QObject* watched, QEvent* event)
         }
         // Digits typed on the grid are the row's label count; letters
         // still search.
-        if (watched == m_grid && m_grid->state() != QAbstractItemView::EditingState
+        if (watched == m_grid && QApplication::focusWidget() == m_grid
             && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && key->text().size() == 1
             && key->text().at(0).isDigit()) {
             editCount(key->text());
