@@ -328,6 +328,12 @@ void Tfrm_Dymo::editCount(const QString& firstDigit)
     delegate->setStartText(firstDigit);
     m_grid->setCurrentIndex(index);
     m_grid->edit(index);
+    // The view selects a new editor's text; the first digit must stay with
+    // the cursor after it.
+    if (auto* editor = qobject_cast<QLineEdit*>(focusWidget()); editor && editor->objectName() == QStringLiteral("edCimkeDb")) {
+        editor->deselect();
+        editor->end(false);
+    }
 }
 
 bool Tfrm_Dymo::eventFilter(QObject* watched, QEvent* event)
