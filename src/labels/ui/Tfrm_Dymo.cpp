@@ -4,6 +4,7 @@
 #include "labels/LabelItemModel.h"
 #include "labels/LabelJobs.h"
 #include "labels/ui/CountDelegate.h"
+#include "labels/ui/DymoSettingsPanel.h"
 #include "labels/ui/Tfrm_CimkeNyom.h"
 #include "masterdata/ui/Tfrm_TorzsCikkszam.h"
 #include "base/AppPaths.h"
@@ -17,13 +18,9 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QFrame>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -123,7 +120,9 @@ Tfrm_Dymo::Tfrm_Dymo(QWidget* parent)
     connect(m_model, &LabelItemModel::countSaved, this, &Tfrm_Dymo::recount);
     connect(m_search, &QLineEdit::textChanged, this, &Tfrm_Dymo::searchChanged);
 
-    buildSettingsPanel();
+    m_panel = new DymoSettingsPanel(CurrentReportOutput()->printerNames(), this);
+    m_panel->hide();
+    connect(m_panel, &DymoSettingsPanel::fileChanged, m_fileStatus, &QLabel::setText);
 
     auto* top = new QHBoxLayout;
     top->addWidget(searchLabel);
@@ -161,78 +160,15 @@ QAction* Tfrm_Dymo::action(const QString& name) const
     return findChild<QAction*>(name);
 }
 
-void Tfrm_Dymo::buildSettingsPanel()
-{
-    m_panel = new QFrame(this);
-    m_panel->setObjectName(QStringLiteral("pnlBeallitasok"));
-    m_panel->setFrameShape(QFrame::StyledPanel);
-    m_printer = new QComboBox(m_panel);
-    m_printer->setObjectName(QStringLiteral("cbNyomtato"));
-    m_printer->addItem(QString());
-    m_printer->addItems(CurrentReportOutput()->printerNames());
-    m_file = new QLineEdit(m_panel);
-    m_file->setObjectName(QStringLiteral("edCimkeFile"));
-    auto* browse = new QToolButton(m_panel);
-    browse->setObjectName(QStringLiteral("btnCimkeFile"));
-    browse->setText(QStringLiteral("..."));
-    auto* hide = new QToolButton(m_panel);
-    hide->setObjectName(QStringLiteral("btnPanelBezar"));
-    hide->setText(QStringLiteral("x"));
-    hide->setToolTip(QStringLiteral("Beállítások elrejtése"));
-    auto* fields = new QGroupBox(QStringLiteral("Használt mezők"), m_panel);
-    fields->setObjectName(QStringLiteral("gbMezok"));
-    auto* fieldsLayout = new QVBoxLayout(fields);
-    for (int f = 0; f < kLabelFieldCount; ++f) {
-        m_used[f] = new QCheckBox(QString::fromUtf8(labelFieldInfo(f).caption), fields);
-        m_used[f]->setObjectName(QString::fromLatin1(labelFieldInfo(f).boxName));
-        fieldsLayout->addWidget(m_used[f]);
-    }
-    auto* printerLabel = new QLabel(QStringLiteral("Nyomtató"), m_panel);
-    printerLabel->setObjectName(QStringLiteral("lblNyomtato"));
-    printerLabel->setBuddy(m_printer);
-    auto* fileLabel = new QLabel(QStringLiteral("Cimke file"), m_panel);
-    fileLabel->setObjectName(QStringLiteral("lblCimkeFile"));
-    fileLabel->setBuddy(m_file);
-
-    auto* grid = new QGridLayout(m_panel);
-    grid->addWidget(hide, 0, 1, Qt::AlignRight);
-    grid->addWidget(printerLabel, 1, 0, 1, 2);
-    grid->addWidget(m_printer, 2, 0, 1, 2);
-    grid->addWidget(fileLabel, 3, 0, 1, 2);
-    grid->addWidget(m_file, 4, 0);
-    grid->addWidget(browse, 4, 1);
-    grid->addWidget(fields, 5, 0, 1, 2);
-    grid->setRowStretch(6, 1);
-    m_panel->setMinimumWidth(230);
-    m_panel->hide();
-
-    connect(hide, &QToolButton::clicked, m_panel, &QWidget::hide);
-    connect(browse, &QToolButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Cimke file megnyitás"), m_file->text(),
-                                                          QStringLiteral("Cimke file-ok (*.lwl *.epl)"));
-        if (!file.isEmpty())
-            m_file->setText(QDir::toNativeSeparators(file));
-    });
-    connect(m_file, &QLineEdit::textChanged, this, [this](const QString& text) { m_fileStatus->setText(text); });
-}
-
 void Tfrm_Dymo::loadSettingsIntoControls()
 {
-    if (!m_settings.printer.isEmpty() && m_printer->findText(m_settings.printer) < 0)
-        m_printer->addItem(m_settings.printer);
-    m_printer->setCurrentIndex(qMax(0, m_printer->findText(m_settings.printer)));
-    m_file->setText(QDir::toNativeSeparators(m_settings.file));
-    m_fileStatus->setText(m_file->text());
-    for (int f = 0; f < kLabelFieldCount; ++f)
-        m_used[f]->setChecked(m_settings.used[f]);
+    m_panel->load(m_settings);
+    m_fileStatus->setText(m_panel->fileEdit()->text());
 }
 
 void Tfrm_Dymo::takeSettingsFromControls()
 {
-    m_settings.printer = m_printer->currentText().trimmed();
-    m_settings.file = QDir::fromNativeSeparators(m_file->text().trimmed());
-    for (int f = 0; f < kLabelFieldCount; ++f)
-        m_settings.used[f] = m_used[f]->isChecked();
+    m_panel->take(m_settings);
 }
 
 bool Tfrm_Dymo::settingsPanelVisible() const
@@ -243,7 +179,7 @@ bool Tfrm_Dymo::settingsPanelVisible() const
 void Tfrm_Dymo::showSettingsPanel(QWidget* focus)
 {
     m_panel->show();
-    (focus ? focus : m_printer)->setFocus();
+    (focus ? focus : m_panel->printerBox())->setFocus();
 }
 
 void Tfrm_Dymo::open(const QString& cikkszam)
@@ -364,9 +300,9 @@ bool Tfrm_Dymo::checkFor(bool needPrinterFile)
         return true;
     ShowError(LabelJobs::checkMessage(check));
     if (check == LabelJobs::Check::NoPrinter)
-        showSettingsPanel(m_printer);
+        showSettingsPanel(m_panel->printerBox());
     else if (check == LabelJobs::Check::NoFile)
-        showSettingsPanel(m_file);
+        showSettingsPanel(m_panel->fileEdit());
     return false;
 }
 
@@ -407,6 +343,10 @@ void Tfrm_Dymo::printDymo()
         } else {
             const QPrinterInfo info = QPrinterInfo::printerInfo(m_settings.printer);
             const QSizeF page = info.isNull() ? QSizeF() : info.defaultPageSize().size(QPageSize::Millimeter);
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            struct Restore {
+                ~Restore() { QApplication::restoreOverrideCursor(); }
+            } restore;
             LabelJobs::printDymoLabels(m_settings, page);
         }
     } catch (const SqlError& e) {

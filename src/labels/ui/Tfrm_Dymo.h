@@ -5,11 +5,9 @@
 #include <QDialog>
 
 class DataGrid;
+class DymoSettingsPanel;
 class LabelItemModel;
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -49,7 +47,6 @@ protected:
 
 private:
     QAction* addCommand(const QString& name, const QString& caption, const QKeySequence& key);
-    void buildSettingsPanel();
     void loadSettingsIntoControls();
     void takeSettingsFromControls();
     void reopen(const QString& cikkszam);
@@ -69,10 +66,7 @@ private:
     QToolBar* m_toolBar;
     QMenu* m_popup;
     QMenu* m_printMenu;
-    QFrame* m_panel = nullptr;
-    QComboBox* m_printer = nullptr;
-    QLineEdit* m_file = nullptr;
-    QCheckBox* m_used[kLabelFieldCount] = {};
+    DymoSettingsPanel* m_panel = nullptr;
     QLabel* m_rowStatus;
     QLabel* m_countStatus;
     QLabel* m_fileStatus;
