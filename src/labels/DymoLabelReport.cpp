@@ -47,7 +47,10 @@ DymoLabelReport::DymoLabelReport(const LabelSettings& s, const QSizeF& pageMm)
 
     double y = 0;
     if (barcode) {
-        detail.addBarcode(QRectF(0, y, width, barHeight), QStringLiteral("cikkszam")).named(QStringLiteral("Barcode"));
+        // A tenth of the width free on either side: the quiet zone a
+        // scanner needs before and after the bars.
+        detail.addBarcode(QRectF(width * 0.1, y, width * 0.8, barHeight), QStringLiteral("cikkszam"))
+            .named(QStringLiteral("Barcode"));
         y += barHeight;
     }
     for (int f = 0; f < kLabelFieldCount; ++f) {
