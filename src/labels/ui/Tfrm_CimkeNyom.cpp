@@ -64,10 +64,16 @@ Tfrm_CimkeNyom::Tfrm_CimkeNyom(LabelSettings& settings, QWidget* parent)
     auto* group = new QGroupBox(QStringLiteral("Címke (etikett)"), this);
     group->setObjectName(QStringLiteral("gbCimke"));
     auto* form = new QFormLayout(group);
-    form->addRow(QStringLiteral("Bal margó"), m_left);
-    form->addRow(QStringLiteral("Felső margó"), m_top);
-    form->addRow(QStringLiteral("Oszlopszám"), m_columns);
-    form->addRow(QStringLiteral("Magasság"), m_height);
+    auto addField = [&](const char* name, const QString& caption, QLineEdit* edit) {
+        auto* label = new QLabel(caption, group);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setBuddy(edit);
+        form->addRow(label, edit);
+    };
+    addField("lblBalMargo", QStringLiteral("Bal margó"), m_left);
+    addField("lblFelsoMargo", QStringLiteral("Felső margó"), m_top);
+    addField("lblOszlopszam", QStringLiteral("Oszlopszám"), m_columns);
+    addField("lblMagassag", QStringLiteral("Magasság"), m_height);
     auto* startLabel = new QLabel(QStringLiteral("Hányadik?"), group);
     startLabel->setObjectName(QStringLiteral("lblHanyadik"));
     startLabel->setFont(big);
