@@ -11,6 +11,7 @@
 #include "base/IniFile.h"
 #include "base/Prompter.h"
 #include "base/ValueHelpers.h"
+#include "base/ui/DialogBehaviour.h"
 #include "base/ui/WindowState.h"
 #include "reports/ReportOutput.h"
 #include "store/SqlHelpers.h"
@@ -138,6 +139,7 @@ Tfrm_Dymo::Tfrm_Dymo(QWidget* parent)
     layout->addWidget(status);
     resize(760, 480);
     KeepWindowBounds(this);
+    DialogBehaviour::applyFontSize(this);
 
     m_settings.load(AppPaths::ini(), AppPaths::rootFolder());
     loadSettingsIntoControls();
