@@ -87,10 +87,10 @@ inline bool fill(const Size& s, int seed)
                  "CASE i % 8 WHEN 0 THEN 'Fúrószár ' WHEN 1 THEN 'Csavarhúzó ' WHEN 2 THEN 'Védőkesztyű ' "
                  "WHEN 3 THEN 'Mérőszalag ' WHEN 4 THEN 'Ütvefúró ' WHEN 5 THEN 'Csiszolókorong ' "
                  "WHEN 6 THEN 'Élvédő ' ELSE 'Őrlőfej ' END || (i * 7 % 997) || ' mm', "
-                 "CASE WHEN i % 5 = 1 THEN 'db' ELSE 'db' END, 100 + i % 9000, 1000000, i % 5 = 1, i % 20, 1, "
+                 "'db', 100 + i % 9000, 1000000, i % 5 = 1, i % 20, 1, "
                  "False, CASE WHEN i % 50 = 0 THEN 'I' ELSE 'N' END, 0, 'N', "
                  "CASE WHEN i % 25 = 3 THEN 'I' ELSE 'N' END, 12, 0, "
-                 "CASE WHEN i % 5 = 1 THEN 'FOGYO' WHEN i % 3 = 0 THEN 'MERO' ELSE 'KEZI' END, "
+                 "CASE WHEN i % 5 = 1 THEN 'FOGYO' WHEN i % 25 = 3 THEN 'RUHA' ELSE 'MERO' END, "
                  "'P' || (i % 300) FROM temp.n WHERE i <= ?"),
              {s.items});
         exec(QStringLiteral(
@@ -135,9 +135,11 @@ inline bool fill(const Size& s, int seed)
         // Holdings: each worker holds a run of items from a spread start.
         const int per = s.holdingsPerWorker();
         exec(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db, gysz) "
-                            "SELECT 1 + (i - 1) / ?1, printf('C%06d', 1 + ((1 + (i - 1) / ?1) * 7919 + (i - 1) % ?1) % ?2), "
-                            "1 + i % 3, NULL FROM temp.n WHERE i <= ?1 * ?3"),
-             {per, s.items, s.workers});
+                            "SELECT 1 + (i - 1) / @PER, printf('C%06d', 1 + ((1 + (i - 1) / @PER) * 7919 + (i - 1) % @PER) % @ITEMS), "
+                            "1 + i % 3, NULL FROM temp.n WHERE i <= @PER * @WORKERS")
+                 .replace(QStringLiteral("@PER"), QString::number(per))
+                 .replace(QStringLiteral("@ITEMS"), QString::number(s.items))
+                 .replace(QStringLiteral("@WORKERS"), QString::number(s.workers)));
         exec(QStringLiteral("UPDATE cikkszam SET kiadva = COALESCE((SELECT SUM(db) FROM dolgozo_cikkszam h "
                             "WHERE h.cikkszam = cikkszam.cikkszam), 0)"));
 

@@ -32,6 +32,31 @@ private Q_SLOTS:
         QTest::newRow("lines of a document")
             << "SELECT sor, cikkszam, db, gysz, vgysz FROM mozgas_sorok WHERE mozgas=? ORDER BY sor;" << QVariantList{1}
             << "sqlite_autoindex_mozgas_sorok_1";
+        // The stock checks join the document to the item and the holdings:
+        // the joins must start from the document, not from an item index.
+        QTest::newRow("stock check of an issue")
+            << "SELECT mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, cikkszam.keszlet AS van, SUM(mozgas_sorok.db) AS kellene "
+               "FROM mozgas_sorok INNER JOIN mozgas ON (mozgas_sorok.mozgas=mozgas.mozgas) "
+               "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) WHERE mozgas_sorok.mozgas=? "
+               "GROUP BY mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, cikkszam.keszlet ORDER BY 1;"
+            << QVariantList{1} << "sqlite_autoindex_mozgas_sorok_1";
+        QTest::newRow("holder's check of a return")
+            << "SELECT mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, dolgozo_cikkszam.db AS van, SUM(mozgas_sorok.db) AS kellene "
+               "FROM mozgas_sorok INNER JOIN mozgas ON (mozgas_sorok.mozgas=mozgas.mozgas) "
+               "INNER JOIN dolgozo_cikkszam ON (mozgas_sorok.cikkszam=dolgozo_cikkszam.cikkszam) "
+               "AND (mozgas.dolgozo=dolgozo_cikkszam.dolgozo) "
+               "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) WHERE mozgas_sorok.mozgas=? "
+               "GROUP BY mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, dolgozo_cikkszam.db ORDER BY 1;"
+            << QVariantList{1} << "sqlite_autoindex_mozgas_sorok_1";
+        QTest::newRow("short items at a holder")
+            << "SELECT mozgas_sorok.cikkszam, (SELECT SUM(dolgozo_cikkszam.db) FROM dolgozo_cikkszam "
+               "WHERE (dolgozo_cikkszam.cikkszam=mozgas_sorok.cikkszam) AND (dolgozo_cikkszam.dolgozo=mozgas.dolgozo)) "
+               "AS db_dolgnal, SUM(mozgas_sorok.db) AS db_mozgas "
+               "FROM mozgas INNER JOIN mozgas_sorok ON (mozgas.mozgas=mozgas_sorok.mozgas) "
+               "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
+               "WHERE (mozgas.mozgas=?) AND (IFNULL(cikkszam.fogyo,False)=False) "
+               "GROUP BY mozgas.mozgas, mozgas_sorok.cikkszam ORDER BY mozgas_sorok.cikkszam;"
+            << QVariantList{1} << "sqlite_autoindex_mozgas_sorok_1";
         // Numbering.
         QTest::newRow("next document number") << "SELECT MAX(mozgaz) FROM mozgas WHERE prntip='K';" << QVariantList{}
                                               << "mozgas_idx_prntip_mozgaz";
