@@ -74,7 +74,7 @@ QStringList cikkKarton(const QString& cikkszam)
         QStringLiteral("SELECT cikkkarton.*, cikkszam.cikkszam_nev, mozgas_sorok.megjegyzes"),
         QStringLiteral("FROM cikkkarton LEFT OUTER JOIN cikkszam ON (cikkkarton.cikkszam = cikkszam.cikkszam) "
                        "LEFT OUTER JOIN mozgas_sorok ON (cikkkarton.mozgas=mozgas_sorok.mozgas) "
-                       "AND (cikkkarton.sor=mozgas_sorok.sor)"),
+                       "AND (cikkkarton.sor=mozgas_sorok.sor) AND (COALESCE(cikkkarton.prntip,'')<>'L')"),
         QStringLiteral("WHERE cikkkarton.cikkkarton>0"),
         QStringLiteral("ORDER BY cikkkarton.cikkkarton;")};
     SetWhereClause(lines, cikkKartonCondition(cikkszam));

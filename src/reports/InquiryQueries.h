@@ -17,7 +17,9 @@ QStringList tortenet();
 // The ORDER BY expression of a history column's field (qualified: the
 // joined tables share field names).
 QString tortenetOrder(const QString& field);
-// The stock card of an item, in ledger order.
+// The stock card of an item, in ledger order, with the note of the
+// document line behind each entry. A correction's number is no document
+// number, so an "L" entry takes no line note.
 QStringList cikkKarton(const QString& cikkszam);
 // The card's WHERE condition for an item (SetWhereClause).
 QString cikkKartonCondition(const QString& cikkszam);

@@ -22,7 +22,11 @@ int BookLeltarKorr(const LeltarKorrNote& note, int direction)
     RunSql(QStringLiteral("INSERT INTO cikkkarton (cikkszam, mozgas, mozgaz, sor, prntip, nyito, db, zaro, torol, ar, "
                           "datum, kiadva) VALUES (?, ?, ?, 1, 'L', ?, ?, ?, 'N', 0, ?, ?)"),
            {note.cikkszam, number, number, zaro, change, zaro + change, today, kiadva});
-    RunSql(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet+? WHERE cikkszam=?"), {change, note.cikkszam});
+    // An item number nobody has would leave a card entry without stock.
+    if (RunSql(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet+? WHERE cikkszam=?"), {change, note.cikkszam})
+            .numRowsAffected()
+        < 1)
+        throw SqlError(QStringLiteral("Nincs ilyen cikkszám: ") + note.cikkszam);
     RunSql(QStringLiteral("INSERT INTO leltarkorr (mozgas, cikkszam, datum, db, megjegyzes) VALUES (?, ?, ?, ?, ?)"),
            {number, note.cikkszam, DateValue(note.datum.isValid() ? note.datum : QDate::currentDate()), note.db,
             note.megjegyzes});
