@@ -2,6 +2,8 @@
 
 #include "reports/ReportDefinition.h"
 
+#include <QStringList>
+
 #include <QDate>
 
 // The inspection due list ("Esedékes bevizsgálások"): the items needing

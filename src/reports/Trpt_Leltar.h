@@ -2,6 +2,8 @@
 
 #include "reports/ReportDefinition.h"
 
+#include <QStringList>
+
 // The store count sheet ("Leltárfelvételi lap"): every item not deleted,
 // or only those in stock, with a dotted place for the counted stock and
 // the "Felvette" and "Ellenőrizte" signatures at the foot of each page.

@@ -2,6 +2,8 @@
 
 #include "reports/ReportDefinition.h"
 
+#include <QStringList>
+
 // The count sheet at the holders: what each worker or group holds, a page
 // per holder, with the serial numbers of tracked items and a dotted place
 // for the counted quantity.

@@ -314,17 +314,17 @@ void Tfrm_Main::wireReportActions()
         movementGrid()->locate(QStringLiteral("mozgas"), document);
     };
     const auto storeItem = [this] { return m_shown == StorePanel ? currentItem() : QString(); };
-    wireAction(QStringLiteral("aKinelVan"), [=] {
+    wireAction(QStringLiteral("aKinelVan"), [this] {
         const QString item = m_shown == StorePanel ? currentItem() : SelectCikkszam(QString());
         if (!item.isEmpty())
             ShowKinelVan(item);
     });
-    wirePanelAction(QStringLiteral("aTortenet"), WorkerPanel, [=] {
+    wirePanelAction(QStringLiteral("aTortenet"), WorkerPanel, [this, showDocument] {
         if (currentWorker() > 0)
             showDocument(ShowTortenet(currentWorker()));
     });
-    wireAction(QStringLiteral("aKartonEgy"), [=] { showDocument(ShowCikkKarton(storeItem())); });
-    wireAction(QStringLiteral("aEgycikkMozog"), [=] {
+    wireAction(QStringLiteral("aKartonEgy"), [showDocument, storeItem] { showDocument(ShowCikkKarton(storeItem())); });
+    wireAction(QStringLiteral("aEgycikkMozog"), [storeItem] {
         const QString item = SelectCikkszam(storeItem());
         if (item.isEmpty())
             return;

@@ -2,6 +2,8 @@
 
 #include "reports/ui/InquiryWindow.h"
 
+#include <QColor>
+
 class QLabel;
 
 // The stock card ("Cikkszám karton"): every ledger entry of an item in

@@ -2,6 +2,8 @@
 
 #include "reports/ui/InquiryWindow.h"
 
+#include <QColor>
+
 // "Ügyféltörténet": the booked document lines of a worker or group, sorted
 // by a click on a column title, coloured by movement type. "Ugrás" closes
 // it with the document of the current row for the main window to show.
