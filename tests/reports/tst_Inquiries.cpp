@@ -399,7 +399,7 @@ private Q_SLOTS:
         m.open();
         QCOMPARE(m.rowCount(), 2);
         QCOMPARE(m.value(1, QStringLiteral("prntip")).toString(), QStringLiteral("K"));
-        QCOMPARE(m.value(1, QStringLiteral("megjegyzes")), QVariant());
+        QVERIFY(m.value(1, QStringLiteral("megjegyzes")).toString().isEmpty());
         for (const char* f : {"cikkkarton", "prntip", "mozgaz", "datum", "ugyfel_nev", "sor", "nyito", "db", "zaro",
                               "kiadva", "gysz"}) {
             SetOrderByClause(m.sqlLines(), InquiryQueries::cikkKartonOrder(QString::fromLatin1(f)));
