@@ -11,8 +11,6 @@
 #include <QAction>
 #include <QLabel>
 
-}
-
 Tfrm_KinelVan::Tfrm_KinelVan(const QString& cikkszam, QWidget* parent)
     : InquiryWindow(QStringLiteral("frm_KinelVan"), QStringLiteral("Kinél van?"), parent)
     , m_item(cikkszam)
