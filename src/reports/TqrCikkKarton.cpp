@@ -11,23 +11,6 @@ namespace {
 
 const QString kQuantity = QStringLiteral("### ### ##0");
 
-struct Head {
-    double left, width;
-    const char* text;
-    bool right;
-};
-
-void addHeads(ReportBand& band, double top, std::initializer_list<Head> heads, double width)
-{
-    for (const Head& c : heads) {
-        ReportElement& e = band.addLabel(QRectF(c.left, top, c.width, 5), QString::fromUtf8(c.text)).bold().size(8);
-        if (c.right)
-            e.right();
-    }
-    band.addLine(QPointF(0, top + 5.5), QPointF(width, top + 5.5), 0.3);
-    band.height = top + 7;
-}
-
 // The item number and name in large bold type where the item begins.
 void addItemGroup(ReportDefinition& report)
 {
@@ -56,7 +39,7 @@ TqrCikkKarton::TqrCikkKarton()
     ReportBand& h = pageHeader;
     h.addLabel(QRectF(0, 0, 90, 8), QStringLiteral("Cikk karton")).size(16).bold().named(QStringLiteral("QRLabelCim"));
     AddOwnerBlock(*this, h, OwnerAddressForm::A);
-    addHeads(h, qMax(h.height, 10.0) + 2,
+    AddColumnHeads(h, qMax(h.height, 10.0) + 2,
              {{0, 50, "bizonylat", false}, {52, 38, "típus", false}, {91, 20, "dátum", false},
               {112, 8, "sor", false}, {121, 22, "nyitó", true}, {144, 24, "mennyiség", true}, {169, 21, "záró", true}},
              w);
@@ -91,7 +74,7 @@ TqrCikkKarton2::TqrCikkKarton2()
         return HuFormat::date(m_first) + QStringLiteral(" - ") + HuFormat::date(m_last);
     }).bold().named(QStringLiteral("QRLabelIdoszak"));
     AddOwnerBlock(*this, h, OwnerAddressForm::A);
-    addHeads(h, qMax(h.height, 15.0) + 2,
+    AddColumnHeads(h, qMax(h.height, 15.0) + 2,
              {{0, 15, "bizonylat", false}, {16, 9, "típus", false}, {26, 19, "dátum", false}, {46, 7, "sor", false},
               {54, 38, "dolg.1.", false}, {93, 38, "dolg.2.", false}, {132, 38, "beszállító", false},
               {170, 20, "mennyiség", true}},

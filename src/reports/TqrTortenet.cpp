@@ -21,20 +21,10 @@ TqrTortenet::TqrTortenet()
         .named(QStringLiteral("QRDBDolgozoNev"));
     AddOwnerBlock(*this, h, OwnerAddressForm::B);
     const double th = qMax(h.height, 17.0) + 2;
-    const struct {
-        double left, width;
-        const char* text;
-        bool right;
-    } heads[] = {{0, 16, "gépi kód", false},  {17, 20, "dátum", false},      {38, 17, "biz.szám", false},
-                 {56, 25, "típus", false},    {82, 30, "cikkszám", false},   {113, 57, "megnevezés", false},
-                 {170, 20, "mennyiség", true}};
-    for (const auto& c : heads) {
-        ReportElement& e = h.addLabel(QRectF(c.left, th, c.width, 5), QString::fromUtf8(c.text)).bold().size(8);
-        if (c.right)
-            e.right();
-    }
-    h.addLine(QPointF(0, th + 5.5), QPointF(w, th + 5.5), 0.3);
-    h.height = th + 7;
+    AddColumnHeads(h, th,
+                   {{0, 16, "gépi kód"}, {17, 20, "dátum"}, {38, 17, "biz.szám"}, {56, 25, "típus"},
+                    {82, 30, "cikkszám"}, {113, 57, "megnevezés"}, {170, 20, "mennyiség", true}},
+                   w);
 
     detail.height = 4.8;
     detail.addField(QRectF(0, 0.3, 16, 4.5), QStringLiteral("mozgas")).size(8);
