@@ -180,12 +180,16 @@ class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
     std::map<std::string, double> ns;
+    std::map<std::string, double> cpuNs; // the fairer figure on a busy machine
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
+                const double unit = 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                ns[r.benchmark_name()] = r.GetAdjustedRealTime() * unit;
+                cpuNs[r.benchmark_name()] = r.GetAdjustedCPUTime() * unit;
+            }
     }
 };
 
@@ -216,9 +220,12 @@ int main(int argc, char** argv)
         for (const char* arg : {"/0", "/1"}) {
             const double q = reporter.ns[std::string(p.query) + arg];
             const double b = reporter.ns[std::string(p.bare) + arg];
-            if (b > 0)
-                std::printf("  %-11s %-13s %.2fx (%.2f ms against %.2f ms)\n", p.what,
-                            arg[1] == '1' ? "busy item:" : "an item:", q / b, q / 1e6, b / 1e6);
+            const double qc = reporter.cpuNs[std::string(p.query) + arg];
+            const double bc = reporter.cpuNs[std::string(p.bare) + arg];
+            if (b > 0 && bc > 0)
+                std::printf("  %-11s %-11s %.2fx (%.2f ms against %.2f ms); CPU %.2fx (%.2f ms against %.2f ms)\n",
+                            p.what, arg[1] == '1' ? "busy item:" : "an item:", q / b, q / 1e6, b / 1e6, qc / bc,
+                            qc / 1e6, bc / 1e6);
         }
     Database::close();
     g_dir.reset();
