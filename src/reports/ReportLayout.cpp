@@ -508,7 +508,7 @@ ReportDocument Layouter::run()
         bool pageBreak = false;
         for (int g = level; g < groups && row > 0; ++g)
             pageBreak = pageBreak || m_report.groups.at(g).newPage;
-        if (pageBreak)
+        if (pageBreak && !freshColumn())
             newPage(row);
         if (needed > 0) {
             needed += prepare(m_report.detail, rowContext, m_scratch);
