@@ -1,5 +1,6 @@
 #include "base/Services.h"
 #include "reports/InquiryFixture.h"
+#include "reports/ReportCsvExport.h"
 #include "reports/RecordingReportOutput.h"
 #include "reports/ui/Tfrm_CikkKarton.h"
 #include "reports/ui/Tfrm_KinelVan.h"
@@ -239,6 +240,18 @@ private Q_SLOTS:
         QCOMPARE(w.model()->rowCount(), 1);
         // The chosen order stays.
         QVERIFY(w.model()->sql().contains(QStringLiteral("ORDER BY cikkszam.cikkszam_nev")));
+
+        // "Excelbe": the query with every field, under the history's own name.
+        QString offered;
+        int fields = 0;
+        SetReportCsvExporter([&](QueryModel& data, const QString& file) {
+            offered = file;
+            fields = data.fieldCount();
+        });
+        trigger(w, "aExcelbe");
+        SetReportCsvExporter({});
+        QVERIFY(offered.endsWith(QStringLiteral("Ügyfél történet.csv")));
+        QCOMPARE(fields, 10);
 
         trigger(w, "aUgras");
         QCOMPARE(w.jumpTo(), groupDoc);

@@ -1,6 +1,7 @@
 #include "reports/ui/Tfrm_Tortenet.h"
 
 #include "base/Services.h"
+#include "platform/SpecialFolder.h"
 #include "base/ValueHelpers.h"
 #include "reports/InquiryQueries.h"
 #include "reports/ReportCsvExport.h"
@@ -9,6 +10,7 @@
 #include "store/ui/DataGrid.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 
 void TortenetRowColours(const QString& prntip, QColor& text, QColor& background)
@@ -68,7 +70,12 @@ Tfrm_Tortenet::Tfrm_Tortenet(int dolgozo, QWidget* parent)
                              QKeySequence(Qt::CTRL | Qt::Key_K)),
             &QAction::triggered, this, [this] { print(false); });
     connect(addInquiryAction(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe"), QKeySequence(Qt::CTRL | Qt::Key_E)),
-            &QAction::triggered, this, [this] { ExportReportDataset(*model(), QStringLiteral("Ügyfél történet.csv")); });
+            &QAction::triggered, this, [this] {
+                // Offered in the documents folder, where the other exports go.
+                const QString folder = SpecialFolder(SpecialFolderKind::Documents);
+                const QString file = QStringLiteral("Ügyfél történet.csv");
+                ExportReportDataset(*model(), QDir::toNativeSeparators(folder.isEmpty() ? file : QDir(folder).filePath(file)));
+            });
     connect(addInquiryAction(QStringLiteral("aHtml"), QStringLiteral("HTML export"), QKeySequence(Qt::CTRL | Qt::Key_H)),
             &QAction::triggered, this, [this] {
                 if (services().exportGridHtml)
