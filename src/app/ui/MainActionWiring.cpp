@@ -14,6 +14,7 @@
 #include "app/MainQueries.h"
 #include "base/TBeall.h"
 #include "export/ui/ExportEntries.h"
+#include "labels/ui/Tfrm_Dymo.h"
 #include "masterdata/RecordPictures.h"
 #include "masterdata/ui/MasterDataActions.h"
 #include "masterdata/ui/RecordPictureBox.h"
@@ -351,6 +352,9 @@ void Tfrm_Main::wireReportActions()
     wireAction(QStringLiteral("aNyomLeltarDolg2"), [] { PrintLeltarDolgnal(-1); });
     wireAction(QStringLiteral("aNyomBevizsg"), [] { PrintBevizsg(-1); });
     wireAction(QStringLiteral("aNyomBevizsg2"), [] { PrintBevizsg(1); });
+    // The label printer window opens on no item: the counts of every item
+    // are edited there.
+    wireAction(QStringLiteral("aCimke"), [] { ShowLabelWindow(); });
 }
 
 void Tfrm_Main::wireExportActions()
