@@ -34,6 +34,14 @@ void QueryModel::setColumns(const QList<GridColumn>& columns)
     endResetModel();
 }
 
+void QueryModel::setColumnTitle(int column, const QString& title)
+{
+    if (column < 0 || column >= m_columns.size() || m_columns.at(column).title == title)
+        return;
+    m_columns[column].title = title;
+    Q_EMIT headerDataChanged(Qt::Horizontal, column, column);
+}
+
 int QueryModel::columnOfField(const QString& field) const
 {
     if (m_columns.isEmpty())

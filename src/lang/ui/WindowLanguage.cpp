@@ -1,0 +1,238 @@
+#include "lang/ui/WindowLanguage.h"
+
+#include "base/IniFile.h"
+#include "base/TBeall.h"
+#include "lang/LanguageFile.h"
+#include "store/QueryModel.h"
+#include "store/ui/DataGrid.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace WindowLanguage {
+
+namespace {
+
+const char* const kApplied = "kelvoraLanguageApplied";
+
+QString captionKey(const QObject* o)
+{
+    return o->objectName() + QStringLiteral(".Caption");
+}
+
+// Radio buttons that are the choices of a group box, in creation order.
+QList<QRadioButton*> choicesOf(const QGroupBox* box)
+{
+    return box->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly);
+}
+
+bool isChoice(const QAbstractButton* button)
+{
+    const auto* box = qobject_cast<const QGroupBox*>(button->parentWidget());
+    return qobject_cast<const QRadioButton*>(button) && box && !box->objectName().isEmpty();
+}
+
+bool isRadioGroup(const QGroupBox* box)
+{
+    return !choicesOf(box).isEmpty();
+}
+
+// The actions of the window's own, not the hidden actions of its menus.
+bool isOwnAction(const QAction* a)
+{
+    return !a->objectName().isEmpty() && !a->menu() && !a->isSeparator();
+}
+
+// A button that shows an action takes its text from the action.
+bool showsAction(const QAbstractButton* button)
+{
+    const auto* tool = qobject_cast<const QToolButton*>(button);
+    return tool && tool->defaultAction();
+}
+
+// One pass over the window's elements; the visitor gets each element and
+// the keys that fit it. Reading and writing share it so that what is
+// written can be read back, and nothing else.
+struct Visitor {
+    virtual ~Visitor() = default;
+    virtual QString text(const QString& key, const QString& current, bool writable) = 0;
+};
+
+void visit(QWidget* window, Visitor& v)
+{
+    const QString caption = v.text(QStringLiteral("Caption"), window->windowTitle(), true);
+    if (caption != window->windowTitle())
+        window->setWindowTitle(caption);
+
+    for (QAction* a : window->findChildren<QAction*>()) {
+        if (!isOwnAction(a))
+            continue;
+        const QString text = v.text(captionKey(a), a->text(), true);
+        if (text != a->text())
+            a->setText(text);
+        // A hint that was never given would come back as the caption Qt
+        // shows for a missing tool tip; only a real one is written.
+        const QString hint = v.text(a->objectName() + QStringLiteral(".Hint"), a->statusTip(),
+                                    !a->statusTip().isEmpty());
+        if (hint != a->statusTip()) {
+            a->setStatusTip(hint);
+            a->setToolTip(hint);
+        }
+    }
+
+    for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
+        if (box->objectName().isEmpty())
+            continue;
+        if (isRadioGroup(box)) {
+            const bool dataBound = box->property("dataBound").toBool();
+            const QString title = v.text(captionKey(box), box->title(), !dataBound);
+            if (title != box->title())
+                box->setTitle(title);
+            const QList<QRadioButton*> choices = choicesOf(box);
+            for (int n = 0; n < choices.size(); ++n) {
+                const QString t = v.text(box->objectName() + QStringLiteral(".Item%1").arg(n), choices[n]->text(), true);
+                if (t != choices[n]->text())
+                    choices[n]->setText(t);
+            }
+        } else if (!box->title().isEmpty()) {
+            const QString title = v.text(captionKey(box), box->title(), true);
+            if (title != box->title())
+                box->setTitle(title);
+        }
+    }
+
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->objectName().isEmpty() || label->property("languageSkip").toBool()
+            || label->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QString text = v.text(captionKey(label), label->text(), !label->text().isEmpty());
+        if (text != label->text())
+            label->setText(text);
+    }
+
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (b->objectName().isEmpty() || b->objectName().startsWith(QLatin1String("qt_")) || isChoice(b)
+            || showsAction(b))
+            continue;
+        const QString text = v.text(captionKey(b), b->text(), !b->text().isEmpty());
+        if (text != b->text())
+            b->setText(text);
+    }
+
+    for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < tabs->count(); ++i) {
+            QWidget* page = tabs->widget(i);
+            if (page->objectName().isEmpty())
+                continue;
+            const QString text = v.text(captionKey(page), tabs->tabText(i), true);
+            if (text != tabs->tabText(i))
+                tabs->setTabText(i, text);
+        }
+    }
+
+    for (QMenu* menu : window->findChildren<QMenu*>()) {
+        if (menu->objectName().isEmpty() || menu->title().isEmpty())
+            continue;
+        const QString text = v.text(captionKey(menu), menu->title(), false);
+        if (text != menu->title()) {
+            menu->setTitle(text);
+            menu->menuAction()->setStatusTip(text);
+        }
+    }
+
+    for (DataGrid* grid : window->findChildren<DataGrid*>()) {
+        if (grid->objectName().isEmpty() || !grid->queryModel())
+            continue;
+        const int columns = grid->queryModel()->columnCount();
+        for (int i = 0; i < columns; ++i) {
+            const QString current = grid->columnTitle(i);
+            const QString text = v.text(grid->objectName() + QStringLiteral("[%1].Caption").arg(i), current, true);
+            if (text != current)
+                grid->setColumnTitle(i, text);
+        }
+    }
+}
+
+struct Reader : Visitor {
+    const IniFile& file;
+    QString section;
+    Reader(const IniFile& f, const QString& s) : file(f), section(s) {}
+    QString text(const QString& key, const QString& current, bool) override
+    {
+        return file.hasKey(section, key) ? file.readString(section, key) : current;
+    }
+};
+
+struct Writer : Visitor {
+    IniFile& file;
+    QString section;
+    bool newSection;
+    Writer(IniFile& f, const QString& s) : file(f), section(s), newSection(!f.sections().contains(s, Qt::CaseInsensitive)) {}
+    QString text(const QString& key, const QString& current, bool writable) override
+    {
+        if (writable && (key != QLatin1String("Caption") || newSection))
+            file.writeString(section, key, current);
+        return current;
+    }
+};
+
+class ShowFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (w->isWindow() && !w->property(kApplied).toBool() && Language::appliesToWindow(w->objectName()))
+                apply(w);
+        }
+        return false;
+    }
+};
+
+}
+
+void read(QWidget* window, const IniFile& file)
+{
+    Reader r(file, window->objectName());
+    visit(window, r);
+}
+
+void write(QWidget* window, IniFile& file)
+{
+    file.beginUpdate();
+    Writer w(file, window->objectName());
+    visit(window, w);
+    file.endUpdate();
+}
+
+void apply(QWidget* window)
+{
+    window->setProperty(kApplied, true);
+    if (auto out = Language::openForWriting(Beall(), Language::Target::Forms))
+        write(window, *out);
+    else if (auto in = Language::openForReading(Beall(), Language::Target::Forms))
+        read(window, *in);
+}
+
+void installOnApplication()
+{
+    static ShowFilter* filter = nullptr;
+    if (!filter && qApp) {
+        filter = new ShowFilter(qApp);
+        qApp->installEventFilter(filter);
+    }
+}
+
+}
