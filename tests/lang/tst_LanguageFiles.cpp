@@ -45,6 +45,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -224,6 +225,10 @@ class tst_LanguageFiles : public QObject
     }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        WindowLanguage::installOnApplication();
+    }
     void init()
     {
         m_folder = std::make_unique<TestFolder>();
@@ -310,7 +315,9 @@ private Q_SLOTS:
                 for (const QString& s : suffixes)
                     if (changed.hasKey(section, n + s))
                         textKey = n + s;
-                if (textKey.isEmpty() || n == QLatin1String("ReportTitle")) {
+                if (n == QLatin1String("ReportTitle"))
+                    continue;
+                if (textKey.isEmpty()) {
                     QVERIFY2(after.value(n) == it.value(), qPrintable(section + QLatin1Char('/') + n + " changed"));
                     continue;
                 }
@@ -335,10 +342,13 @@ private Q_SLOTS:
     // texts. "kiir" with the switch off writes nothing.
     void emptyFileAndSwitchesOffChangeNothing()
     {
-        useLanguageFile(true, true);
-        const auto& [section, make] = windows().at(11); // a code table list
+        const auto list = windows();
+        const WindowFactory& make = list.at(11).second; // a code table list
+        useLanguageFile(false, false);
         std::unique_ptr<QWidget> designed = make();
+        designed->show();
         const QMap<QString, QString> texts = windowTexts(designed.get());
+        useLanguageFile(true, true);
         std::unique_ptr<QWidget> w = make();
         w->show();
         QCOMPARE(windowTexts(w.get()), texts);
@@ -355,7 +365,6 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> noFile = make();
         noFile->show();
         QVERIFY(!QFile::exists(m_langFile));
-        Q_UNUSED(section);
     }
 
     // Shown with "kiir": the file gets the designed texts and the window
@@ -367,7 +376,8 @@ private Q_SLOTS:
         Language::setWriteOut(true);
         IniFile seeded(m_langFile);
         seeded.writeString(QStringLiteral("frm_TorzsMuszak"), QStringLiteral("Caption"), QStringLiteral("Shifts"));
-        const auto& make = windows().at(12).second;
+        const auto list = windows();
+        const WindowFactory& make = list.at(12).second;
         {
             std::unique_ptr<QWidget> w = make();
             w->show();
@@ -383,13 +393,59 @@ private Q_SLOTS:
         file.writeString(QStringLiteral("frm_TorzsMuszak"), QStringLiteral("DBGrid1[2].Caption"), QStringLiteral("Third"));
         file.writeString(QStringLiteral("frm_TorzsMuszak"), QStringLiteral("DBGrid1[9].Caption"), QStringLiteral("None"));
         file.writeString(QStringLiteral("frm_TorzsMuszak"), QStringLiteral("Unknown.Caption"), QStringLiteral("None"));
+        useLanguageFile(false, false);
         std::unique_ptr<QWidget> designed = make();
+        designed->show();
         QMap<QString, QString> expected = windowTexts(designed.get());
+        useLanguageFile(true, true);
         QVERIFY(expected.contains(QStringLiteral("DBGrid1[2].Caption")));
         expected[QStringLiteral("DBGrid1[2].Caption")] = QStringLiteral("Third");
         std::unique_ptr<QWidget> w = make();
         w->show();
         QCOMPARE(windowTexts(w.get()), expected);
+    }
+
+    // The shipped English file names exactly the keys the covered windows
+    // write out (none missing, none unknown), and only keys the reports
+    // know. With KELVORA_LANG_TEMPLATE set the template is kept there, as
+    // the write-out mode makes it.
+    void englishFileFitsTheWindows()
+    {
+        IniFile templ(m_langFile);
+        for (const auto& [section, make] : windows()) {
+            std::unique_ptr<QWidget> w = make();
+            WindowLanguage::write(w.get(), templ);
+        }
+        for (const auto& [section, make] : reports()) {
+            std::unique_ptr<ReportDefinition> r = make();
+            r->nameElements();
+            ReportLanguage::write(*r, templ);
+        }
+        const QString out = qEnvironmentVariable("KELVORA_LANG_TEMPLATE");
+        if (!out.isEmpty()) {
+            QFile::remove(out);
+            QVERIFY(QFile::copy(m_langFile, out));
+        }
+        const QString english = QDir(qEnvironmentVariable("KELVORA_TEST_HELPER_DIR")).filePath(QStringLiteral("../Lang/english.ini"));
+        QVERIFY2(QFile::exists(english), qPrintable(english));
+        const IniFile en(english);
+        auto lower = [](QStringList l) {
+            for (QString& s : l)
+                s = s.toLower();
+            l.sort();
+            return l;
+        };
+        for (const QString& section : en.sections()) {
+            QVERIFY2(templ.sections().contains(section), qPrintable(section));
+            const QStringList known = lower(templ.keys(section));
+            const QStringList keys = lower(en.keys(section));
+            if (section.startsWith(QLatin1String("frm_"))) {
+                QCOMPARE(keys, known);
+            } else {
+                for (const QString& k : keys)
+                    QVERIFY2(known.contains(k), qPrintable(section + QLatin1Char('/') + k));
+            }
+        }
     }
 
     // Old files in the 1250 code page read as such; a size that is no number

@@ -23,6 +23,14 @@ namespace {
 
 const char* const kApplied = "kelvoraLanguageApplied";
 
+// Qt names some of its own parts (the clear action of a line edit, the
+// buttons of a calendar); they are no elements of ours.
+bool isNamed(const QObject* o)
+{
+    const QString& n = o->objectName();
+    return !n.isEmpty() && !n.startsWith(QLatin1String("qt_")) && !n.startsWith(QLatin1String("_q_"));
+}
+
 QString captionKey(const QObject* o)
 {
     return o->objectName() + QStringLiteral(".Caption");
@@ -48,7 +56,7 @@ bool isRadioGroup(const QGroupBox* box)
 // The actions of the window's own, not the hidden actions of its menus.
 bool isOwnAction(const QAction* a)
 {
-    return !a->objectName().isEmpty() && !a->menu() && !a->isSeparator();
+    return isNamed(a) && !a->menu() && !a->isSeparator();
 }
 
 // A button that shows an action takes its text from the action.
@@ -89,7 +97,7 @@ void visit(QWidget* window, Visitor& v)
     }
 
     for (QGroupBox* box : window->findChildren<QGroupBox*>()) {
-        if (box->objectName().isEmpty())
+        if (!isNamed(box))
             continue;
         if (isRadioGroup(box)) {
             const bool dataBound = box->property("dataBound").toBool();
@@ -110,8 +118,7 @@ void visit(QWidget* window, Visitor& v)
     }
 
     for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (label->objectName().isEmpty() || label->property("languageSkip").toBool()
-            || label->objectName().startsWith(QLatin1String("qt_")))
+        if (!isNamed(label) || label->property("languageSkip").toBool())
             continue;
         const QString text = v.text(captionKey(label), label->text(), !label->text().isEmpty());
         if (text != label->text())
@@ -119,8 +126,7 @@ void visit(QWidget* window, Visitor& v)
     }
 
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
-        if (b->objectName().isEmpty() || b->objectName().startsWith(QLatin1String("qt_")) || isChoice(b)
-            || showsAction(b))
+        if (!isNamed(b) || isChoice(b) || showsAction(b))
             continue;
         const QString text = v.text(captionKey(b), b->text(), !b->text().isEmpty());
         if (text != b->text())
@@ -130,7 +136,7 @@ void visit(QWidget* window, Visitor& v)
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         for (int i = 0; i < tabs->count(); ++i) {
             QWidget* page = tabs->widget(i);
-            if (page->objectName().isEmpty())
+            if (!isNamed(page))
                 continue;
             const QString text = v.text(captionKey(page), tabs->tabText(i), true);
             if (text != tabs->tabText(i))
@@ -139,7 +145,7 @@ void visit(QWidget* window, Visitor& v)
     }
 
     for (QMenu* menu : window->findChildren<QMenu*>()) {
-        if (menu->objectName().isEmpty() || menu->title().isEmpty())
+        if (!isNamed(menu) || menu->title().isEmpty())
             continue;
         const QString text = v.text(captionKey(menu), menu->title(), false);
         if (text != menu->title()) {
@@ -149,7 +155,7 @@ void visit(QWidget* window, Visitor& v)
     }
 
     for (DataGrid* grid : window->findChildren<DataGrid*>()) {
-        if (grid->objectName().isEmpty() || !grid->queryModel())
+        if (!isNamed(grid) || !grid->queryModel())
             continue;
         const int columns = grid->queryModel()->columnCount();
         for (int i = 0; i < columns; ++i) {
