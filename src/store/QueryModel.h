@@ -44,8 +44,6 @@ public:
 
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return m_columns; }
-    // Renames one grid column (the language file); no effect without columns.
-    void setColumnTitle(int column, const QString& title);
     int columnOfField(const QString& field) const;
 
     // Runs the statement and loads its rows; throws SqlError.

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -65,6 +66,54 @@ bool showsAction(const QAbstractButton* button)
     const auto* tool = qobject_cast<const QToolButton*>(button);
     return tool && tool->defaultAction();
 }
+
+// Titles the file gives a grid's columns. A title holds while its column
+// keeps the designed title, so it survives the query's columns being set
+// again and does not follow another set of columns into the same place (the
+// main window's worker and group grids share one query).
+class GridTitles : public QObject
+{
+public:
+    static GridTitles* of(DataGrid* grid)
+    {
+        for (QObject* child : grid->children())
+            if (auto* titles = dynamic_cast<GridTitles*>(child))
+                return titles;
+        return new GridTitles(grid);
+    }
+
+    void set(int column, const QString& title)
+    {
+        const QList<GridColumn>& columns = m_grid->queryModel()->columns();
+        auto it = m_titles.constFind(column);
+        const bool overridden = it != m_titles.cend() && it->second == columns.at(column).title;
+        m_titles.insert(column, {overridden ? it->first : columns.at(column).title, title});
+        reapply();
+    }
+
+private:
+    explicit GridTitles(DataGrid* grid) : QObject(grid), m_grid(grid)
+    {
+        connect(grid->queryModel(), &QAbstractItemModel::modelReset, this, [this] { reapply(); });
+    }
+
+    void reapply()
+    {
+        QList<GridColumn> columns = m_grid->queryModel()->columns();
+        bool changed = false;
+        for (auto it = m_titles.cbegin(); it != m_titles.cend(); ++it) {
+            if (it.key() < columns.size() && columns.at(it.key()).title == it->first) {
+                columns[it.key()].title = it->second;
+                changed = true;
+            }
+        }
+        if (changed)
+            m_grid->queryModel()->setColumns(columns);
+    }
+
+    DataGrid* m_grid;
+    QHash<int, QPair<QString, QString>> m_titles; // designed title, title of the file
+};
 
 // One pass over the window's elements; the visitor gets each element and
 // the keys that fit it. Reading and writing share it so that what is
@@ -155,14 +204,14 @@ void visit(QWidget* window, Visitor& v)
     }
 
     for (DataGrid* grid : window->findChildren<DataGrid*>()) {
-        if (!isNamed(grid) || !grid->queryModel())
+        QueryModel* model = grid->queryModel();
+        if (!isNamed(grid) || !model)
             continue;
-        const int columns = grid->queryModel()->columnCount();
-        for (int i = 0; i < columns; ++i) {
-            const QString current = grid->columnTitle(i);
+        for (int i = 0; i < model->columns().size(); ++i) {
+            const QString current = model->columns().at(i).title;
             const QString text = v.text(grid->objectName() + QStringLiteral("[%1].Caption").arg(i), current, true);
             if (text != current)
-                grid->setColumnTitle(i, text);
+                GridTitles::of(grid)->set(i, text);
         }
     }
 }

@@ -83,32 +83,8 @@ void DataGrid::setQueryModel(QueryModel* model)
         for (int i = 0; i < cols.size(); ++i)
             if (cols.at(i).width > 0 && m_shares.isEmpty())
                 setColumnWidth(i, cols.at(i).width);
-        reapplyTitles();
         fitColumns();
     });
-}
-
-QString DataGrid::columnTitle(int column) const
-{
-    return m_model ? m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
-}
-
-void DataGrid::setColumnTitle(int column, const QString& title)
-{
-    if (!m_model || column < 0 || column >= m_model->columns().size())
-        return;
-    auto it = m_titles.find(column);
-    const QString designed = it != m_titles.end() && it->title == columnTitle(column) ? it->designed : columnTitle(column);
-    m_titles.insert(column, {designed, title});
-    m_model->setColumnTitle(column, title);
-}
-
-void DataGrid::reapplyTitles()
-{
-    const auto& cols = m_model->columns();
-    for (auto it = m_titles.cbegin(); it != m_titles.cend(); ++it)
-        if (it.key() < cols.size() && cols.at(it.key()).title == it->designed)
-            m_model->setColumnTitle(it.key(), it->title);
 }
 
 int DataGrid::currentRow() const

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QColor>
-#include <QHash>
 #include <QTableView>
 #include <QVector>
 
@@ -37,13 +36,6 @@ public:
     // columns take whenever the grid is resized; empty to keep widths.
     void setColumnShares(const QList<double>& shares, int reserve = 40);
     void fitColumns();
-    // A column title other than the designed one (the language file). It
-    // holds while the column keeps its designed title, so it survives the
-    // query's columns being set again and does not follow another set of
-    // columns into the same place (two grids may share one query).
-    QString columnTitle(int column) const;
-    void setColumnTitle(int column, const QString& title);
-
     // One row per wheel notch instead of a page of rows.
     void setWheelMovesOneRow(bool on) { m_wheelOneRow = on; }
 
@@ -68,12 +60,6 @@ private:
     QList<double> m_shares;
     int m_reserve = 40;
     bool m_wheelOneRow = false;
-    struct TitleOverride {
-        QString designed;
-        QString title;
-    };
-    QHash<int, TitleOverride> m_titles;
-    void reapplyTitles();
 };
 
 // Every column gets the window colour, then the given column HighlightColor.
