@@ -52,6 +52,23 @@ std::unique_ptr<IniFile> openForWriting(const TBeall& settings, Target target)
     return std::make_unique<IniFile>(settings.langFile);
 }
 
+QString readText(const IniFile& file, const QString& section, const QString& key, const QString& current)
+{
+    if (!file.hasKey(section, key))
+        return current;
+    const QString value = file.readString(section, key);
+    if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+void writeText(IniFile& file, const QString& section, const QString& key, const QString& text)
+{
+    const bool padded = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+    const bool quoted = text.size() >= 2 && text.startsWith(QLatin1Char('"')) && text.endsWith(QLatin1Char('"'));
+    file.writeString(section, key, padded || quoted ? QLatin1Char('"') + text + QLatin1Char('"') : text);
+}
+
 int readInteger(const IniFile& file, const QString& section, const QString& key, int current)
 {
     if (!file.hasKey(section, key))

@@ -32,6 +32,12 @@ std::unique_ptr<IniFile> openForReading(const TBeall& settings, Target target);
 // the switch is on and the file exists.
 std::unique_ptr<IniFile> openForWriting(const TBeall& settings, Target target);
 
+// A text under the key, or current when the key is absent. A text written
+// with spaces at an end is kept in double quotes, which reading takes off,
+// as Windows profile files do.
+QString readText(const IniFile& file, const QString& section, const QString& key, const QString& current);
+void writeText(IniFile& file, const QString& section, const QString& key, const QString& text);
+
 // A number under the key, or current when the key is absent or its value is
 // not a whole number.
 int readInteger(const IniFile& file, const QString& section, const QString& key, int current);

@@ -68,18 +68,15 @@ Values valuesOf(ReportElement& e)
 void read(ReportDefinition& report, const IniFile& file)
 {
     const QString section = report.name();
-    if (file.hasKey(section, QStringLiteral("ReportTitle")))
-        report.setTitle(file.readString(section, QStringLiteral("ReportTitle")));
+    report.setTitle(Language::readText(file, section, QStringLiteral("ReportTitle"), report.title()));
     for (ReportBand* band : report.bands()) {
         for (ReportElement& e : band->elements) {
             if (!covered(e))
                 continue;
             const QString n = e.name;
             const Values v = valuesOf(e);
-            if (file.hasKey(section, n + textSuffix(e)))
-                textOf(e) = file.readString(section, n + textSuffix(e));
-            if (file.hasKey(section, n + QStringLiteral(".Font.Name")))
-                e.font.family = file.readString(section, n + QStringLiteral(".Font.Name"));
+            textOf(e) = Language::readText(file, section, n + textSuffix(e), v.text);
+            e.font.family = Language::readText(file, section, n + QStringLiteral(".Font.Name"), v.fontName);
             const int size = Language::readInteger(file, section, n + QStringLiteral(".Font.Size"), v.fontSize);
             if (size != v.fontSize && size > 0)
                 e.font.size = size;
@@ -107,15 +104,15 @@ void write(ReportDefinition& report, IniFile& file)
 {
     const QString section = report.name();
     file.beginUpdate();
-    file.writeString(section, QStringLiteral("ReportTitle"), report.title());
+    Language::writeText(file, section, QStringLiteral("ReportTitle"), report.title());
     for (ReportBand* band : report.bands()) {
         for (ReportElement& e : band->elements) {
             if (!covered(e))
                 continue;
             const QString n = e.name;
             const Values v = valuesOf(e);
-            file.writeString(section, n + textSuffix(e), v.text);
-            file.writeString(section, n + QStringLiteral(".Font.Name"), v.fontName);
+            Language::writeText(file, section, n + textSuffix(e), v.text);
+            Language::writeText(file, section, n + QStringLiteral(".Font.Name"), v.fontName);
             file.writeInteger(section, n + QStringLiteral(".Font.Size"), v.fontSize);
             file.writeInteger(section, n + QStringLiteral(".Font.Charset"), v.charset);
             file.writeInteger(section, n + QStringLiteral(".Font.Color"), v.colour);

@@ -1,7 +1,7 @@
 // Language files: the texts of the covered windows and of every report,
 // written out, changed and read back.
-#include "ScriptedPrompter.h"
-#include "TestFolder.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
 
 #include "app/ui/Tfrm_Main.h"
 #include "base/AppPaths.h"
@@ -28,7 +28,7 @@
 #include "masterdata/ui/Tfrm_TorzsOkok_Szerkeszt.h"
 #include "masterdata/ui/Tfrm_TorzsUzem.h"
 #include "masterdata/ui/Tfrm_TorzsUzem_Szerkeszt.h"
-#include "movements/MovementDocument.h"
+#include "movements/DocumentLines.h"
 #include "movements/Trpt_Kiad.h"
 #include "movements/Trpt_Mozgas.h"
 #include "movements/ui/Tfrm_Kiad.h"
@@ -135,10 +135,10 @@ void changeEveryValue(IniFile& file)
     file.beginUpdate();
     for (const QString& section : file.sections())
         for (const QString& key : file.keys(section)) {
-            const QString value = file.readString(section, key);
+            const QString value = Language::readText(file, section, key, QString());
             bool number = false;
             const int n = value.toInt(&number);
-            file.writeString(section, key, number ? QString::number(n + 1) : QStringLiteral("EN ") + value);
+            Language::writeText(file, section, key, number ? QString::number(n + 1) : QStringLiteral("EN ") + value);
         }
     file.endUpdate();
 }
@@ -190,12 +190,11 @@ class tst_LanguageFiles : public QObject
             {QStringLiteral("frm_Gysz"), w([item] { return new Tfrm_Gysz(item, -1, QStringLiteral("Gyári számok")); })},
             {QStringLiteral("frm_GySzBong"), w([item] { return new Tfrm_GySzBong(item, QString()); })},
             {QStringLiteral("frm_GySzKeres"), w([item] { return new Tfrm_GySzKeres(item, -1); })},
-            {QStringLiteral("frm_Mozgas"), w([doc] { return new Tfrm_Mozgas(MovementDocument::open(doc), nullptr); })},
-            {QStringLiteral("frm_Kiad"), w([doc] { return new Tfrm_Kiad(MovementDocument::open(doc), nullptr); })},
-            {QStringLiteral("frm_SorSzerkeszt"), w([doc, item] {
-                 DocumentLine line;
-                 line.cikkszam = item;
-                 return new Tfrm_SorSzerkeszt(true, doc, 1, false, true, line);
+            {QStringLiteral("frm_Mozgas"), w([] { return Tfrm_Mozgas::create(-1, QStringLiteral("B")); })},
+            {QStringLiteral("frm_Kiad"), w([worker] { return Tfrm_Kiad::create(-1, QStringLiteral("K"), worker, -1); })},
+            {QStringLiteral("frm_SorSzerkeszt"), w([doc] {
+                 const int sor = QueryInt(QStringLiteral("SELECT MIN(sor) FROM mozgas_sorok WHERE mozgas=%1").arg(doc));
+                 return new Tfrm_SorSzerkeszt(false, doc, sor, false, true, DocumentLine());
              })},
             {QStringLiteral("frm_DolgSzerkeszt"), w([worker] { return new Tfrm_DolgSzerkeszt(worker); })},
             {QStringLiteral("frm_CsopSzerkeszt"), w([group] { return new Tfrm_CsopSzerkeszt(group); })},
@@ -236,13 +235,13 @@ private Q_SLOTS:
         Beall() = TBeall();
         AppPaths::ini().writeString(QStringLiteral("Archive"), QStringLiteral("LastArchive"),
                                     QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+        QVERIFY(QDir(m_folder->root()).mkpath(QStringLiteral("Lang")));
         m_langFile = m_folder->path(QStringLiteral("Lang/proba.ini"));
         emptyFile();
         Language::setWriteOut(false);
         m_prompter = std::make_unique<ScriptedPrompter>();
-        const int worker = QueryInt(QStringLiteral("SELECT MIN(dolgozo) FROM dolgozo WHERE csoport<>'I' OR csoport IS NULL"));
-        MovementDocument doc = MovementDocument::createNew(QStringLiteral("K"), worker);
-        m_document = doc.header().mozgas;
+        m_document = QueryInt(QStringLiteral("SELECT MIN(mozgas) FROM mozgas_sorok"));
+        QVERIFY(m_document > 0);
     }
     void cleanup()
     {
@@ -277,7 +276,8 @@ private Q_SLOTS:
             QVERIFY2(keys.contains(QStringLiteral("Caption")), qPrintable(section));
             for (const QString& key : keys) {
                 QVERIFY2(before.contains(key), qPrintable(section + QLatin1Char('/') + key + " written, not an element"));
-                QCOMPARE(after.value(key), changed.readString(section, key));
+                QCOMPARE(after.value(key), Language::readText(changed, section, key, QString()));
+                QVERIFY2(after.value(key) != before.value(key), qPrintable(section + QLatin1Char('/') + key));
             }
             for (auto it = before.cbegin(); it != before.cend(); ++it)
                 if (!keys.contains(it.key(), Qt::CaseInsensitive))

@@ -222,7 +222,7 @@ struct Reader : Visitor {
     Reader(const IniFile& f, const QString& s) : file(f), section(s) {}
     QString text(const QString& key, const QString& current, bool) override
     {
-        return file.hasKey(section, key) ? file.readString(section, key) : current;
+        return Language::readText(file, section, key, current);
     }
 };
 
@@ -234,7 +234,7 @@ struct Writer : Visitor {
     QString text(const QString& key, const QString& current, bool writable) override
     {
         if (writable && (key != QLatin1String("Caption") || newSection))
-            file.writeString(section, key, current);
+            Language::writeText(file, section, key, current);
         return current;
     }
 };
