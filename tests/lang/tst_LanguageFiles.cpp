@@ -412,9 +412,13 @@ private Q_SLOTS:
     void englishFileFitsTheWindows()
     {
         IniFile templ(m_langFile);
+        QMap<QString, QStringList> menus; // read, never written out
         for (const auto& [section, make] : windows()) {
             std::unique_ptr<QWidget> w = make();
             WindowLanguage::write(w.get(), templ);
+            for (QMenu* m : w->findChildren<QMenu*>())
+                if (!m->objectName().isEmpty() && !m->title().isEmpty())
+                    menus[section] << (m->objectName() + QStringLiteral(".Caption")).toLower();
         }
         for (const auto& [section, make] : reports()) {
             std::unique_ptr<ReportDefinition> r = make();
@@ -440,7 +444,10 @@ private Q_SLOTS:
             const QStringList known = lower(templ.keys(section));
             const QStringList keys = lower(en.keys(section));
             if (section.startsWith(QLatin1String("frm_"))) {
-                QCOMPARE(keys, known);
+                for (const QString& k : known)
+                    QVERIFY2(keys.contains(k), qPrintable(section + QLatin1Char('/') + k + " missing"));
+                for (const QString& k : keys)
+                    QVERIFY2(known.contains(k) || menus.value(section).contains(k), qPrintable(section + QLatin1Char('/') + k + " unknown"));
             } else {
                 for (const QString& k : keys)
                     QVERIFY2(known.contains(k), qPrintable(section + QLatin1Char('/') + k));
