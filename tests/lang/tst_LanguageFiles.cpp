@@ -455,6 +455,30 @@ private Q_SLOTS:
         }
     }
 
+    // The main window takes the file at start; a worker grid's title stays
+    // with the workers' columns when the panel turns to groups and back.
+    void mainWindowTakesTheFileAtStart()
+    {
+        useLanguageFile(true, false);
+        IniFile file(m_langFile);
+        file.writeString(QStringLiteral("frm_Main"), QStringLiteral("aKiad.Caption"), QStringLiteral("Issue"));
+        file.writeString(QStringLiteral("frm_Main"), QStringLiteral("aKiad.Hint"), QStringLiteral("Issue a tool"));
+        file.writeString(QStringLiteral("frm_Main"), QStringLiteral("mNezet.Caption"), QStringLiteral("View"));
+        file.writeString(QStringLiteral("frm_Main"), QStringLiteral("DBGrid2[1].Caption"), QStringLiteral("Worker id"));
+        Tfrm_Main main;
+        main.setSplashEnabled(false);
+        QVERIFY(main.startOnOpenDatabase());
+        QCOMPARE(main.action(QStringLiteral("aKiad"))->text(), QStringLiteral("Issue"));
+        QCOMPARE(main.action(QStringLiteral("aKiad"))->statusTip(), QStringLiteral("Issue a tool"));
+        QCOMPARE(main.findChild<QMenu*>(QStringLiteral("mNezet"))->title(), QStringLiteral("View"));
+        auto title = [&main](DataGrid* g) { return g->model()->headerData(1, Qt::Horizontal).toString(); };
+        QCOMPARE(title(main.workerGrid()), QStringLiteral("Worker id"));
+        main.SetWorkerMode(true);
+        QCOMPARE(title(main.groupGrid()), QStringLiteral("azon."));
+        main.SetWorkerMode(false);
+        QCOMPARE(title(main.workerGrid()), QStringLiteral("Worker id"));
+    }
+
     // Old files in the 1250 code page read as such; a size that is no number
     // keeps the designed size.
     void oldCodePageAndBadNumbers()
