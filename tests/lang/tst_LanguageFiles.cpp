@@ -13,6 +13,8 @@
 #include "lang/LanguageFile.h"
 #include "lang/ui/WindowLanguage.h"
 #include "masterdata/ui/Tfrm_CikkValaszt.h"
+#include "masterdata/ui/Tfrm_CikktorzsFrissit.h"
+#include "masterdata/ui/Tfrm_ExportImport.h"
 #include "masterdata/ui/Tfrm_CsopSzerkeszt.h"
 #include "masterdata/ui/Tfrm_DolgSzerkeszt.h"
 #include "masterdata/ui/Tfrm_GySzBong.h"
@@ -209,6 +211,8 @@ class tst_LanguageFiles : public QObject
             {QStringLiteral("frm_TorzsOkok_Szerkeszt"), w([] { return new Tfrm_TorzsOkok_Szerkeszt({}); })},
             {QStringLiteral("frm_TorzsPrntip"), w([] { return new Tfrm_TorzsPrntip(false); })},
             {QStringLiteral("frm_TorzsPrntip_Szerkeszt"), w([] { return new Tfrm_TorzsPrntip_Szerkeszt({}); })},
+            {QStringLiteral("frm_ExportImport"), w([] { return new Tfrm_ExportImport; })},
+            {QStringLiteral("frm_CikktorzsFrissit"), w([] { return new Tfrm_CikktorzsFrissit; })},
         };
     }
 
