@@ -15,6 +15,7 @@
 #include "base/TBeall.h"
 #include "export/ui/ExportEntries.h"
 #include "labels/ui/Tfrm_Dymo.h"
+#include "lang/ui/WindowLanguage.h"
 #include "masterdata/RecordPictures.h"
 #include "masterdata/ui/MasterDataActions.h"
 #include "masterdata/ui/RecordPictureBox.h"
@@ -68,9 +69,10 @@ bool Tfrm_Main::runLogin()
     return true;
 }
 
-// The language file on the main window's texts (not built yet).
+// The language file on the main window's texts, once the settings are read.
 void Tfrm_Main::applyLanguage()
 {
+    WindowLanguage::apply(this);
 }
 
 // The picture of the current item or worker in the panel's strip.
