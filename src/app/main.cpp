@@ -1,5 +1,7 @@
 #include "app/ui/ServiceHooks.h"
 #include "app/ui/Tfrm_Main.h"
+#include "lang/LanguageFile.h"
+#include "lang/ui/WindowLanguage.h"
 #include "movements/DemoMovements.h"
 #include "reports/ui/WidgetReportOutput.h"
 #include "base/AppPaths.h"
@@ -21,6 +23,8 @@ int main(int argc, char* argv[])
     InstallServiceHooks();
     AppPaths::locate();
     RegisterDemoMovements();
+    Language::setWriteOut(Language::isWriteOutCommandLine(QCoreApplication::arguments()));
+    WindowLanguage::installOnApplication();
 
     Tfrm_Main main;
     if (!main.startUp())

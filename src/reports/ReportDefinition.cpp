@@ -235,6 +235,7 @@ void ReportDefinition::nameElements()
             case ReportElementKind::Expression: prefix = QStringLiteral("QRExpr"); break;
             case ReportElementKind::Line:
             case ReportElementKind::Shape: prefix = QStringLiteral("QRShape"); break;
+            case ReportElementKind::Barcode: prefix = QStringLiteral("QRBarcode"); break;
             }
             QString candidate;
             do

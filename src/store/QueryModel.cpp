@@ -26,6 +26,23 @@ void QueryModel::setSql(const QString& sql)
 
 void QueryModel::setColumns(const QList<GridColumn>& columns)
 {
+    // New titles for the same columns (the language file) keep the rows and
+    // the grid's current row.
+    bool titlesOnly = !m_columns.isEmpty() && columns.size() == m_columns.size();
+    for (int i = 0; titlesOnly && i < columns.size(); ++i) {
+        const GridColumn& a = columns.at(i);
+        const GridColumn& b = m_columns.at(i);
+        titlesOnly = a.field == b.field && a.format == b.format && a.width == b.width && a.alignment == b.alignment;
+    }
+    if (titlesOnly) {
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns.at(i).title != m_columns.at(i).title) {
+                m_columns[i].title = columns.at(i).title;
+                Q_EMIT headerDataChanged(Qt::Horizontal, i, i);
+            }
+        }
+        return;
+    }
     beginResetModel();
     m_columns = columns;
     m_columnFields.clear();

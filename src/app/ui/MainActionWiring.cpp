@@ -15,12 +15,15 @@
 #include "base/TBeall.h"
 #include "export/ui/ExportEntries.h"
 #include "labels/ui/Tfrm_Dymo.h"
+#include "lang/ui/WindowLanguage.h"
 #include "masterdata/RecordPictures.h"
 #include "masterdata/ui/MasterDataActions.h"
 #include "masterdata/ui/RecordPictureBox.h"
 #include "masterdata/ui/Tfrm_CikkValaszt.h"
+#include "masterdata/ui/Tfrm_CikktorzsFrissit.h"
 #include "masterdata/ui/Tfrm_DolgCsop.h"
 #include "masterdata/ui/Tfrm_DolgValaszt.h"
+#include "masterdata/ui/Tfrm_ExportImport.h"
 #include "masterdata/ui/Tfrm_GySzKeres.h"
 #include "masterdata/ui/Tfrm_ToroltCikk.h"
 #include "masterdata/ui/Tfrm_TorzsBeosztas.h"
@@ -32,6 +35,7 @@
 #include "movements/DocumentMail.h"
 #include "movements/DocumentPrint.h"
 #include "movements/ui/MovementActions.h"
+#include "movements/ui/Tfrm_Kihordas.h"
 #include "movements/ui/Tfrm_TorzsPrntip.h"
 #include "periphery/Links.h"
 #include "reports/ReportPeriod.h"
@@ -76,9 +80,10 @@ bool Tfrm_Main::runLogin()
     return true;
 }
 
-// The language file on the main window's texts (not built yet).
+// The language file on the main window's texts, once the settings are read.
 void Tfrm_Main::applyLanguage()
 {
+    WindowLanguage::apply(this);
 }
 
 // The picture of the current item or worker in the panel's strip.
@@ -221,6 +226,10 @@ void Tfrm_Main::wireMasterDataActions()
 
 void Tfrm_Main::wireMovementActions()
 {
+    wirePanelAction(QStringLiteral("aKihordas"), WorkerPanel, [this] {
+        if (currentWorker() > 0)
+            ShowWearPeriods(currentWorker(), this);
+    });
     wirePanelAction(QStringLiteral("aBizLevel"), MovementPanel, [this] {
         if (currentDocument() > 0)
             SendDocumentNotification(currentDocument());
@@ -365,7 +374,14 @@ void Tfrm_Main::wireExportActions()
     wirePanelAction(QStringLiteral("aHtml"), StorePanel, [this] { ExportGridHtml(storeGrid(), QStringLiteral("Raktári készletek"), QString(), this); });
     wirePanelAction(QStringLiteral("aHtml"), WorkerPanel, [this] { ExportGridHtml(activeWorkerGrid(), QStringLiteral("Dolgozók"), QString(), this); });
     wirePanelAction(QStringLiteral("aHtml"), MovementPanel, [this] { ExportGridHtml(movementGrid(), QStringLiteral("Mozgások"), QString(), this); });
-    // aCikktorzsFrissit and aExport come with the worker data interface.
+    wireAction(QStringLiteral("aExport"), [this] {
+        ShowWorkerInterface(this);
+        RefreshPanel();
+    });
+    wireAction(QStringLiteral("aCikktorzsFrissit"), [this] {
+        ShowItemRefresh(this);
+        RefreshPanel();
+    });
 }
 
 void Tfrm_Main::wireSystemActions()
