@@ -102,6 +102,8 @@ public:
 
     struct Group {
         QString field;
+        // Each group but the first starts on a page of its own.
+        bool newPage = false;
         ReportBand header{ReportBandKind::GroupHeader};
         ReportBand footer{ReportBandKind::GroupFooter};
     };

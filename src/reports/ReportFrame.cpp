@@ -82,6 +82,18 @@ double AddCommonPageFooter(ReportDefinition& report, double top)
     return band.height;
 }
 
+void AddColumnHeads(ReportBand& band, double top, std::initializer_list<ReportColumnHead> heads, double width,
+                    double fontSize)
+{
+    for (const ReportColumnHead& c : heads) {
+        ReportElement& e = band.addLabel(QRectF(c.left, top, c.width, 5), QString::fromUtf8(c.text)).bold().size(fontSize);
+        if (c.right)
+            e.right();
+    }
+    band.addLine(QPointF(0, top + 5.5), QPointF(width, top + 5.5), 0.3);
+    band.height = top + 7;
+}
+
 void AddSignaturePlace(ReportBand& band, double left, double top, double width, const QString& caption)
 {
     band.addLabel(QRectF(left, top, width, 4.5), caption).center();

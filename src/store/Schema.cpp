@@ -32,7 +32,10 @@ QList<Table> build()
                A("ugyfel_nev", 50), N("nyito"), N("db"), N("zaro"), N("kiadva"), A("torol", 1), N("ar"),
                D("datum"), A("gysz", 50)},
               {"cikkkarton"},
-              {}});
+              // One item's card in ledger order, and the last number of a
+              // type (the inventory corrections count their own).
+              {Index{"idx_cikkszam", {"cikkszam", "cikkkarton"}, IO::Plain},
+               Index{"idx_prntip_mozgas", {"prntip", "mozgas"}, IO::Plain}}});
     t.append({"cikkszam",
               {A("cikkszam", 25), A("cikkszam_nev", 50), A("mert", 7), I("nyilv_ar"), I("keszlet"), L("fogyo"),
                I("minkeszlet"), I("beszallito"), M("megjegyzes"), L("torolve"), A("vangysz", 1), M("gysz"),
@@ -53,7 +56,9 @@ QList<Table> build()
     t.append({"dolgozo_cikkszam",
               {Auto("dolgozo_cikkszam"), I("dolgozo"), A("cikkszam", 25), I("db"), M("gysz")},
               {"dolgozo_cikkszam"},
-              {Index{"idx_dolgozo_cikkszam", {"dolgozo", "cikkszam"}, IO::Plain}}});
+              {Index{"idx_dolgozo_cikkszam", {"dolgozo", "cikkszam"}, IO::Plain},
+               // "Kinél van?": the holders of one item.
+               Index{"idx_cikkszam", {"cikkszam"}, IO::Plain}}});
     t.append({"felhasznalo",
               {A("felhasznalo", 15), A("jelszo", 15), A("iras", 1), A("olvasas", 1), A("rendszergazda", 1),
                A("lehetb", 1), A("lehets", 1)},
@@ -63,7 +68,8 @@ QList<Table> build()
               {A("gysz", 50), A("cikkszam", 25), D("dat_be"), I("beszallito"), I("dolgozo"), A("kiadva", 1),
                D("dat_kiadva"), A("torolve", 1), D("dat_torolve")},
               {"gysz"},
-              {}});
+              // The pieces of an item at one holder.
+              {Index{"idx_cikkszam_dolgozo", {"cikkszam", "dolgozo"}, IO::Plain}}});
     t.append({"kategoria", {A("kategoria", 10), A("kategoria_nev", 30)}, {"kategoria"}, {}});
     t.append({"leltarkorr",
               {Auto("sorszam"), I("mozgas"), A("cikkszam", 25), D("datum"), N("db"), M("megjegyzes")},

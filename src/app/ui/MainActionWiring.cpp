@@ -19,7 +19,10 @@
 #include "masterdata/RecordPictures.h"
 #include "masterdata/ui/MasterDataActions.h"
 #include "masterdata/ui/RecordPictureBox.h"
+#include "masterdata/ui/Tfrm_CikkValaszt.h"
 #include "masterdata/ui/Tfrm_CikktorzsFrissit.h"
+#include "masterdata/ui/Tfrm_DolgCsop.h"
+#include "masterdata/ui/Tfrm_DolgValaszt.h"
 #include "masterdata/ui/Tfrm_ExportImport.h"
 #include "masterdata/ui/Tfrm_GySzKeres.h"
 #include "masterdata/ui/Tfrm_ToroltCikk.h"
@@ -35,6 +38,14 @@
 #include "movements/ui/Tfrm_Kihordas.h"
 #include "movements/ui/Tfrm_TorzsPrntip.h"
 #include "periphery/Links.h"
+#include "reports/ReportPeriod.h"
+#include "reports/TqrCikkKarton.h"
+#include "reports/Trpt_Bevizsg.h"
+#include "reports/Trpt_Leltar.h"
+#include "reports/Trpt_LeltarDolgnal.h"
+#include "reports/ui/Tfrm_CikkKarton.h"
+#include "reports/ui/Tfrm_KinelVan.h"
+#include "reports/ui/Tfrm_Tortenet.h"
 #include "periphery/ui/Tfrm_Nevjegy.h"
 #include "periphery/ui/Tfrm_Readme.h"
 #include "base/AppPaths.h"
@@ -182,8 +193,6 @@ void Tfrm_Main::wireStoreActions()
                 ViewRecordPicture(target);
         });
     }
-    // The stock card (aKartonEgy), "Kinél van?" and the quick issue
-    // (aEgyKiad) come with the inquiries and the quick movement actions.
 }
 
 void Tfrm_Main::wireMasterDataActions()
@@ -212,7 +221,7 @@ void Tfrm_Main::wireMasterDataActions()
         if (WorkersDeleteHolder(worker))
             openWorkers(QVariant());
     });
-    // A worker's history and wear periods come with the inquiries.
+    // A worker's wear periods come with the wear warnings.
 }
 
 void Tfrm_Main::wireMovementActions()
@@ -306,6 +315,52 @@ void Tfrm_Main::wireReportActions()
     // store and workers panels) and every list of the "Nyomtatások" menu
     // come with the reports.
 
+    // The inquiries. A jump from the stock card or the history lands on the
+    // movements panel, on the document (none for document 0).
+    const auto showDocument = [this](int document) {
+        if (document < 0)
+            return;
+        switchPanel(MovementPanel);
+        movementGrid()->locate(QStringLiteral("mozgas"), document);
+    };
+    const auto storeItem = [this] { return m_shown == StorePanel ? currentItem() : QString(); };
+    wireAction(QStringLiteral("aKinelVan"), [this] {
+        const QString item = m_shown == StorePanel ? currentItem() : SelectCikkszam(QString());
+        if (!item.isEmpty())
+            ShowKinelVan(item);
+    });
+    wirePanelAction(QStringLiteral("aTortenet"), WorkerPanel, [this, showDocument] {
+        if (currentWorker() > 0)
+            showDocument(ShowTortenet(currentWorker()));
+    });
+    wireAction(QStringLiteral("aKartonEgy"), [showDocument, storeItem] { showDocument(ShowCikkKarton(storeItem())); });
+    wireAction(QStringLiteral("aEgycikkMozog"), [storeItem] {
+        const QString item = SelectCikkszam(storeItem());
+        if (item.isEmpty())
+            return;
+        QPair<QDate, QDate> period = LastMonthPeriod();
+        if (SelectPeriod(period.first, period.second))
+            PrintCikkKarton2(item, period.first, period.second);
+    });
+    // Stocktaking and inspections.
+    wireAction(QStringLiteral("aLeltar"), [] { PrintLeltar(false); });
+    wireAction(QStringLiteral("aLeltar2"), [] { PrintLeltar(true); });
+    wireAction(QStringLiteral("aNyomLeltarDolg"), [this] {
+        int holder = -1;
+        if (m_shown == WorkerPanel) {
+            holder = currentWorker();
+        } else {
+            const int kind = SelectDolgozoTipus();
+            if (kind < 0)
+                return;
+            holder = SelectDolgozo(-1, kind, QStringLiteral("Dolgozó választás"));
+        }
+        if (holder > 0)
+            PrintLeltarDolgnal(holder);
+    });
+    wireAction(QStringLiteral("aNyomLeltarDolg2"), [] { PrintLeltarDolgnal(-1); });
+    wireAction(QStringLiteral("aNyomBevizsg"), [] { PrintBevizsg(-1); });
+    wireAction(QStringLiteral("aNyomBevizsg2"), [] { PrintBevizsg(1); });
     // The label printer window opens on no item: the counts of every item
     // are edited there.
     wireAction(QStringLiteral("aCimke"), [] { ShowLabelWindow(); });
