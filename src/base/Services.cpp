@@ -10,7 +10,19 @@ QStringList MissingServices()
 {
     const Services& s = services();
     QStringList missing;
-    if (!s.archiveListedDatabase)
-        missing << QStringLiteral("archiveListedDatabase");
+    const auto check = [&missing](bool filled, const char* name) {
+        if (!filled)
+            missing << QString::fromLatin1(name);
+    };
+    check(bool(s.archiveListedDatabase), "archiveListedDatabase");
+    check(bool(s.archiveFileChooser), "archiveFileChooser");
+    check(bool(s.closeMainData), "closeMainData");
+    check(bool(s.reopenMainData), "reopenMainData");
+    check(bool(s.reportCsvExporter), "reportCsvExporter");
+    check(bool(s.reportLanguage), "reportLanguage");
+    check(bool(s.openFile), "openFile");
+    check(bool(s.mailFile), "mailFile");
+    check(bool(s.groupMode), "groupMode");
+    check(bool(s.demoMovements), "demoMovements");
     return missing;
 }

@@ -1,5 +1,6 @@
 #include "reports/ReportRun.h"
 
+#include "base/Services.h"
 #include "platform/SpecialFolder.h"
 #include "reports/ReportCsvExport.h"
 #include "reports/ReportDefinition.h"
@@ -10,31 +11,16 @@
 
 #include <QDir>
 
-namespace {
-
-ReportLanguageHook& languageHook()
-{
-    static ReportLanguageHook hook;
-    return hook;
-}
-
-}
-
 ReportCloser::~ReportCloser()
 {
     m_report.close();
 }
 
-void SetReportLanguageHook(ReportLanguageHook hook)
-{
-    languageHook() = std::move(hook);
-}
-
 void ApplyReportLanguage(ReportDefinition& report)
 {
     report.nameElements();
-    if (languageHook())
-        languageHook()(report);
+    if (const auto& language = services().reportLanguage)
+        language(report);
 }
 
 QString SuggestedReportCsvFile()

@@ -1,3 +1,4 @@
+#include "base/Services.h"
 #include "base/TBeall.h"
 #include "periphery/Archive.h"
 #include "periphery/Links.h"
@@ -11,6 +12,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
+#include <utility>
 #include <QAction>
 #include <QDate>
 #include <QDir>
@@ -133,14 +135,14 @@ private Q_SLOTS:
         QVERIFY(folder.openDatabase());
         ScriptedPrompter prompter;
         const QString target = folder.path(QStringLiteral("nincs/ilyen/mappa/x.zip"));
-        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        const auto previous = std::exchange(services().archiveFileChooser, [&](QWidget*, const QString&) { return target; });
         AppPaths::ini().deleteKey(QStringLiteral("Archive"), QStringLiteral("LastArchive"));
         Beall().archivePath = folder.path(QStringLiteral("Archiv"));
         int reopened = 0;
         prompter.expectError(QStringLiteral("Hiba az archiválás közben\r\n"));
         QVERIFY(!ArchiveDatabase(nullptr, folder.path(QStringLiteral("Data")),
                                  {[] { Database::close(); }, [&] { ++reopened; }}));
-        SetArchiveFileChooser(previous);
+        services().archiveFileChooser = previous;
         QVERIFY(prompter.verify());
         QCOMPARE(reopened, 1);
         QVERIFY(!QFileInfo::exists(target));
@@ -153,7 +155,7 @@ private Q_SLOTS:
         QVERIFY(folder.openDatabase());
         ScriptedPrompter prompter;
         QString proposed;
-        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString& file) {
+        const auto previous = std::exchange(services().archiveFileChooser, [&](QWidget*, const QString& file) {
             proposed = file;
             return QString(); // cancelled
         });
@@ -166,9 +168,9 @@ private Q_SLOTS:
         Beall().archivePath = folder.path(QStringLiteral("elveszett"));
         prompter.expectError(QStringLiteral("Nem létező mentési útvonal, alapértelmezés visszaállítva."));
         const QString target = folder.path(QStringLiteral("Archiv/lista.zip"));
-        SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        services().archiveFileChooser = [&](QWidget*, const QString&) { return target; };
         QVERIFY(ArchiveListedDatabase(nullptr, folder.path(QStringLiteral("Data"))));
-        SetArchiveFileChooser(previous);
+        services().archiveFileChooser = previous;
         QVERIFY(prompter.verify());
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(QDir::fromNativeSeparators(Beall().archivePath), folder.path(QStringLiteral("Archiv")));
@@ -185,7 +187,7 @@ private Q_SLOTS:
         QDir().mkpath(Beall().archivePath);
         DatabaseList::write(AppPaths::ini(), {{QStringLiteral("Másik cég"), folder.path(QStringLiteral("Masik"))}});
         const QString target = folder.path(QStringLiteral("Archiv/masik.zip"));
-        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        const auto previous = std::exchange(services().archiveFileChooser, [&](QWidget*, const QString&) { return target; });
         {
             Tfrm_AdatbazisokBDE w;
             QAction* a = w.findChild<QAction*>(QStringLiteral("aArchival"));
@@ -193,7 +195,7 @@ private Q_SLOTS:
             a->trigger();
             w.reject();
         }
-        SetArchiveFileChooser(previous);
+        services().archiveFileChooser = previous;
         QVERIFY(QFileInfo::exists(target));
         if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
             QCOMPARE(zipEntries(target), filesUnder(folder.path(QStringLiteral("Masik"))));

@@ -1,23 +1,47 @@
 #include "app/ui/ServiceHooks.h"
 
-#include "base/Services.h"
-#include "export/ExportHooks.h"
-#include "periphery/ui/ArchiveDatabase.h"
-#include "export/ui/ExportEntries.h"
-#include "platform/MailHandOff.h"
-#include "reports/ReportCsvExport.h"
 #include "base/Prompter.h"
+#include "base/Services.h"
+#include "export/ui/ExportEntries.h"
+#include "movements/DemoMovements.h"
+#include "periphery/ui/ArchiveDatabase.h"
+#include "platform/MailHandOff.h"
+#include "platform/ShellOpen.h"
 
-void InstallServiceHooks()
+#include <cstdio>
+
+void InstallServices()
 {
-    services().archiveListedDatabase = [](QWidget* parent, const QString& folder) {
+    Services& s = services();
+    s.archiveListedDatabase = [](QWidget* parent, const QString& folder) {
         return ArchiveListedDatabase(parent, folder);
     };
-    SetReportCsvExporter([](QueryModel& dataset, const QString& suggestedFile) {
+    s.archiveFileChooser = [](QWidget* parent, const QString& proposedFile) {
+        return ChooseArchiveFile(parent, proposedFile);
+    };
+    s.reportCsvExporter = [](QueryModel& dataset, const QString& suggestedFile) {
         ExportDataSetDelimited(dataset, suggestedFile);
-    });
-    ExportHooks::setHtmlMail([](const QString& subject, const QString& body, const QString& attachment) {
+    };
+    s.reportLanguage = [](ReportDefinition&) {};
+    s.openFile = [](const QString& fileName) { OpenWithShell(fileName); };
+    s.mailFile = [](const QString& subject, const QString& body, const QString& attachment) {
         if (SendMapiMail(subject, body, attachment, QString(), QString(), QString(), QString()) != 0)
             ShowError(QStringLiteral("A levelezőprogram nem érhető el."));
-    });
+    };
+    s.demoMovements = PostDemoMovements;
+}
+
+bool CheckServices()
+{
+    const QStringList missing = MissingServices();
+    if (missing.isEmpty())
+        return true;
+    const QString names = missing.join(QStringLiteral(", "));
+    std::fprintf(stderr, "Kelvora: services not installed: %s\n", qPrintable(names));
+#ifndef NDEBUG
+    ShowError(QStringLiteral("A program hiányos: nincs beállítva a(z) %1 szolgáltatás.").arg(names));
+    return false;
+#else
+    return true;
+#endif
 }

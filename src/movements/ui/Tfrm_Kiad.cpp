@@ -1,5 +1,6 @@
 #include "movements/ui/Tfrm_Kiad.h"
 
+#include "masterdata/Holders.h"
 #include "movements/DocumentLines.h"
 #include "movements/DocumentPrint.h"
 #include "movements/DocumentNumbering.h"

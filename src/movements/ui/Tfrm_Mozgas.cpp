@@ -1,5 +1,6 @@
 #include "movements/ui/Tfrm_Mozgas.h"
 
+#include "base/RuleRefusal.h"
 #include "movements/DocumentLines.h"
 #include "movements/DocumentPrint.h"
 #include "movements/DocumentNumbering.h"
@@ -178,6 +179,9 @@ void Tfrm_Mozgas::addLine()
             if (!EditDocumentLine(true, key, NextLineNumber(key), item.vangysz, false, line))
                 return;
         }
+    } catch (const RuleRefusal& e) {
+        ShowError(e.message());
+        return;
     } catch (const SqlError& e) {
         ShowError(e.message());
         return;
