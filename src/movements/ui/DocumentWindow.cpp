@@ -261,7 +261,18 @@ void DocumentWindow::addLineClicked()
 {
     if (!action(QStringLiteral("aUjTetel"))->isEnabled() || !saveHeader())
         return;
-    addLine();
+    bool added = false;
+    try {
+        added = addLine();
+    } catch (const RuleRefusal& e) {
+        ShowError(e.message());
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+    }
+    if (added) {
+        reloadLines();
+        selectLastLine();
+    }
     updateState();
 }
 
