@@ -82,6 +82,18 @@ void HolderEditDialog::finish()
     DialogBehaviour::install(this);
 }
 
+int HolderEditDialog::run()
+{
+    try {
+        if (!load())
+            return -1;
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+        return -1;
+    }
+    return exec() == QDialog::Accepted ? key() : -1;
+}
+
 bool HolderEditDialog::load()
 {
     if (isNew()) {
