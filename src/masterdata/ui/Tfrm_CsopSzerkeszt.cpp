@@ -2,7 +2,6 @@
 
 #include "base/Prompter.h"
 
-
 #include <QLineEdit>
 
 Tfrm_CsopSzerkeszt::Tfrm_CsopSzerkeszt(int key, QWidget* parent)

@@ -2,7 +2,6 @@
 
 #include "base/Prompter.h"
 
-
 #include <QLineEdit>
 #include <QPushButton>
 
