@@ -1,6 +1,7 @@
 #include "movements/Trpt_Kiad.h"
 
 #include "reports/ReportFrame.h"
+#include "store/QueryModel.h"
 
 namespace {
 const QString kQuantity = QStringLiteral("### ### ##0");
