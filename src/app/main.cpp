@@ -2,7 +2,6 @@
 #include "app/ui/Tfrm_Main.h"
 #include "lang/LanguageFile.h"
 #include "lang/ui/WindowLanguage.h"
-#include "movements/DemoMovements.h"
 #include "reports/ui/WidgetReportOutput.h"
 #include "base/AppPaths.h"
 #include "store/ui/StandardDialogs.h"
@@ -20,13 +19,14 @@ int main(int argc, char* argv[])
     RegisterStandardDialogs();
     SetWorkArea();
     InstallWidgetReportOutput();
-    InstallServiceHooks();
+    InstallServices();
     AppPaths::locate();
-    RegisterDemoMovements();
     Language::setWriteOut(Language::isWriteOutCommandLine(QCoreApplication::arguments()));
     WindowLanguage::installOnApplication();
 
     Tfrm_Main main;
+    if (!CheckServices())
+        return 1;
     if (!main.startUp())
         return 0;
     main.show();

@@ -1,5 +1,6 @@
 #include "reports/ReportRun.h"
 
+#include "base/Services.h"
 #include "platform/SpecialFolder.h"
 #include "reports/ReportCsvExport.h"
 #include "reports/ReportDefinition.h"

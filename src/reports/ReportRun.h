@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class ReportDefinition;
 
 // Closes a report's datasets on every way out of a run.

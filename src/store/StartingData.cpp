@@ -1,5 +1,7 @@
 #include "store/StartingData.h"
 
+#include "base/Services.h"
+
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,8 +9,6 @@
 
 namespace StartingData {
 namespace {
-StartingData::DemoMovementsFn g_demoMovements = nullptr;
-
 bool run(QSqlDatabase& db, const QString& sql, const QVariantList& params, QString* error)
 {
     QSqlQuery q(db);
@@ -65,11 +65,6 @@ bool basicRows(QSqlDatabase& db, QString* error)
 }
 }
 
-void setDemoMovements(DemoMovementsFn fn)
-{
-    g_demoMovements = fn;
-}
-
 bool insert(QSqlDatabase& db, QString* error, bool demo)
 {
     if (!run(db, QStringLiteral("BEGIN IMMEDIATE"), {}, error))
@@ -79,8 +74,8 @@ bool insert(QSqlDatabase& db, QString* error, bool demo)
         QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
         return false;
     }
-    if (demo && g_demoMovements)
-        return g_demoMovements(db, error);
+    if (demo && services().demoMovements)
+        return services().demoMovements(db, error);
     return true;
 }
 

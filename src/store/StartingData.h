@@ -12,12 +12,8 @@ namespace StartingData {
 bool insert(QSqlDatabase& db, QString* error, bool demo);
 
 // The demo store's master data: plants, shifts, positions, suppliers,
-// categories, items, workers and a group.
+// categories, items, workers and a group. With demo, insert() then posts
+// the demo movements through the services record's demoMovements slot.
 bool insertDemoMasterData(QSqlDatabase& db, QString* error);
-
-// Hook for the demo store's movements, which are posted through the posting
-// engine once its code is linked in; it sets this at start.
-using DemoMovementsFn = bool (*)(QSqlDatabase& db, QString* error);
-void setDemoMovements(DemoMovementsFn fn);
 
 }

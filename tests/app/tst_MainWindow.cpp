@@ -1,4 +1,6 @@
+#include "base/Services.h"
 #include "base/TBeall.h"
+#include "app/ui/ServiceHooks.h"
 #include "app/ui/Tfrm_Keres.h"
 #include "app/ui/Tfrm_Main.h"
 #include "periphery/ui/ArchiveDatabase.h"
@@ -11,6 +13,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
+#include <utility>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
@@ -18,8 +21,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QScopeGuard>
 #include <QWheelEvent>
 
 #include <memory>
@@ -364,6 +371,35 @@ private Q_SLOTS:
         QVERIFY(opened);
     }
 
+    // The kind question of a new issue presets the kind the workers panel
+    // shows; every service is installed once the main window exists.
+    void kindQuestionFollowsTheWorkersPanel()
+    {
+        Tfrm_Main& w = *m_main;
+        const Services saved = services();
+        const auto restore = qScopeGuard([&saved] { services() = saved; });
+        InstallServices();
+        QVERIFY2(MissingServices().isEmpty(), qPrintable(MissingServices().join(QStringLiteral(", "))));
+        w.switchPanel(1);
+        for (const bool groups : {true, false}) {
+            w.runAction(groups ? "aCsoportSzur" : "aDolgozoSzur");
+            QCOMPARE(w.groupMode(), groups);
+            QString preset;
+            QTimer::singleShot(0, [&preset] {
+                QWidget* d = QApplication::activeModalWidget();
+                if (!d)
+                    return;
+                for (const char* name : {"rbDolgozo", "rbCsoport"})
+                    if (auto* b = d->findChild<QRadioButton*>(QString::fromLatin1(name)); b && b->isChecked())
+                        preset = b->text();
+                d->findChild<QPushButton*>(QStringLiteral("btnMegsem"))->click();
+            });
+            w.runAction("aKiad");
+            QCOMPARE(preset, groups ? QStringLiteral("Csoport") : QStringLiteral("Dolgozó"));
+        }
+        QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM mozgas")), 0);
+    }
+
     void fontSizeStaysBetweenEightAndTen()
     {
         Tfrm_Main& w = *m_main;
@@ -433,7 +469,7 @@ private Q_SLOTS:
         const QString target = QDir(out.path()).filePath(QStringLiteral("mentes.zip"));
         QString proposed;
         bool connectionClosed = false;
-        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString& file) {
+        const auto previous = std::exchange(services().archiveFileChooser, [&](QWidget*, const QString& file) {
             proposed = file;
             connectionClosed = !Database::isOpen() && !w.storeQuery()->isOpen();
             return target;
@@ -441,7 +477,7 @@ private Q_SLOTS:
         AppPaths::ini().deleteKey(QStringLiteral("Archive"), QStringLiteral("LastArchive"));
         w.switchPanel(2);
         w.runAction("aArchival");
-        SetArchiveFileChooser(previous);
+        services().archiveFileChooser = previous;
         QVERIFY(connectionClosed);
         QVERIFY(QFileInfo::exists(target));
         QVERIFY(proposed.endsWith(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".zip")));

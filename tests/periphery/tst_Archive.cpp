@@ -1,4 +1,5 @@
 #include "app/ui/ServiceHooks.h"
+#include "base/Services.h"
 #include "base/TBeall.h"
 #include "periphery/Archive.h"
 #include "periphery/Links.h"
@@ -12,6 +13,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
+#include <utility>
 #include <QAction>
 #include <QDate>
 #include <QDir>
@@ -134,14 +136,14 @@ private Q_SLOTS:
         QVERIFY(folder.openDatabase());
         ScriptedPrompter prompter;
         const QString target = folder.path(QStringLiteral("nincs/ilyen/mappa/x.zip"));
-        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        const auto previous = std::exchange(services().archiveFileChooser, [&](QWidget*, const QString&) { return target; });
         AppPaths::ini().deleteKey(QStringLiteral("Archive"), QStringLiteral("LastArchive"));
         Beall().archivePath = folder.path(QStringLiteral("Archiv"));
         int reopened = 0;
         prompter.expectError(QStringLiteral("Hiba az archiválás közben\r\n"));
         QVERIFY(!ArchiveDatabase(nullptr, folder.path(QStringLiteral("Data")),
                                  {[] { Database::close(); }, [&] { ++reopened; }}));
-        SetArchiveFileChooser(previous);
+        services().archiveFileChooser = previous;
         QVERIFY(prompter.verify());
         QCOMPARE(reopened, 1);
         QVERIFY(!QFileInfo::exists(target));
@@ -154,7 +156,7 @@ private Q_SLOTS:
         QVERIFY(folder.openDatabase());
         ScriptedPrompter prompter;
         QString proposed;
-        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString& file) {
+        const auto previous = std::exchange(services().archiveFileChooser, [&](QWidget*, const QString& file) {
             proposed = file;
             return QString(); // cancelled
         });
@@ -167,9 +169,9 @@ private Q_SLOTS:
         Beall().archivePath = folder.path(QStringLiteral("elveszett"));
         prompter.expectError(QStringLiteral("Nem létező mentési útvonal, alapértelmezés visszaállítva."));
         const QString target = folder.path(QStringLiteral("Archiv/lista.zip"));
-        SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        services().archiveFileChooser = [&](QWidget*, const QString&) { return target; };
         QVERIFY(ArchiveListedDatabase(nullptr, folder.path(QStringLiteral("Data"))));
-        SetArchiveFileChooser(previous);
+        services().archiveFileChooser = previous;
         QVERIFY(prompter.verify());
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(QDir::fromNativeSeparators(Beall().archivePath), folder.path(QStringLiteral("Archiv")));
@@ -182,12 +184,12 @@ private Q_SLOTS:
         TestFolder folder;
         QVERIFY(folder.openDatabase(QStringLiteral("Masik")));
         ScriptedPrompter prompter;
-        InstallServiceHooks();
+        InstallServices();
         Beall().archivePath = folder.path(QStringLiteral("Archiv"));
         QDir().mkpath(Beall().archivePath);
         DatabaseList::write(AppPaths::ini(), {{QStringLiteral("Másik cég"), folder.path(QStringLiteral("Masik"))}});
         const QString target = folder.path(QStringLiteral("Archiv/masik.zip"));
-        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        const auto previous = std::exchange(services().archiveFileChooser, [&](QWidget*, const QString&) { return target; });
         {
             Tfrm_AdatbazisokBDE w;
             QAction* a = w.findChild<QAction*>(QStringLiteral("aArchival"));
@@ -195,7 +197,7 @@ private Q_SLOTS:
             a->trigger();
             w.reject();
         }
-        SetArchiveFileChooser(previous);
+        services().archiveFileChooser = previous;
         QVERIFY(QFileInfo::exists(target));
         if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
             QCOMPARE(zipEntries(target), filesUnder(folder.path(QStringLiteral("Masik"))));

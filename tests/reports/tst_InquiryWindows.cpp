@@ -244,12 +244,13 @@ private Q_SLOTS:
         // "Excelbe": the query with every field, under the history's own name.
         QString offered;
         int fields = 0;
-        SetReportCsvExporter([&](QueryModel& data, const QString& file) {
+        const auto previous = services().reportCsvExporter;
+        services().reportCsvExporter = [&](QueryModel& data, const QString& file) {
             offered = file;
             fields = data.fieldCount();
-        });
+        };
         trigger(w, "aExcelbe");
-        SetReportCsvExporter({});
+        services().reportCsvExporter = previous;
         QVERIFY(offered.endsWith(QStringLiteral("Ügyfél történet.csv")));
         QCOMPARE(fields, 10);
 

@@ -10,20 +10,20 @@
 
 SerialBrowser::SerialBrowser(const QString& objectName, const QString& caption, const QString& printTitle,
                              const QString& htmlTitle, QWidget* parent)
-    : BrowseDialog(objectName, caption, parent)
+    : ListWindow(objectName, caption, parent)
     , m_printTitle(printTitle)
     , m_htmlTitle(htmlTitle)
 {
     // Grid printing comes with the report subsystem; until then the two
     // print actions are shown but cannot be chosen.
-    addBrowseAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P))
+    addListAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P))
         ->setEnabled(false);
-    addBrowseAction(QStringLiteral("aNyomtatKep"), QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K))
+    addListAction(QStringLiteral("aNyomtatKep"), QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K))
         ->setEnabled(false);
-    QAction* excel = addBrowseAction(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe..."),
+    QAction* excel = addListAction(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe..."),
                                      QKeySequence(Qt::CTRL | Qt::Key_E));
-    QAction* html = addBrowseAction(QStringLiteral("aHtml"), QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
-    QAction* close = addBrowseAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    QAction* html = addListAction(QStringLiteral("aHtml"), QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    QAction* close = addListAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
     connect(excel, &QAction::triggered, this, &SerialBrowser::exportDelimited);
     connect(html, &QAction::triggered, this, &SerialBrowser::exportHtml);
     connect(close, &QAction::triggered, this, &QDialog::reject);
