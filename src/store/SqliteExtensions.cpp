@@ -89,21 +89,21 @@ void lowerFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     caseFunction(ctx, argc, argv, false);
 }
 
-sqlite3* handleOf(QSqlDatabase& db)
+} // namespace
+
+namespace SqliteExtensions {
+
+sqlite3* nativeHandle(const QSqlDatabase& db)
 {
-    const QVariant v = db.driver()->handle();
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-} // namespace
-
-namespace SqliteExtensions {
-
 bool registerOn(QSqlDatabase& db)
 {
-    sqlite3* h = handleOf(db);
+    sqlite3* h = nativeHandle(db);
     if (!h)
         return false;
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
