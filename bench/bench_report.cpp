@@ -166,15 +166,20 @@ qint64 plainTextPdf(const ReportDocument& laidOut, const QVector<QStringList>& p
     return buffer.size();
 }
 
-void BM_PlainTextPdfFloor(benchmark::State& state)
+void runFloor(benchmark::State& state, const ReportDocument& laidOut, const QVector<QStringList>& texts)
 {
     qint64 bytes = 0;
     for (auto _ : state) {
-        bytes = plainTextPdf(g_fixture->laidOut, g_fixture->pageTexts);
+        bytes = plainTextPdf(laidOut, texts);
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["pages"] = g_fixture->pageTexts.size();
+    state.counters["pages"] = texts.size();
     state.counters["kB"] = double(bytes) / 1024;
+}
+
+void BM_PlainTextPdfFloor(benchmark::State& state)
+{
+    runFloor(state, g_fixture->laidOut, g_fixture->pageTexts);
 }
 
 // The stock list of 100,000 items: its query opened, laid out and written.
@@ -197,13 +202,7 @@ void BM_KeszletToPdf(benchmark::State& state)
 
 void BM_KeszletPlainTextFloor(benchmark::State& state)
 {
-    qint64 bytes = 0;
-    for (auto _ : state) {
-        bytes = plainTextPdf(g_fixture->keszletLaidOut, g_fixture->keszletTexts);
-        benchmark::DoNotOptimize(bytes);
-    }
-    state.counters["pages"] = g_fixture->keszletTexts.size();
-    state.counters["kB"] = double(bytes) / 1024;
+    runFloor(state, g_fixture->keszletLaidOut, g_fixture->keszletTexts);
 }
 
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond);

@@ -245,32 +245,15 @@ QueryModel::~QueryModel()
 
 void QueryModel::open()
 {
-    beginResetModel();
-    finishStatement();
-    m_cells.clear();
-    m_text.clear();
-    m_rowCount = 0;
-    m_open = false;
-    try {
-        prepareStatement();
-        m_rowCount = stepRows(-1);
-        inferComputedTypes();
-        m_columnFields.clear();
-        for (const GridColumn& c : m_columns)
-            m_columnFields << fieldIndex(c.field);
-        m_open = true;
-    } catch (...) {
-        finishStatement();
-        m_cells.clear();
-        m_text.clear();
-        m_rowCount = 0;
-        endResetModel();
-        throw;
-    }
-    endResetModel();
+    start(-1);
 }
 
 void QueryModel::openIncremental(int firstRows)
+{
+    start(qMax(1, firstRows));
+}
+
+void QueryModel::start(int firstRows)
 {
     beginResetModel();
     finishStatement();
@@ -280,7 +263,7 @@ void QueryModel::openIncremental(int firstRows)
     m_open = false;
     try {
         prepareStatement();
-        m_rowCount = stepRows(qMax(1, firstRows));
+        m_rowCount = stepRows(firstRows);
         inferComputedTypes();
         m_columnFields.clear();
         for (const GridColumn& c : m_columns)

@@ -115,6 +115,8 @@ private:
     };
     const Cell& cell(int row, int field) const { return m_cells.at(qsizetype(row) * m_fieldNames.size() + field); }
     QVariant toVariant(const Cell& c, int field) const;
+    // Runs the statement and reads firstRows rows (all when negative).
+    void start(int firstRows);
     void prepareStatement();
     // Appends up to maxRows rows (all when negative) to m_cells and returns
     // how many; ends the statement after its last row.
