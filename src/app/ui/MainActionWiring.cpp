@@ -14,6 +14,7 @@
 #include "app/MainQueries.h"
 #include "base/TBeall.h"
 #include "export/ui/ExportEntries.h"
+#include "labels/ui/Tfrm_Dymo.h"
 #include "masterdata/RecordPictures.h"
 #include "masterdata/ui/MasterDataActions.h"
 #include "masterdata/ui/RecordPictureBox.h"
@@ -332,6 +333,10 @@ void Tfrm_Main::wireReportActions()
         if (!type.isEmpty())
             PrintKiadLista(type);
     });
+
+    // The label printer window opens on no item: the counts of every item
+    // are edited there.
+    wireAction(QStringLiteral("aCimke"), [] { ShowLabelWindow(); });
 }
 
 void Tfrm_Main::wireExportActions()
