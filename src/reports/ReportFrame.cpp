@@ -1,10 +1,14 @@
 #include "reports/ReportFrame.h"
 
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "reports/ReportDefinition.h"
 
 QString MakerWebAddress()
 {
-    return QStringLiteral("www.varnelt.hu");
+    // The same setting the about box and the "Varnelt honlapja" link read
+    // (periphery/Links), so the footer never names another address.
+    return AppPaths::ini().readString(QStringLiteral("Kapcsolat"), QStringLiteral("Honlap")).trimmed();
 }
 
 QString ProgramName()

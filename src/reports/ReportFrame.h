@@ -50,6 +50,7 @@ void AddColumnHeads(ReportBand& band, double top, std::initializer_list<ReportCo
 // A signature place: the caption centred above a dotted line.
 void AddSignaturePlace(ReportBand& band, double left, double top, double width, const QString& caption);
 
-// The maker's web address printed in every footer and under the mails.
+// The maker's web address printed in every footer and under the mails:
+// the installation's setting "Kapcsolat"/"Honlap", empty when not given.
 QString MakerWebAddress();
 QString ProgramName();

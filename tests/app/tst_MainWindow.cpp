@@ -4,6 +4,7 @@
 #include "app/ui/Tfrm_Keres.h"
 #include "app/ui/Tfrm_Main.h"
 #include "periphery/ui/ArchiveDatabase.h"
+#include "reports/RecordingReportOutput.h"
 #include "base/AppPaths.h"
 #include "store/Database.h"
 #include "base/IniFile.h"
@@ -398,6 +399,39 @@ private Q_SLOTS:
             QCOMPARE(preset, groups ? QStringLiteral("Csoport") : QStringLiteral("Dolgozó"));
         }
         QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM mozgas")), 0);
+    }
+
+    // The print commands choose by panel: the stock list with its output
+    // choice on the store, the current holder's tools directly on the
+    // workers panel. The free query is for administrators.
+    void printCommandsByPanel()
+    {
+        Tfrm_Main& w = *m_main;
+        RecordingReportOutput output;
+        output.choice = 0;
+        w.runAction("aNyomtat");
+        w.runAction("aNyomtatKep");
+        QCOMPARE(output.choiceAsked, 2);
+        QCOMPARE(output.previewed.size(), 2);
+        QCOMPARE(output.previewed.first().name, QStringLiteral("qrKeszlet"));
+
+        const int brigade = workerId(QStringLiteral("Karbantartó brigád"));
+        ExecSql(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (%1, 'KALAPACS-500', 1)").arg(brigade));
+        w.switchPanel(1);
+        w.SetWorkerMode(true);
+        QVERIFY(w.activeWorkerGrid()->locate(QStringLiteral("dolgozo"), brigade));
+        QCOMPARE(w.currentWorker(), brigade);
+        w.runAction("aNyomtat");
+        QCOMPARE(output.choiceAsked, 2);
+        QCOMPARE(output.printed.size(), 1);
+        QCOMPARE(output.printed.first().name, QStringLiteral("qrSzerszamDolgnal"));
+        const QStringList texts = output.printed.first().pageTexts(0);
+        QVERIFY(texts.contains(QStringLiteral("Karbantartó brigád")));
+        QVERIFY(texts.contains(QStringLiteral("KALAPACS-500")));
+
+        Beall().rendszergazda = false;
+        m_prompter->expectError(QStringLiteral("Nincs jogosultság a művelethez."));
+        w.runAction("aSQL");
     }
 
     void fontSizeStaysBetweenEightAndTen()

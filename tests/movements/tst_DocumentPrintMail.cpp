@@ -1,3 +1,5 @@
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "movements/DocumentPrintFixture.h"
 #include "movements/DocumentMail.h"
 #include "platform/MailHandOff.h"
@@ -161,6 +163,8 @@ private Q_SLOTS:
     {
         m_folder = std::make_unique<TestFolder>();
         QVERIFY(m_folder->openDatabase());
+        // The maker's address the footer prints is the installation's setting.
+        AppPaths::ini().writeString(QStringLiteral("Kapcsolat"), QStringLiteral("Honlap"), QStringLiteral("www.varnelt.hu"));
         RunSql(QStringLiteral("UPDATE mail SET host = '127.0.0.1', port = ?, username = '', pwd = '', Emil = ?"),
                {m_server.port(), QStringLiteral("raktar@ceg.test")});
         addItem(QStringLiteral("UTVE-18"), QStringLiteral("Akkumulátoros ütvecsavarozó készlet 18 V"));

@@ -1,3 +1,5 @@
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "base/Services.h"
 #include "reports/RecordingReportOutput.h"
 #include "reports/ReportCsvExport.h"
@@ -66,6 +68,8 @@ private Q_SLOTS:
     {
         m_folder = std::make_unique<TestFolder>();
         QVERIFY(m_folder->openDatabase());
+        // The maker's address the footer prints is the installation's setting.
+        AppPaths::ini().writeString(QStringLiteral("Kapcsolat"), QStringLiteral("Honlap"), QStringLiteral("www.varnelt.hu"));
     }
     void cleanup() { m_folder.reset(); }
 

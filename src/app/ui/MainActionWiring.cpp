@@ -48,6 +48,12 @@
 #include "reports/ui/Tfrm_Tortenet.h"
 #include "periphery/ui/Tfrm_Nevjegy.h"
 #include "periphery/ui/Tfrm_Readme.h"
+#include "reports/TqrKiadLista.h"
+#include "reports/Trpt_Keszlet.h"
+#include "reports/Trpt_MinKeszlet.h"
+#include "reports/Trpt_MozgasOssz1.h"
+#include "reports/Trpt_SzerszamDolgnal.h"
+#include "reports/ui/Tfrm_SQL.h"
 #include "base/AppPaths.h"
 #include "base/Prompter.h"
 #include "store/QueryModel.h"
@@ -311,9 +317,40 @@ void Tfrm_Main::wireReportActions()
         if (currentDocument() > 0)
             PrintMovementDocument(currentDocument(), true);
     });
-    // The stock list and the worker's holdings (print and preview on the
-    // store and workers panels) and every list of the "Nyomtatások" menu
-    // come with the reports.
+    // The store panel's print commands give the stock list with its output
+    // choice; the workers panel's print or preview the current holder's
+    // tools directly.
+    wirePanelAction(QStringLiteral("aNyomtatKep"), StorePanel, [] { PrintKeszlet(); });
+    wirePanelAction(QStringLiteral("aNyomtat"), StorePanel, [] { PrintKeszlet(); });
+    wirePanelAction(QStringLiteral("aNyomtatKep"), WorkerPanel, [this] {
+        if (currentWorker() > 0)
+            PrintSzerszamDolgnal(SzerszamDolgnalMode::OneHolder, currentWorker(), false);
+    });
+    wirePanelAction(QStringLiteral("aNyomtat"), WorkerPanel, [this] {
+        if (currentWorker() > 0)
+            PrintSzerszamDolgnal(SzerszamDolgnalMode::OneHolder, currentWorker(), true);
+    });
+    // The catalogue of the "Nyomtatások" menu.
+    wireAction(QStringLiteral("aKeszlet"), [] { PrintKeszlet(); });
+    wireAction(QStringLiteral("aKiadSzerszam1"), [] { StartSzerszamDolgnal(SzerszamDolgnalMode::All); });
+    wireAction(QStringLiteral("aEgyMuszak"), [] { StartSzerszamDolgnal(SzerszamDolgnalMode::Shift); });
+    wireAction(QStringLiteral("aEgyUzem"), [] { StartSzerszamDolgnal(SzerszamDolgnalMode::Plant); });
+    wireAction(QStringLiteral("aEgyBeo"), [] { StartSzerszamDolgnal(SzerszamDolgnalMode::Position); });
+    wireAction(QStringLiteral("aNyomMegnevKeres"), [] { StartSzerszamDolgnal(SzerszamDolgnalMode::NameSearch); });
+    wireAction(QStringLiteral("aMozgOssz1"), [] { StartMozgasOssz1(); });
+    wireAction(QStringLiteral("aNyomMozgasListaB"), [] { PrintMozgasLista(QStringLiteral("B")); });
+    wireAction(QStringLiteral("aNyomMozgasListaS"), [] { PrintMozgasLista(QStringLiteral("S")); });
+    wireAction(QStringLiteral("aMinKeszlet"), [] { PrintMinKeszlet(-1); });
+    wireAction(QStringLiteral("aMinkeszlet2"), [] {
+        const SupplierChoice supplier = ShowBeszallitok(-1, true);
+        if (supplier.key >= 0)
+            PrintMinKeszlet(supplier.key);
+    });
+    wireAction(QStringLiteral("aKiadLista"), [] {
+        const QString type = ShowMovementTypes(QStringLiteral("K"), true);
+        if (!type.isEmpty())
+            PrintKiadLista(type);
+    });
 
     // The inquiries. A jump from the stock card or the history lands on the
     // movements panel, on the document (none for document 0).
@@ -389,8 +426,13 @@ void Tfrm_Main::wireSystemActions()
     wireAction(QStringLiteral("aArchival"), [this] { archiveDatabase(); });
     wireAction(QStringLiteral("aAdatbazis"), [this] { Tfrm_AdatbazisokBDE::execute(this); });
     wireAction(QStringLiteral("aDolgUndo"), [] { ShowToroltCikk(); });
-    // aFelhasznalo, aBelepNaplo come with users and logins; aSQL with the
-    // free query; aBeallit with the settings window.
+    // A free query may change anything the panels show.
+    wireAction(QStringLiteral("aSQL"), [this] {
+        ShowFreeQuery(this);
+        RefreshPanel(-1);
+    });
+    // aFelhasznalo, aBelepNaplo come with users and logins; aBeallit with
+    // the settings window.
 }
 
 void Tfrm_Main::wireHelpActions()

@@ -1,6 +1,7 @@
 #include "masterdata/ui/SerialBrowser.h"
 
 #include "export/ui/ExportEntries.h"
+#include "reports/ui/PrintGrid.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
@@ -14,12 +15,11 @@ SerialBrowser::SerialBrowser(const QString& objectName, const QString& caption, 
     , m_printTitle(printTitle)
     , m_htmlTitle(htmlTitle)
 {
-    // Grid printing comes with the report subsystem; until then the two
-    // print actions are shown but cannot be chosen.
-    addListAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P))
-        ->setEnabled(false);
-    addListAction(QStringLiteral("aNyomtatKep"), QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K))
-        ->setEnabled(false);
+    QAction* print = addListAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction* preview = addListAction(QStringLiteral("aNyomtatKep"), QStringLiteral("Nyomtatási kép"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(print, &QAction::triggered, this, [this] { printList(true); });
+    connect(preview, &QAction::triggered, this, [this] { printList(false); });
     QAction* excel = addListAction(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe..."),
                                      QKeySequence(Qt::CTRL | Qt::Key_E));
     QAction* html = addListAction(QStringLiteral("aHtml"), QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
@@ -59,6 +59,11 @@ void SerialBrowser::titleClicked(int column)
     SetOrderByClause(model()->sqlLines(), orderExpression(cols.at(column).field));
     if (reopen(QString(), QVariant()))
         HighlightColumn(grid(), column);
+}
+
+void SerialBrowser::printList(bool print)
+{
+    PrintGrid(grid(), print, true, printHeading(), 8, m_printTitle);
 }
 
 void SerialBrowser::exportDelimited()

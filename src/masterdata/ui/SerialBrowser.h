@@ -17,6 +17,8 @@ public:
 
 public Q_SLOTS:
     void titleClicked(int column) override;
+    // The list through the grid print, on the printer or in the preview.
+    void printList(bool print);
     void exportDelimited();
     void exportHtml();
 
