@@ -12,6 +12,7 @@
 #include "app/ui/Tfrm_Main.h"
 
 #include "app/MainQueries.h"
+#include "app/ui/Tfrm_Beallit.h"
 #include "base/TBeall.h"
 #include "export/ui/ExportEntries.h"
 #include "masterdata/RecordPictures.h"
@@ -38,6 +39,10 @@
 #include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 #include "store/ui/Tfrm_AdatbazisokBDE.h"
+#include "users/Login.h"
+#include "users/ui/Tfrm_Felhasznalo.h"
+#include "users/ui/Tfrm_Login.h"
+#include "users/ui/Tfrm_Naplo.h"
 
 #include <QAction>
 #include <QDir>
@@ -56,12 +61,18 @@ void Tfrm_Main::wireActions()
     wireHelpActions();
 }
 
-// The login of the session. Until users and logins exist every right is
-// granted, whatever beallit.vanbelep says.
+// The login of the session: with logins off nobody logs in and every right
+// is granted; with them on, no right is held until a user logs in, and
+// leaving the login dialog ends the program.
 bool Tfrm_Main::runLogin()
 {
-    GrantAllRights(Beall());
-    return true;
+    TBeall& b = Beall();
+    if (!b.vanbelep) {
+        GrantAllRights(b);
+        return true;
+    }
+    Login::applyRights(b, QString(), Login::Rights());
+    return Tfrm_Login::execute(this);
 }
 
 // The language file on the main window's texts (not built yet).
@@ -313,8 +324,10 @@ void Tfrm_Main::wireSystemActions()
     wireAction(QStringLiteral("aArchival"), [this] { archiveDatabase(); });
     wireAction(QStringLiteral("aAdatbazis"), [this] { Tfrm_AdatbazisokBDE::execute(this); });
     wireAction(QStringLiteral("aDolgUndo"), [] { ShowToroltCikk(); });
-    // aFelhasznalo, aBelepNaplo come with users and logins; aSQL with the
-    // free query; aBeallit with the settings window.
+    wireAction(QStringLiteral("aFelhasznalo"), [this] { ShowFelhasznalok(this); });
+    wireAction(QStringLiteral("aBelepNaplo"), [this] { ShowBelepesiNaplo(this); });
+    wireAction(QStringLiteral("aBeallit"), [this] { Tfrm_Beallit::execute(this); });
+    // aSQL comes with the free query.
 }
 
 void Tfrm_Main::wireHelpActions()
