@@ -326,7 +326,11 @@ void Tfrm_Main::wireSystemActions()
     wireAction(QStringLiteral("aDolgUndo"), [] { ShowToroltCikk(); });
     wireAction(QStringLiteral("aFelhasznalo"), [this] { ShowFelhasznalok(this); });
     wireAction(QStringLiteral("aBelepNaplo"), [this] { ShowBelepesiNaplo(this); });
-    wireAction(QStringLiteral("aBeallit"), [this] { Tfrm_Beallit::execute(this); });
+    wireAction(QStringLiteral("aBeallit"), [this] {
+        // The company's name shows in the caption at once.
+        if (Tfrm_Beallit::execute(this))
+            setWindowTitle(QStringLiteral("Kelvora: [") + Beall().tulajdonos + QLatin1Char(']'));
+    });
     // aSQL comes with the free query.
 }
 
