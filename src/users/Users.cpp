@@ -56,6 +56,8 @@ void store(const QString& original, const User& user, const QString& password)
     if (name.isEmpty())
         throw SqlError(QStringLiteral("A felhasználó neve üres."));
     const QVariantList flags{flag(user.rendszergazda), flag(user.iras), flag(user.lehetb), flag(user.lehets)};
+    // Hashing takes a moment: done before other seats are kept waiting.
+    const QString hash = password.isEmpty() ? QString() : hashOf(password);
     WriteTransaction t;
     if (original.isEmpty()) {
         if (password.isEmpty())
@@ -66,7 +68,7 @@ void store(const QString& original, const User& user, const QString& password)
             throw SqlError(QStringLiteral("Ilyen nevű felhasználó már van."));
         RunSql(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, jelszo, rendszergazda, iras, lehetb, lehets, olvasas) "
                               "VALUES (?, ?, ?, ?, ?, ?, 'N')"),
-               QVariantList{name, hashOf(password)} + flags);
+               QVariantList{name, hash} + flags);
     } else {
         if (name != original
             && QueryValue(QStringLiteral("SELECT 1 FROM felhasznalo WHERE felhasznalo = ?"), {name}).isValid())
@@ -75,7 +77,7 @@ void store(const QString& original, const User& user, const QString& password)
                               "WHERE felhasznalo = ?"),
                QVariantList{name} + flags + QVariantList{original});
         if (!password.isEmpty())
-            RunSql(QStringLiteral("UPDATE felhasznalo SET jelszo = ? WHERE felhasznalo = ?"), {hashOf(password), name});
+            RunSql(QStringLiteral("UPDATE felhasznalo SET jelszo = ? WHERE felhasznalo = ?"), {hash, name});
     }
     t.commit();
 }
