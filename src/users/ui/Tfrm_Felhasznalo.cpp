@@ -20,6 +20,10 @@
 #include <QVBoxLayout>
 
 namespace {
+GridColumn column(const QString& field, const QString& title, int width = 0)
+{
+    return GridColumn{field, title, QString(), width, Qt::AlignLeft | Qt::AlignVCenter};
+}
 const QString kOrderBy = QStringLiteral("ORDER BY ");
 }
 
@@ -36,9 +40,9 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent)
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_model->setSqlLines({QStringLiteral("SELECT felhasznalo, iras, rendszergazda FROM felhasznalo"),
                           kOrderBy + QStringLiteral("felhasznalo COLLATE ") + Schema::huCollation() + QLatin1Char(';')});
-    m_model->setColumns({GridColumn{QStringLiteral("felhasznalo"), QStringLiteral("felhasználó"), QString(), 0},
-                         GridColumn{QStringLiteral("iras"), QStringLiteral("törzsadat"), QString(), 97},
-                         GridColumn{QStringLiteral("rendszergazda"), QStringLiteral("rendszergazda"), QString(), 97}});
+    m_model->setColumns({column(QStringLiteral("felhasznalo"), QStringLiteral("felhasználó")),
+                         column(QStringLiteral("iras"), QStringLiteral("törzsadat"), 97),
+                         column(QStringLiteral("rendszergazda"), QStringLiteral("rendszergazda"), 97)});
     m_grid->setQueryModel(m_model);
     auto* flags = new FlagPictureDelegate(m_grid);
     m_grid->setItemDelegateForColumn(1, flags);

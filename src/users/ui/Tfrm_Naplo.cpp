@@ -15,6 +15,13 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace {
+GridColumn column(const QString& field, const QString& title, int width = 0)
+{
+    return GridColumn{field, title, QString(), width, Qt::AlignLeft | Qt::AlignVCenter};
+}
+}
+
 Tfrm_Naplo::Tfrm_Naplo(QWidget* parent)
     : QDialog(parent)
     , m_model(new QueryModel(this))
@@ -27,9 +34,9 @@ Tfrm_Naplo::Tfrm_Naplo(QWidget* parent)
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_model->setSql(LoginLog::listSql());
-    m_model->setColumns({GridColumn{QStringLiteral("felhasznalo"), QStringLiteral("felhasználó")},
-                         GridColumn{QStringLiteral("datum_ido"), QStringLiteral("dátum/idő")},
-                         GridColumn{QStringLiteral("sikeres"), QStringLiteral("sikeres")}});
+    m_model->setColumns({column(QStringLiteral("felhasznalo"), QStringLiteral("felhasználó")),
+                         column(QStringLiteral("datum_ido"), QStringLiteral("dátum/idő")),
+                         column(QStringLiteral("sikeres"), QStringLiteral("sikeres"))});
     m_grid->setQueryModel(m_model);
     m_grid->setColumnShares({0.4, 0.4, 0.2}, 40);
 
