@@ -180,7 +180,7 @@ private Q_SLOTS:
     {
         ScriptedPrompter prompter;
         {
-            Tfrm_FelhasznaloSzerkeszt editor(QString(), Users::User());
+            Tfrm_FelhasznaloSzerkeszt editor{QString(), Users::User()};
             editor.nameEdit()->setText(QStringLiteral("Csaba"));
             prompter.expectError(QStringLiteral("Hiányos adat megadás"));
             editor.okClicked();

@@ -140,19 +140,20 @@ private Q_SLOTS:
         const MainActionDef* def = MainActions::find(action);
         QVERIFY(def);
         QCOMPARE(int(def->right), right);
+        if (!message.isEmpty())
+            QCOMPARE(def->rightMessage, message);
         startMain();
         QAction* a = m_main->action(action);
+        // Only the free query has no window yet; its row is checked above.
         if (!a->isEnabled()) {
-            QVERIFY2(window.isEmpty() && message.isEmpty(), "the free query is not built yet");
+            QCOMPARE(action, QStringLiteral("aSQL"));
             return;
         }
         // Only the right under test is missing.
         setRight(MainRight(right), message.isEmpty());
         const QString before = fingerprint();
-        if (!message.isEmpty()) {
-            QCOMPARE(def->rightMessage, message);
+        if (!message.isEmpty())
             m_prompter->expectError(message);
-        }
         ModalCloser closer;
         m_main->runAction(action);
         QVERIFY(m_prompter->verify());
