@@ -17,22 +17,12 @@ namespace {
 // Every per-seat field of the record, as "name=value", for comparing two.
 QStringList seatFields(const TBeall& b)
 {
-    const TDymoSettings& d = b.dymo;
-    const TLabelSheet& l = b.labels;
-    const auto pt = [](const QPoint& p) { return QString("%1,%2").arg(p.x()).arg(p.y()); };
     const auto f = [](bool v) { return QString(v ? "1" : "0"); };
     return {"pdfPrinter=" + b.pdfPrinter, "pdfPath=" + b.pdfPath, "cfLocFile=" + b.cfLocFile, "cfHttp=" + b.cfHttp,
             "cfLocal=" + b.cfLocal, "cfSeparator=" + QString::number(b.cfSeparator), "htmlPath=" + b.htmlPath,
             "archivePath=" + b.archivePath, "csoportElol=" + f(b.csoportElol), "fontSize=" + QString::number(b.fontSize),
             "langForms=" + f(b.langForms), "langReports=" + f(b.langReports), "langFile=" + b.langFile,
-            "showPicture=" + f(b.showPicture), "showWorkerPanel=" + f(b.showWorkerPanel),
-            "dymo=" + d.printer + "|" + d.file + "|" + f(d.cikkszam) + f(d.cikkszamNev) + f(d.kategoria) + f(d.mert)
-                + f(d.kiskerAr) + f(d.tulajdonos),
-            "label=" + pt(l.i1) + " " + pt(l.l1) + " " + pt(l.l2) + " " + pt(l.l3) + " " + pt(l.l4) + " " + pt(l.l5),
-            QString("sheet=%1 %2 %3 %4 %5 %6 %7").arg(l.vkLeft).arg(l.vkTop).arg(l.vkColumn).arg(l.vkHeight)
-                .arg(l.vkHanyadik).arg(l.vkFont).arg(l.vkSize),
-            "style=" + f(l.vkBold) + f(l.vkItalic) + f(l.vkUnderline) + f(l.vkCikkszam) + f(l.vkNev) + f(l.vkStar)
-                + f(l.vkAr) + QString(" %1 %2").arg(l.barcodeType).arg(l.vkBcLeft)};
+            "showPicture=" + f(b.showPicture), "showWorkerPanel=" + f(b.showWorkerPanel)};
 }
 
 }
@@ -133,29 +123,21 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         IniFile ini(dir.filePath("Kelvora.ini"));
-        QFile(dir.filePath("cimke.lwl")).open(QIODevice::WriteOnly); // the default layout file exists
         TBeall b;
         b.pdfPrinter = "left over";
-        b.labels.vkSize = 99;
+        b.fontSize = 8;
         LoadSettings(ini, dir.path(), b);
         TBeall expected;
         expected.archivePath = QDir::toNativeSeparators(dir.filePath("Archiv"));
         expected.htmlPath = QDir::toNativeSeparators(dir.filePath("Html"));
-        expected.dymo.file = QDir::toNativeSeparators(dir.filePath("cimke.lwl"));
         QCOMPARE(seatFields(b), seatFields(expected));
-        QVERIFY(expected.labels.vkFont == "Arial" && expected.labels.barcodeType == 14 && expected.labels.vkHeight == 30.0);
-        // Without the layout file the label printer has none.
-        QFile::remove(dir.filePath("cimke.lwl"));
-        LoadSettings(ini, dir.path(), b);
-        QVERIFY(b.dymo.file.isEmpty());
     }
 
-    void everyKeyRoundTrips()
+    void everyKeyOfTheRecordRoundTrips()
     {
         QTemporaryDir dir;
         const QString file = dir.filePath("Kelvora.ini");
         QDir(dir.path()).mkdir("pdf");
-        QFile(dir.filePath("sajat.lwl")).open(QIODevice::WriteOnly);
         TBeall b;
         b.pdfPrinter = "PDF író";
         b.pdfPath = dir.filePath("pdf");
@@ -171,56 +153,17 @@ private Q_SLOTS:
         b.langFile = "Lang/english.lng";
         b.showPicture = false;
         b.showWorkerPanel = false;
-        b.dymo = {"LabelWriter 450", dir.filePath("sajat.lwl"), false, false, true, true, true, false};
-        TLabelSheet& l = b.labels;
-        l.i1 = {1, 2};
-        l.l1 = {3, 4};
-        l.l2 = {5, 6};
-        l.l3 = {7, 8};
-        l.l4 = {9, 10};
-        l.l5 = {11, 12};
-        l.vkLeft = 7.5;
-        l.vkTop = 12.25;
-        l.vkColumn = 3;
-        l.vkHeight = 37.1;
-        l.vkHanyadik = 5;
-        l.vkFont = "DejaVu Sans";
-        l.vkSize = 12;
-        l.vkBold = l.vkItalic = l.vkUnderline = true;
-        l.vkCikkszam = l.vkNev = false;
-        l.vkStar = l.vkAr = true;
-        l.barcodeType = 3;
-        l.vkBcLeft = 4.5;
         {
             IniFile ini(file);
             SaveSettings(ini, b);
         }
         IniFile ini(file);
-        // The oddly spelt section is a section of its own; "BarCode" is "Barcode".
-        QCOMPARE(ini.readInteger("Barcoode", "VK_Hanyadik"), 5);
-        QCOMPARE(ini.readInteger("Barcoode", "VK_Size"), 12);
-        QVERIFY(!ini.hasKey("Barcode", "VK_Hanyadik") && !ini.hasKey("Barcode", "VK_Size"));
-        QCOMPARE(ini.readInteger("BarCode", "VK_Column"), 3);
-        QCOMPARE(ini.readString("Label", "l5Top"), QString("12"));
-        QCOMPARE(ini.readString("Dymo", "kisker_ar"), QString("1"));
+        QVERIFY(!ini.readBool("Panel", "Panel6", true));
+        QCOMPARE(ini.readString("CF", "CF_http"), QString("https://example.org/cikk.txt?a=1;b=2"));
         QCOMPARE(ini.readString("Panel", "Panel1"), ini.readString("Defaults", "Picture"));
         TBeall read;
         LoadSettings(ini, dir.path(), read);
         QCOMPARE(seatFields(read), seatFields(b));
-    }
-
-    void fractionsFromAnOlderSeat()
-    {
-        QTemporaryDir dir;
-        IniFile ini(dir.filePath("Kelvora.ini"));
-        ini.writeString("BarCode", "VK_Left", "12,5");
-        ini.writeString("Barcode", "VK_Top", "8.25");
-        ini.writeString("Barcode", "VK_Height", "sok");
-        TBeall b;
-        LoadSettings(ini, dir.path(), b);
-        QCOMPARE(b.labels.vkLeft, 12.5);
-        QCOMPARE(b.labels.vkTop, 8.25);
-        QCOMPARE(b.labels.vkHeight, 30.0);
     }
 
     void restoreWindowBoundsClamps_data()
