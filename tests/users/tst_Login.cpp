@@ -5,6 +5,9 @@
 #include "users/Login.h"
 #include "users/LoginLog.h"
 #include "users/PasswordHash.h"
+#include "users/TqrNaplo.h"
+#include "reports/ReportLayout.h"
+#include "reports/ReportRun.h"
 #include "users/Users.h"
 #include "users/ui/Tfrm_FelhasznaloSzerkeszt.h"
 #include "users/ui/Tfrm_Login.h"
@@ -228,6 +231,25 @@ private Q_SLOTS:
                    {QString::number(days), today.addDays(-days).toString(Qt::ISODate) + QStringLiteral(" 23:59:59")});
         QCOMPARE(LoginLog::deleteOld(today), 2);
         QCOMPARE(logRows(), (QStringList{"29/I", "0/I"}));
+    }
+
+    void printedLogSaysIgenOrNemUnderTheOwner()
+    {
+        RunSql(QStringLiteral("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('Anna', '2024-03-02 08:05:12', 'I'), "
+                              "('Senki', '2024-03-01 17:00:00', 'N')"));
+        TqrNaplo report;
+        ReportCloser closer(report);
+        report.open();
+        const QStringList texts = LayoutReport(report).pageTexts(0);
+        QVERIFY(texts.contains(QStringLiteral("Belépési napló")));
+        QVERIFY(texts.contains(QStringLiteral("Saját cég neve")));
+        // By date: the older failed try first.
+        const int senki = texts.indexOf(QStringLiteral("Senki"));
+        const int anna = texts.indexOf(QStringLiteral("Anna"));
+        QVERIFY(senki >= 0 && anna > senki);
+        QCOMPARE(texts.value(senki + 1), QStringLiteral("2024.03.01 17:00:00"));
+        QCOMPARE(texts.value(senki + 2), QStringLiteral("Nem"));
+        QCOMPARE(texts.value(anna + 2), QStringLiteral("Igen"));
     }
 
     void switchingLoginsOnNeedsAnAdministratorWithPassword()
