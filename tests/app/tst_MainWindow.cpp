@@ -111,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(Beall().felhasznalo, QStringLiteral("Rendszergazda"));
         // Targets that do not exist yet are offered disabled; the built ones work.
         QVERIFY(w.action("aKiad")->isEnabled());
-        QVERIFY(!w.action("aBeallit")->isEnabled());
+        QVERIFY(!w.action("aSQL")->isEnabled());
         QVERIFY(w.action("aArchival")->isEnabled());
         QVERIFY(w.action("aMe")->isEnabled());
         QVERIFY(w.action("aCikktorzs")->isChecked());

@@ -2,6 +2,7 @@
 #include "base/CodePage.h"
 #include "store/DatabaseList.h"
 #include "base/IniFile.h"
+#include "base/TBeall.h"
 #include "base/WindowPlacement.h"
 #include "support/TestFolder.h"
 
@@ -9,6 +10,22 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+
+namespace {
+
+// Every per-seat field of the record, as "name=value", for comparing two.
+QStringList seatFields(const TBeall& b)
+{
+    const auto f = [](bool v) { return QString(v ? "1" : "0"); };
+    return {"pdfPrinter=" + b.pdfPrinter, "pdfPath=" + b.pdfPath, "cfLocFile=" + b.cfLocFile, "cfHttp=" + b.cfHttp,
+            "cfLocal=" + b.cfLocal, "cfSeparator=" + QString::number(b.cfSeparator), "htmlPath=" + b.htmlPath,
+            "archivePath=" + b.archivePath, "csoportElol=" + f(b.csoportElol), "fontSize=" + QString::number(b.fontSize),
+            "langForms=" + f(b.langForms), "langReports=" + f(b.langReports), "langFile=" + b.langFile,
+            "showPicture=" + f(b.showPicture), "showWorkerPanel=" + f(b.showWorkerPanel)};
+}
+
+}
 
 // The settings file and the database list kept in it.
 class TestSettings : public QObject
@@ -100,6 +117,53 @@ private Q_SLOTS:
         AppPaths::prepareFolders();
         for (const char* name : {"Data", "Archiv", "Lang", "Kepek"})
             QVERIFY2(QDir(folder.path(name)).exists(), name);
+    }
+
+    void aFileWithoutKeysGivesEveryDefault()
+    {
+        QTemporaryDir dir;
+        IniFile ini(dir.filePath("Kelvora.ini"));
+        TBeall b;
+        b.pdfPrinter = "left over";
+        b.fontSize = 8;
+        LoadSettings(ini, dir.path(), b);
+        TBeall expected;
+        expected.archivePath = QDir::toNativeSeparators(dir.filePath("Archiv"));
+        expected.htmlPath = QDir::toNativeSeparators(dir.filePath("Html"));
+        QCOMPARE(seatFields(b), seatFields(expected));
+    }
+
+    void everyKeyOfTheRecordRoundTrips()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Kelvora.ini");
+        QDir(dir.path()).mkdir("pdf");
+        TBeall b;
+        b.pdfPrinter = "PDF író";
+        b.pdfPath = dir.filePath("pdf");
+        b.cfLocFile = "c:\\cikk.txt";
+        b.cfHttp = "https://example.org/cikk.txt?a=1;b=2";
+        b.cfLocal = "c:\\letolt.txt";
+        b.cfSeparator = 1;
+        b.htmlPath = "h";
+        b.archivePath = "a";
+        b.csoportElol = true;
+        b.fontSize = 10;
+        b.langForms = b.langReports = true;
+        b.langFile = "Lang/english.lng";
+        b.showPicture = false;
+        b.showWorkerPanel = false;
+        {
+            IniFile ini(file);
+            SaveSettings(ini, b);
+        }
+        IniFile ini(file);
+        QVERIFY(!ini.readBool("Panel", "Panel6", true));
+        QCOMPARE(ini.readString("CF", "CF_http"), QString("https://example.org/cikk.txt?a=1;b=2"));
+        QCOMPARE(ini.readString("Panel", "Panel1"), ini.readString("Defaults", "Picture"));
+        TBeall read;
+        LoadSettings(ini, dir.path(), read);
+        QCOMPARE(seatFields(read), seatFields(b));
     }
 
     void restoreWindowBoundsClamps_data()

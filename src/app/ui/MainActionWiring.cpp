@@ -12,6 +12,7 @@
 #include "app/ui/Tfrm_Main.h"
 
 #include "app/MainQueries.h"
+#include "app/ui/Tfrm_Beallit.h"
 #include "base/TBeall.h"
 #include "export/ui/ExportEntries.h"
 #include "labels/ui/Tfrm_Dymo.h"
@@ -60,6 +61,10 @@
 #include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 #include "store/ui/Tfrm_AdatbazisokBDE.h"
+#include "users/Login.h"
+#include "users/ui/Tfrm_Felhasznalo.h"
+#include "users/ui/Tfrm_Login.h"
+#include "users/ui/Tfrm_Naplo.h"
 
 #include <QAction>
 #include <QDir>
@@ -78,12 +83,18 @@ void Tfrm_Main::wireActions()
     wireHelpActions();
 }
 
-// The login of the session. Until users and logins exist every right is
-// granted, whatever beallit.vanbelep says.
+// The login of the session: with logins off nobody logs in and every right
+// is granted; with them on, no right is held until a user logs in, and
+// leaving the login dialog ends the program.
 bool Tfrm_Main::runLogin()
 {
-    GrantAllRights(Beall());
-    return true;
+    TBeall& b = Beall();
+    if (!b.vanbelep) {
+        GrantAllRights(b);
+        return true;
+    }
+    Login::applyRights(b, QString(), Login::Rights());
+    return Tfrm_Login::execute(this);
 }
 
 // The language file on the main window's texts, once the settings are read.
@@ -431,8 +442,13 @@ void Tfrm_Main::wireSystemActions()
         ShowFreeQuery(this);
         RefreshPanel(-1);
     });
-    // aFelhasznalo, aBelepNaplo come with users and logins; aBeallit with
-    // the settings window.
+    wireAction(QStringLiteral("aFelhasznalo"), [this] { ShowFelhasznalok(this); });
+    wireAction(QStringLiteral("aBelepNaplo"), [this] { ShowBelepesiNaplo(this); });
+    wireAction(QStringLiteral("aBeallit"), [this] {
+        // The company's name shows in the caption at once.
+        if (Tfrm_Beallit::execute(this))
+            setWindowTitle(QStringLiteral("Kelvora: [") + Beall().tulajdonos + QLatin1Char(']'));
+    });
 }
 
 void Tfrm_Main::wireHelpActions()

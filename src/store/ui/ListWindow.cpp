@@ -155,8 +155,7 @@ void ListWindow::addModeButtons()
         b->setAutoExclusive(true);
         m_headerLayout->addWidget(b);
     }
-    m_filterMode = AppPaths::ini().readString(objectName(), QStringLiteral("k1"), QStringLiteral("I"))
-        != QLatin1String("I");
+    m_filterMode = ReadWindowKey(objectName(), QStringLiteral("k1"), QStringLiteral("I")) != QLatin1String("I");
     (m_filterMode ? m_filterModeButton : m_searchModeButton)->setChecked(true);
     connect(m_searchModeButton, &QToolButton::clicked, this, [this] { chooseMode(false); });
     connect(m_filterModeButton, &QToolButton::clicked, this, [this] { chooseMode(true); });
@@ -460,8 +459,7 @@ void ListWindow::done(int result)
         if (isVisible())
             SaveWindowBounds(objectName(), x(), y(), width(), height());
         if (m_hasModes)
-            AppPaths::ini().writeString(objectName(), QStringLiteral("k1"), m_filterMode ? QStringLiteral("N")
-                                                                                         : QStringLiteral("I"));
+            WriteWindowKey(objectName(), QStringLiteral("k1"), m_filterMode ? QStringLiteral("N") : QStringLiteral("I"));
         if (isTableList())
             m_model->close();
     }
