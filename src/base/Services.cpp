@@ -12,5 +12,7 @@ QStringList MissingServices()
     QStringList missing;
     if (!s.archiveListedDatabase)
         missing << QStringLiteral("archiveListedDatabase");
+    if (!s.waitForOtherSeat)
+        missing << QStringLiteral("waitForOtherSeat");
     return missing;
 }

@@ -15,6 +15,10 @@ struct Services {
     // "Bizt.mentés" of the database list archives a listed folder with the
     // periphery's archive; true when an archive was written.
     std::function<bool(QWidget* parent, const QString& folder)> archiveListedDatabase;
+    // Called again and again while another seat holds the database, with
+    // the time waited so far: shows that the program waits and keeps the
+    // windows painted; false when the user gives up ("Mégsem").
+    std::function<bool(int waitedMs)> waitForOtherSeat;
 };
 
 Services& services();

@@ -2,11 +2,14 @@
 
 #include "base/HuFormat.h"
 #include "base/IniFile.h"
+#include "store/Database.h"
+#include "store/DatabaseSnapshot.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
@@ -19,6 +22,16 @@ const QString kKey = QStringLiteral("LastArchive");
 QString zipMessage(zip_t* za)
 {
     return QString::fromLocal8Bit(zip_strerror(za));
+}
+
+// The journal is the half of a transaction in progress: the snapshot has
+// the database without it.
+bool isJournal(const QString& relativeName)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (relativeName.compare(Database::fileName() + QLatin1String(suffix), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 zip_source_t* fileSource(zip_t* za, const QString& path)
@@ -49,7 +62,7 @@ QString usableFolder(const QString& archiveFolder, const QString& rootFolder, bo
     return folder;
 }
 
-bool zipFolder(const QString& folder, const QString& zipFile, QString* error)
+bool zipFolder(const QString& folder, const QString& zipFile, QString* error, QSqlDatabase source)
 {
     const QDir base(folder);
     if (!base.exists()) {
@@ -77,14 +90,39 @@ bool zipFolder(const QString& folder, const QString& zipFile, QString* error)
     }
     zip_error_fini(&ze);
 
+    // The snapshot lies beside the archive until the archive is closed
+    // (the files are read then); that folder has room for the archive.
+    QTemporaryDir scratch(QFileInfo(target).absolutePath() + QStringLiteral("/.kelvora-mentes-XXXXXX"));
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        zip_discard(za);
+        return false;
+    };
+
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (QFileInfo(path).absoluteFilePath() == target)
+        if (QFileInfo(path).absoluteFilePath() == target
+            || (scratch.isValid() && QFileInfo(path).absoluteFilePath().startsWith(QFileInfo(scratch.path()).absoluteFilePath() + QLatin1Char('/'))))
             continue;
         const QString name = base.relativeFilePath(path);
-        zip_source_t* src = fileSource(za, path);
+        if (isJournal(name))
+            continue;
+        QString packed = path;
+        if (name.compare(Database::fileName(), Qt::CaseInsensitive) == 0) {
+            if (!scratch.isValid())
+                return fail(scratch.errorString() + QStringLiteral(": ") + QDir::toNativeSeparators(target));
+            const QString copy = scratch.filePath(Database::fileName());
+            QString why;
+            const DatabaseSnapshot::Result r = DatabaseSnapshot::take(path, copy, &why, source);
+            if (r == DatabaseSnapshot::Result::Taken)
+                packed = copy;
+            else if (r == DatabaseSnapshot::Result::Failed)
+                return fail(why);
+        }
+        zip_source_t* src = fileSource(za, packed);
         if (!src) {
             if (error)
                 *error = zipMessage(za) + QStringLiteral(": ") + QDir::toNativeSeparators(path);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QSqlDatabase>
 #include <QString>
 
 class IniFile;
@@ -20,7 +21,11 @@ QString usableFolder(const QString& archiveFolder, const QString& rootFolder, bo
 // compression, with paths relative to folder. A file of that name is
 // replaced only when the new archive is complete: on failure the previous
 // file stays as it was, error receives the reason and false is returned.
-bool zipFolder(const QString& folder, const QString& zipFile, QString* error);
+// The database file goes in as a consistent snapshot under its own name,
+// taken while other seats may be posting (through source when the caller
+// holds the file open); its journal never goes in. A file that is not a
+// database at all is packed as it stands.
+bool zipFolder(const QString& folder, const QString& zipFile, QString* error, QSqlDatabase source = QSqlDatabase());
 
 // "Archive"/"LastArchive"; today less 10 days when missing or unreadable.
 QDate lastArchive(const IniFile& ini, const QDate& today);

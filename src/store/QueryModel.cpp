@@ -152,7 +152,7 @@ void QueryModel::open()
         const QByteArray text = sql().toUtf8();
         Statement stmt;
         if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt.st, nullptr) != SQLITE_OK || !stmt.st)
-            throw SqlError(QString::fromUtf8(sqlite3_errmsg(h)), sql());
+            throw SqlError::fromEngine(sqlite3_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)), sql());
         for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it) {
             const int index = sqlite3_bind_parameter_index(stmt.st, (QLatin1Char(':') + it.key()).toUtf8().constData());
             if (index > 0)
@@ -172,7 +172,7 @@ void QueryModel::open()
             if (rc == SQLITE_DONE)
                 break;
             if (rc != SQLITE_ROW)
-                throw SqlError(QString::fromUtf8(sqlite3_errmsg(h)), sql());
+                throw SqlError::fromEngine(sqlite3_errcode(h), QString::fromUtf8(sqlite3_errmsg(h)), sql());
             for (int i = 0; i < n; ++i) {
                 const int type = sqlite3_column_type(stmt.st, i);
                 if (first && m_fieldTypes[i] == QMetaType::UnknownType)

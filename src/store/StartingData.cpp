@@ -70,18 +70,14 @@ void setDemoMovements(DemoMovementsFn fn)
     g_demoMovements = fn;
 }
 
-bool insert(QSqlDatabase& db, QString* error, bool demo)
+bool insertRows(QSqlDatabase& db, QString* error, bool demo)
 {
-    if (!run(db, QStringLiteral("BEGIN IMMEDIATE"), {}, error))
-        return false;
-    const bool ok = basicRows(db, error) && (!demo || insertDemoMasterData(db, error));
-    if (!ok || !run(db, QStringLiteral("COMMIT"), {}, error)) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return false;
-    }
-    if (demo && g_demoMovements)
-        return g_demoMovements(db, error);
-    return true;
+    return basicRows(db, error) && (!demo || insertDemoMasterData(db, error));
+}
+
+bool insertDemoMovements(QSqlDatabase& db, QString* error)
+{
+    return !g_demoMovements || g_demoMovements(db, error);
 }
 
 bool insertDemoMasterData(QSqlDatabase& db, QString* error)

@@ -7,12 +7,14 @@
 #include "platform/MailHandOff.h"
 #include "reports/ReportCsvExport.h"
 #include "base/Prompter.h"
+#include "base/ui/LockWaitWindow.h"
 
 void InstallServiceHooks()
 {
     services().archiveListedDatabase = [](QWidget* parent, const QString& folder) {
         return ArchiveListedDatabase(parent, folder);
     };
+    services().waitForOtherSeat = [](int waitedMs) { return LockWaitWindow::wait(waitedMs); };
     SetReportCsvExporter([](QueryModel& dataset, const QString& suggestedFile) {
         ExportDataSetDelimited(dataset, suggestedFile);
     });

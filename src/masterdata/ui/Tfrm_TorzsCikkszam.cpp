@@ -406,7 +406,7 @@ void Tfrm_TorzsCikkszam::okClicked()
         }
         StoreItem(v, m_isNew);
     } catch (const SqlError& e) {
-        ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + e.message());
+        ShowError(SaveErrorText(e));
         return;
     }
     m_cikkszam = v.value(QStringLiteral("cikkszam")).toString();
