@@ -180,11 +180,11 @@ bool open(const QString& dataFolder, QString* error, bool demoData, Check check)
         return false;
     if (isEmpty(db)) {
         if (inUse && !asked && !AskYesNo(missingFileQuestion(path))) {
-            close();
+            db.close();
             return declined();
         }
         if (!createStore(db, error, demoData)) {
-            close();
+            db.close();
             return false;
         }
     } else if (check == Check::Structure) {
@@ -195,7 +195,7 @@ bool open(const QString& dataFolder, QString* error, bool demoData, Check check)
                 *error = !failure.isEmpty()
                     ? failure
                     : OutdatedStructureText() + QStringLiteral("\r\n") + missing.join(QStringLiteral(", "));
-            close();
+            db.close();
             return false;
         }
     }

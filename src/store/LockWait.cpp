@@ -14,9 +14,12 @@ namespace {
 
 int g_timeoutMs = 30000;
 
-// The pause between tries grows from about a millisecond to this ceiling;
-// a waiting seat keeps looking often enough to get its turn.
+// The pause between tries grows from about a millisecond to this ceiling,
+// and the ceiling sinks again the longer the seat has waited: a seat that
+// has waited long looks most often, so it gets the lock before newcomers
+// and the seats take their turns instead of the quickest winning again.
 constexpr int kCeilingMs = 32;
+constexpr int kSinkPerMs = 20; // the ceiling sinks by 1 ms every 20 ms waited
 
 struct Waiting {
     QElapsedTimer since;
@@ -25,10 +28,11 @@ struct Waiting {
 
 thread_local Waiting t_waiting;
 
-int pauseFor(int attempt)
+int pauseFor(int attempt, qint64 waitedMs)
 {
     thread_local std::minstd_rand rng(std::random_device{}());
-    const int ceiling = std::min(kCeilingMs, 1 << std::min(attempt, 10));
+    const int seniority = std::max(2, kCeilingMs - int(std::min<qint64>(waitedMs / kSinkPerMs, kCeilingMs)));
+    const int ceiling = std::min({kCeilingMs, seniority, 1 << std::min(attempt, 10)});
     std::uniform_int_distribution<int> pick(std::max(1, ceiling / 2), ceiling);
     return pick(rng);
 }
@@ -46,7 +50,7 @@ int busyHandler(void*, int attempt)
         w.cancelled = true;
         return 0;
     }
-    sqlite3_sleep(pauseFor(attempt));
+    sqlite3_sleep(pauseFor(attempt, waited));
     return 1;
 }
 

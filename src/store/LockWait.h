@@ -6,9 +6,11 @@ struct sqlite3;
 // SQLite's own busy wait sleeps ever longer between tries, so a seat that
 // has waited long polls least often and loses to newcomers again and again;
 // here every waiting seat retries after a short random pause that grows
-// only to a small ceiling, so the seats take their turns. After a moment's
-// wait the program's wait window (Services::waitForOtherSeat) is shown and
-// kept painted; its "Mégsem" gives up the wait.
+// only to a small ceiling and shrinks again as the wait grows long, so the
+// seat that has waited longest looks most often and the seats take their
+// turns. After a moment's wait the program's wait window
+// (Services::waitForOtherSeat) is shown and kept painted; its "Mégsem"
+// gives up the wait.
 namespace LockWait {
 
 void install(sqlite3* handle);

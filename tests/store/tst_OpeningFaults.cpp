@@ -238,13 +238,13 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QByteArray bytes = f.readAll();
             for (int i = 4096; i < bytes.size(); i += 4096)
-                std::fill(bytes.begin() + i + 8, bytes.begin() + i + 64, char(0x5a)); // every page's header
+                std::fill(bytes.begin() + i, bytes.begin() + i + 8, char(0x5a)); // every page's header
             writeFile(Database::filePath(data), bytes);
         }
         QString error;
         const bool opened = Database::open(data, &error);
         if (opened) {
-            const std::optional<SqlError> e = failure([] { QueryInt("SELECT count(*) FROM cikkszam WHERE polc<>''"); });
+            const std::optional<SqlError> e = failure([] { QueryInt("SELECT count(*) FROM cikkszam"); });
             QVERIFY(e.has_value());
             error = e->message();
         }
