@@ -85,7 +85,7 @@ private Q_SLOTS:
         QTest::newRow("backslash") << "r\\j" << QStringList{"BS"} << QStringList{};
         QTest::newRow("pasted NUL") << "pamut" + nul << QStringList{"P100", "P200"} << QStringList{};
         QTest::newRow("pasted tab and line break") << "\t100%\r\n" << QStringList{"P100"} << QStringList{"W1"};
-        QTest::newRow("only a control character") << nul << QStringList{"A_B", "AXB", "BS", "P100", "P200"}
+        QTest::newRow("only a control character") << nul << QStringList{"AXB", "A_B", "BS", "P100", "P200"}
                                                   << QStringList{"W1", "W2", "W3", "W4"};
         QTest::newRow("apostrophe") << "'" << QStringList{} << QStringList{};
     }

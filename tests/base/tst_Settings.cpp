@@ -65,7 +65,7 @@ private Q_SLOTS:
         TestFolder folder;
         const QString text = QString::fromUtf8("[Adatbazis]\r\nConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n"
                                                "ConStr2=2. Telephely;\\\\szerver\\raktár;\r\n[Main]\r\nFontSize=9\r\n");
-        QStringEncoder encoder(QStringConverter::Encoding(encoding));
+        QStringEncoder encoder{QStringConverter::Encoding(encoding)};
         {
             QFile f(folder.path("Kelvora.ini"));
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -83,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith(mark));
-        QStringDecoder decoder(QStringConverter::Encoding(encoding));
+        QStringDecoder decoder{QStringConverter::Encoding(encoding)};
         const QString back = decoder.decode(bytes.mid(mark.size()));
         QVERIFY(!decoder.hasError());
         QVERIFY(back.contains(QString::fromUtf8("ConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n")));

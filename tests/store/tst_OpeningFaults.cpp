@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -129,20 +130,26 @@ private Q_SLOTS:
     {
         QVERIFY2(QFile::exists(helperPath()), qPrintable(helperPath()));
         TestFolder folder;
-        int cutShort = 0;
-        for (int attempt = 0; attempt < 25; ++attempt) {
+        // How long a whole first start takes here: the kills fall anywhere in it.
+        QDir().mkpath(folder.path("Whole"));
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(QProcess::execute(helperPath(), {folder.path("Whole"), "create"}), 0);
+        const int whole = int(timer.elapsed());
+        int midWrite = 0;
+        for (int attempt = 0; attempt < 30; ++attempt) {
             const QString data = folder.path(QString("Data%1").arg(attempt));
             QDir().mkpath(data);
             QProcess p;
             p.start(helperPath(), {data, "create"});
             QVERIFY(p.waitForStarted(10000));
-            QThread::msleep(QRandomGenerator::global()->bounded(5, 120));
+            QThread::msleep(QRandomGenerator::global()->bounded(whole / 4, whole + 1));
             p.kill();
             p.waitForFinished(10000);
-            if (!p.readAllStandardOutput().contains("CREATED"))
-                ++cutShort;
+            if (QFile::exists(Database::filePath(data) + "-journal"))
+                ++midWrite;
 
-            ScriptedPrompter prompter;
+            ScriptedPrompter prompter; // the leftovers are no used folder: no question
             QString error;
             QVERIFY2(Database::open(data, &error), qPrintable(error));
             QCOMPARE(QueryInt("SELECT count(*) FROM beallit"), 1);
@@ -151,7 +158,8 @@ private Q_SLOTS:
             QCOMPARE(QueryStr("PRAGMA integrity_check"), QString("ok"));
             Database::close();
         }
-        qInfo("%d of 25 first starts were cut short", cutShort);
+        qInfo("%d of 30 first starts were killed while writing", midWrite);
+        QVERIFY(midWrite > 0);
     }
 
     // A store older than the program is refused at opening, untouched.
