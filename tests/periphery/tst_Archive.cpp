@@ -144,9 +144,19 @@ private Q_SLOTS:
         QVERIFY2(QFile::exists(helper), qPrintable(helper));
         TestFolder folder;
         QVERIFY(folder.openDatabase());
-        PostingFixture f;
-        f.createItems();
-        const int holder = f.holder(QStringLiteral("W1"));
+        int holder = 0;
+        {
+            PostingFixture f;
+            f.createItems();
+            holder = f.holder(QStringLiteral("W1"));
+            // A store of some size: packing it takes long enough for the
+            // other seat to commit meanwhile.
+            WriteTransaction tx;
+            for (int i = 0; i < 20000; ++i)
+                RunSql(QStringLiteral("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES (?, '2024-01-01', ?)"),
+                       {QStringLiteral("Töltelék %1 ").arg(i) + QString(80, QLatin1Char('x')), QStringLiteral("I")});
+            tx.commit();
+        }
         writeFile(folder.path(QStringLiteral("Data/jegyzet.txt")), "a raktár jegyzetei");
         Database::close();
 
