@@ -80,7 +80,7 @@ QSqlDatabase openFile(const QString& path, const QString& name, QString* error)
     db.setDatabaseName(path);
     if (!db.open()) {
         if (error)
-            *error = db.lastError().text();
+            *error = SqlError(db.lastError(), QString()).message();
         return db;
     }
     if (!configure(db, error))
