@@ -1,4 +1,4 @@
-#include "maintenance/ui/Tfrm_Upd.h"
+#include "maintenance/ui/Tfrm_Upd_Main.h"
 #include "base/AppPaths.h"
 #include "store/ui/StandardDialogs.h"
 #include "base/ui/WidgetPrompter.h"
@@ -10,12 +10,13 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora_Upd"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kelvora - adatbázis karbantartás"));
     WidgetPrompter prompter;
     SetPrompter(&prompter);
     RegisterStandardDialogs();
     SetWorkArea();
     AppPaths::locate();
-    Tfrm_Upd w;
+    Tfrm_Upd_Main w;
     w.show();
     return app.exec();
 }

@@ -2,46 +2,15 @@
 
 #include "base/HuFormat.h"
 #include "base/IniFile.h"
-#include "store/Database.h"
-#include "store/DatabaseSnapshot.h"
 
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
-
-#include <zip.h>
 
 namespace Archive {
 namespace {
 
 const QString kSection = QStringLiteral("Archive");
 const QString kKey = QStringLiteral("LastArchive");
-
-QString zipMessage(zip_t* za)
-{
-    return QString::fromLocal8Bit(zip_strerror(za));
-}
-
-// The journal is the half of a transaction in progress: the snapshot has
-// the database without it.
-bool isJournal(const QString& relativeName)
-{
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        if (relativeName.compare(Database::fileName() + QLatin1String(suffix), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-zip_source_t* fileSource(zip_t* za, const QString& path)
-{
-#ifdef Q_OS_WIN
-    return zip_source_win32w(za, reinterpret_cast<const wchar_t*>(path.utf16()), 0, -1);
-#else
-    return zip_source_file(za, QFile::encodeName(path).constData(), 0, -1);
-#endif
-}
 
 }
 
@@ -60,95 +29,6 @@ QString usableFolder(const QString& archiveFolder, const QString& rootFolder, bo
     const QString folder = QDir::toNativeSeparators(QDir(rootFolder).filePath(QStringLiteral("Archiv")));
     QDir().mkpath(folder);
     return folder;
-}
-
-bool zipFolder(const QString& folder, const QString& zipFile, QString* error, QSqlDatabase source)
-{
-    const QDir base(folder);
-    if (!base.exists()) {
-        if (error)
-            *error = QStringLiteral("A mappa nem létezik: %1").arg(QDir::toNativeSeparators(folder));
-        return false;
-    }
-    const QString target = QFileInfo(zipFile).absoluteFilePath();
-
-    zip_error_t ze;
-    zip_error_init(&ze);
-#ifdef Q_OS_WIN
-    zip_source_t* out = zip_source_win32w_create(reinterpret_cast<const wchar_t*>(zipFile.utf16()), 0, -1, &ze);
-#else
-    zip_source_t* out = zip_source_file_create(QFile::encodeName(zipFile).constData(), 0, -1, &ze);
-#endif
-    zip_t* za = out ? zip_open_from_source(out, ZIP_CREATE | ZIP_TRUNCATE, &ze) : nullptr;
-    if (!za) {
-        if (out)
-            zip_source_free(out);
-        if (error)
-            *error = QString::fromLocal8Bit(zip_error_strerror(&ze)) + QStringLiteral(": ") + QDir::toNativeSeparators(zipFile);
-        zip_error_fini(&ze);
-        return false;
-    }
-    zip_error_fini(&ze);
-
-    // The snapshot lies beside the archive until the archive is closed
-    // (the files are read then); that folder has room for the archive.
-    QTemporaryDir scratch(QFileInfo(target).absolutePath() + QStringLiteral("/.kelvora-mentes-XXXXXX"));
-    auto fail = [&](const QString& text) {
-        if (error)
-            *error = text;
-        zip_discard(za);
-        return false;
-    };
-
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (QFileInfo(path).absoluteFilePath() == target
-            || (scratch.isValid() && QFileInfo(path).absoluteFilePath().startsWith(QFileInfo(scratch.path()).absoluteFilePath() + QLatin1Char('/'))))
-            continue;
-        const QString name = base.relativeFilePath(path);
-        if (isJournal(name))
-            continue;
-        QString packed = path;
-        if (name.compare(Database::fileName(), Qt::CaseInsensitive) == 0) {
-            if (!scratch.isValid())
-                return fail(scratch.errorString() + QStringLiteral(": ") + QDir::toNativeSeparators(target));
-            const QString copy = scratch.filePath(Database::fileName());
-            QString why;
-            const DatabaseSnapshot::Result r = DatabaseSnapshot::take(path, copy, &why, source);
-            if (r == DatabaseSnapshot::Result::Taken)
-                packed = copy;
-            else if (r == DatabaseSnapshot::Result::Failed)
-                return fail(why);
-        }
-        zip_source_t* src = fileSource(za, packed);
-        if (!src) {
-            if (error)
-                *error = zipMessage(za) + QStringLiteral(": ") + QDir::toNativeSeparators(path);
-            zip_discard(za);
-            return false;
-        }
-        const zip_int64_t index = zip_file_add(za, name.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE);
-        if (index < 0) {
-            if (error)
-                *error = zipMessage(za) + QStringLiteral(": ") + name;
-            zip_source_free(src);
-            zip_discard(za);
-            return false;
-        }
-        zip_set_file_compression(za, zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
-    }
-
-    // The files are read while the archive is written; a locked or vanished
-    // file fails here, and the archive is dropped rather than left half made.
-    if (zip_close(za) != 0) {
-        if (error)
-            *error = zipMessage(za);
-        zip_discard(za);
-        return false;
-    }
-    return true;
 }
 
 QDate lastArchive(const IniFile& ini, const QDate& today)

@@ -1,8 +1,9 @@
 #pragma once
 
 #include <QDate>
-#include <QSqlDatabase>
 #include <QString>
+
+#include "store/FolderZip.h"
 
 class IniFile;
 
@@ -17,15 +18,11 @@ QString proposedFile(const QString& archiveFolder, const QDate& today);
 // whether the given folder was given up.
 QString usableFolder(const QString& archiveFolder, const QString& rootFolder, bool* replaced = nullptr);
 
-// Packs every file of folder (subfolders included) into zipFile at maximum
-// compression, with paths relative to folder. A file of that name is
-// replaced only when the new archive is complete: on failure the previous
-// file stays as it was, error receives the reason and false is returned.
-// The database file goes in as a consistent snapshot under its own name,
-// taken while other seats may be posting (through source when the caller
-// holds the file open); its journal never goes in. A file that is not a
-// database at all is packed as it stands.
-bool zipFolder(const QString& folder, const QString& zipFile, QString* error, QSqlDatabase source = QSqlDatabase());
+// The whole data folder into one zip file (store/FolderZip.h).
+inline bool zipFolder(const QString& folder, const QString& zipFile, QString* error)
+{
+    return FolderZip::zipFolder(folder, zipFile, error);
+}
 
 // "Archive"/"LastArchive"; today less 10 days when missing or unreadable.
 QDate lastArchive(const IniFile& ini, const QDate& today);

@@ -6,6 +6,7 @@
 #include "store/SqlHelpers.h"
 #include "store/SqliteExtensions.h"
 #include "store/StartingData.h"
+#include "platform/FileLock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 namespace Database {
 namespace {
 QString g_dataFolder;
+FileLock g_seatLock;
 
 bool exec(QSqlDatabase& db, const QString& sql, QString* error)
 {
@@ -38,17 +40,16 @@ sqlite3* handleOf(QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-// A folder that holds anything besides the database file (and the journal
-// of a first start that did not finish) has been in use: a store missing
+// A folder that holds anything besides the database file (the journal of a
+// first start that did not finish, the seats' lock file) has been in use: a store missing
 // from it is not made anew without asking.
 bool folderInUse(const QString& dataFolder)
 {
-    const QString journal = fileName() + QStringLiteral("-journal");
+    const QStringList ours{fileName(), fileName() + QStringLiteral("-journal"), seatLockFileName()};
     const QFileInfoList entries = QDir(dataFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                                  | QDir::NoDotAndDotDot);
     for (const QFileInfo& fi : entries)
-        if (fi.fileName().compare(fileName(), Qt::CaseInsensitive) != 0
-            && fi.fileName().compare(journal, Qt::CaseInsensitive) != 0)
+        if (!ours.contains(fi.fileName(), Qt::CaseInsensitive))
             return true;
     return false;
 }
@@ -175,16 +176,28 @@ bool open(const QString& dataFolder, QString* error, bool demoData, Check check)
             return declined();
         asked = true;
     }
-    QSqlDatabase db = openFile(path, connectionName(), error);
-    if (!db.isOpen())
+    // A folder a seat cannot write (a read-only share) gets no lock file; the
+    // seat still opens, it only cannot announce itself to the tool.
+    if (g_seatLock.tryLock(QDir(dataFolder).filePath(seatLockFileName()), FileLock::Mode::Shared)
+        == FileLock::Result::Busy) {
+        if (error)
+            *error = busyMessage();
         return false;
+    }
+    QSqlDatabase db = openFile(path, connectionName(), error);
+    if (!db.isOpen()) {
+        g_seatLock.unlock();
+        return false;
+    }
     if (isEmpty(db)) {
         if (inUse && !asked && !AskYesNo(missingFileQuestion(path))) {
             db.close();
+            g_seatLock.unlock();
             return declined();
         }
         if (!createStore(db, error, demoData)) {
             db.close();
+            g_seatLock.unlock();
             return false;
         }
     } else if (check == Check::Structure) {
@@ -196,6 +209,7 @@ bool open(const QString& dataFolder, QString* error, bool demoData, Check check)
                     ? failure
                     : OutdatedStructureText() + QStringLiteral("\r\n") + missing.join(QStringLiteral(", "));
             db.close();
+            g_seatLock.unlock();
             return false;
         }
     }
@@ -227,6 +241,7 @@ void close()
         }
         QSqlDatabase::removeDatabase(connectionName());
     }
+    g_seatLock.unlock();
     g_dataFolder.clear();
 }
 
