@@ -25,9 +25,11 @@ void progressCallback(zip_t*, double done, void* state)
 }
 
 // The journal is the half of a transaction in progress: the snapshot has
-// the database without it.
+// the database without it. The seats' lock file is no data either.
 bool isJournal(const QString& relativeName)
 {
+    if (relativeName.compare(Database::seatLockFileName(), Qt::CaseInsensitive) == 0)
+        return true;
     for (const char* suffix : {"-journal", "-wal", "-shm"})
         if (relativeName.compare(Database::fileName() + QLatin1String(suffix), Qt::CaseInsensitive) == 0)
             return true;

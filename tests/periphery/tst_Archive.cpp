@@ -273,8 +273,11 @@ private Q_SLOTS:
         }
         SetArchiveFileChooser(previous);
         QVERIFY(QFileInfo::exists(target));
-        if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QCOMPARE(zipEntries(target), filesUnder(folder.path(QStringLiteral("Masik"))));
+        if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
+            QStringList data = filesUnder(folder.path(QStringLiteral("Masik")));
+            data.removeAll(Database::seatLockFileName()); // the seats' lock file is no data
+            QCOMPARE(zipEntries(target), data);
+        }
     }
 
     void aboutBoxAndLinks()
