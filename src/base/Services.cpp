@@ -29,5 +29,6 @@ QStringList MissingServices()
     check(bool(s.exportGridDelimited), "exportGridDelimited");
     check(bool(s.exportGridHtml), "exportGridHtml");
     check(bool(s.itemStockChanged), "itemStockChanged");
+    check(bool(s.waitForOtherSeat), "waitForOtherSeat");
     return missing;
 }

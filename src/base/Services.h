@@ -64,6 +64,11 @@ struct Services {
     // An item's store stock changed outside a document (the inventory
     // correction): the store list shows it anew, on that item.
     std::function<void(const QString& cikkszam)> itemStockChanged;
+
+    // Called again and again while another seat holds the database, with
+    // the time waited so far: shows that the program waits and keeps the
+    // windows painted; false when the user gives up ("Mégsem").
+    std::function<bool(int waitedMs)> waitForOtherSeat;
 };
 
 Services& services();

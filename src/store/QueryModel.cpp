@@ -152,8 +152,10 @@ void QueryModel::prepareStatement()
     const QByteArray text = sql().toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK || !st) {
+        const int code = sqlite3_errcode(m_handle);
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
         sqlite3_finalize(st);
-        throw SqlError(QString::fromUtf8(sqlite3_errmsg(m_handle)), sql());
+        throw SqlError::fromEngine(code, message, sql());
     }
     m_reading = st;
     for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it) {
@@ -186,11 +188,12 @@ int QueryModel::stepRows(int maxRows)
             break;
         }
         if (rc != SQLITE_ROW) {
+            const int code = sqlite3_errcode(m_handle);
             const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
             // The rows read so far stay; the statement does not.
             m_cells.resize(qsizetype(m_rowCount + read) * n);
             finishStatement();
-            throw SqlError(message, sql());
+            throw SqlError::fromEngine(code, message, sql());
         }
         for (int i = 0; i < n; ++i) {
             const int type = sqlite3_column_type(st, i);

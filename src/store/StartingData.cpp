@@ -65,18 +65,14 @@ bool basicRows(QSqlDatabase& db, QString* error)
 }
 }
 
-bool insert(QSqlDatabase& db, QString* error, bool demo)
+bool insertRows(QSqlDatabase& db, QString* error, bool demo)
 {
-    if (!run(db, QStringLiteral("BEGIN IMMEDIATE"), {}, error))
-        return false;
-    const bool ok = basicRows(db, error) && (!demo || insertDemoMasterData(db, error));
-    if (!ok || !run(db, QStringLiteral("COMMIT"), {}, error)) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return false;
-    }
-    if (demo && services().demoMovements)
-        return services().demoMovements(db, error);
-    return true;
+    return basicRows(db, error) && (!demo || insertDemoMasterData(db, error));
+}
+
+bool insertDemoMovements(QSqlDatabase& db, QString* error)
+{
+    return !services().demoMovements || services().demoMovements(db, error);
 }
 
 bool insertDemoMasterData(QSqlDatabase& db, QString* error)

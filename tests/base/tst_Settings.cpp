@@ -8,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,6 +63,49 @@ private Q_SLOTS:
         f.close();
         IniFile ini(file);
         QCOMPARE(ini.readString("Adatbazis", "ConStr1"), QString::fromUtf8("1. Éles adatbázis;D:\\Szerszám;"));
+    }
+
+    // A file saved as "Unicode" by Notepad keeps its database list, and a
+    // change is written back in the file's own encoding.
+    void fileWithByteOrderMark_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE") << int(QStringConverter::Utf16LE);
+        QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF") << int(QStringConverter::Utf16BE);
+        QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF") << int(QStringConverter::Utf8);
+    }
+    void fileWithByteOrderMark()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(int, encoding);
+        TestFolder folder;
+        const QString text = QString::fromUtf8("[Adatbazis]\r\nConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n"
+                                               "ConStr2=2. Telephely;\\\\szerver\\raktár;\r\n[Main]\r\nFontSize=9\r\n");
+        QStringEncoder encoder{QStringConverter::Encoding(encoding)};
+        {
+            QFile f(folder.path("Kelvora.ini"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(mark + QByteArray(encoder.encode(text)));
+        }
+        IniFile& ini = AppPaths::ini();
+        ini.reload();
+        DatabaseList::prepare(ini, AppPaths::rootFolder());
+        QCOMPARE(DatabaseList::rawEntries(ini),
+                 (QStringList{QString::fromUtf8("1. Éles adatbázis;D:\\Szerszám;"),
+                              QString::fromUtf8("2. Telephely;\\\\szerver\\raktár;")}));
+        ini.writeInteger("Main", "FontSize", 10);
+
+        QFile f(folder.path("Kelvora.ini"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith(mark));
+        QStringDecoder decoder{QStringConverter::Encoding(encoding)};
+        const QString back = decoder.decode(bytes.mid(mark.size()));
+        QVERIFY(!decoder.hasError());
+        QVERIFY(back.contains(QString::fromUtf8("ConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n")));
+        QVERIFY(back.contains("FontSize=10\r\n"));
+        QVERIFY(!back.contains("ConStr3"));
     }
 
     void firstStartWritesDefaultsAgainAfterAllDeleted()

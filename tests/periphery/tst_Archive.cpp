@@ -10,6 +10,7 @@
 #include "store/ui/Tfrm_AdatbazisokBDE.h"
 #include "store/Database.h"
 #include "base/IniFile.h"
+#include "movements/PostingFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -20,7 +21,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -130,6 +134,78 @@ private Q_SLOTS:
         QCOMPARE(zipEntries(zip), filesUnder(data.path()));
     }
 
+    // Archives taken while another seat posts in a loop: each one restores
+    // to a database that passes the engine's check and the books'
+    // invariants, holds the database under its own name and no journal.
+    void archiveWhileAnotherSeatPosts()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        const QString helper = QDir(qEnvironmentVariable("KELVORA_TEST_HELPER_DIR", QCoreApplication::applicationDirPath()))
+                                   .filePath(QStringLiteral("posting_helper"));
+        QVERIFY2(QFile::exists(helper), qPrintable(helper));
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        int holder = 0;
+        {
+            PostingFixture f;
+            f.createItems();
+            holder = f.holder(QStringLiteral("W1"));
+            // A store of some size: packing it takes long enough for the
+            // other seat to commit meanwhile.
+            WriteTransaction tx;
+            for (int i = 0; i < 20000; ++i)
+                RunSql(QStringLiteral("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES (?, '2024-01-01', ?)"),
+                       {QStringLiteral("Töltelék %1 ").arg(i) + QString(80, QLatin1Char('x')), QStringLiteral("I")});
+            tx.commit();
+        }
+        writeFile(folder.path(QStringLiteral("Data/jegyzet.txt")), "a raktár jegyzetei");
+        Database::close();
+
+        QProcess seat;
+        seat.start(helper, {folder.path(QStringLiteral("Data")), QStringLiteral("loop"), QString::number(holder),
+                            QStringLiteral("1000000")});
+        QVERIFY(seat.waitForStarted(10000));
+        QVERIFY(seat.waitForReadyRead(30000));
+        auto stop = qScopeGuard([&] {
+            seat.kill();
+            seat.waitForFinished(10000);
+        });
+
+        QTemporaryDir out;
+        int lastPosted = -1;
+        int growing = 0;
+        for (int i = 0; i < 12; ++i) {
+            const QString zip = QDir(out.path()).filePath(QStringLiteral("%1.zip").arg(i));
+            QString error;
+            QVERIFY2(Archive::zipFolder(folder.path(QStringLiteral("Data")), zip, &error), qPrintable(error));
+            QCOMPARE(zipEntries(zip), (QStringList{QStringLiteral("jegyzet.txt"), QStringLiteral("kelvora.sqlite")}));
+
+            const QString restored = QDir(out.path()).filePath(QStringLiteral("r%1").arg(i));
+            QProcess unzip;
+            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-qq"), zip, QStringLiteral("-d"), restored});
+            QVERIFY(unzip.waitForFinished(60000) && unzip.exitCode() == 0);
+            {
+                QString openError;
+                QSqlDatabase db = Database::openExtra(restored, QStringLiteral("restored"), &openError);
+                QVERIFY2(db.isOpen(), qPrintable(openError));
+                QCOMPARE(QueryStr(QStringLiteral("PRAGMA integrity_check"), db), QStringLiteral("ok"));
+                PostingFixture check(db);
+                const QStringList broken = check.invariantViolations();
+                QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+                const int posted = QueryInt(QStringLiteral("SELECT count(*) FROM mozgas WHERE konyvelve=True"), 0, db);
+                if (posted > lastPosted)
+                    ++growing;
+                lastPosted = posted;
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("restored"));
+            QTest::qWait(QRandomGenerator::global()->bounded(10, 60));
+        }
+        QVERIFY(seat.state() == QProcess::Running); // it posted all along
+        QVERIFY2(growing >= 10, qPrintable(QString::number(growing)));
+    }
+
     void failureLeavesNoDateAndNoHalfArchive()
     {
         TestFolder folder;
@@ -199,8 +275,11 @@ private Q_SLOTS:
         }
         services().archiveFileChooser = previous;
         QVERIFY(QFileInfo::exists(target));
-        if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QCOMPARE(zipEntries(target), filesUnder(folder.path(QStringLiteral("Masik"))));
+        if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
+            QStringList data = filesUnder(folder.path(QStringLiteral("Masik")));
+            data.removeAll(Database::seatLockFileName()); // the seats' lock file is no data
+            QCOMPARE(zipEntries(target), data);
+        }
     }
 
     void aboutBoxAndLinks()

@@ -12,6 +12,7 @@
 #include "periphery/ui/ArchiveDatabase.h"
 #include "platform/MailHandOff.h"
 #include "platform/ShellOpen.h"
+#include "base/ui/LockWaitWindow.h"
 
 #include <cstdio>
 
@@ -41,6 +42,7 @@ void InstallServices()
     s.archiveFileChooser = [](QWidget* parent, const QString& proposedFile) {
         return ChooseArchiveFile(parent, proposedFile);
     };
+    s.waitForOtherSeat = [](int waitedMs) { return LockWaitWindow::wait(waitedMs); };
     s.reportCsvExporter = [](QueryModel& dataset, const QString& suggestedFile) {
         ExportDataSetDelimited(dataset, suggestedFile);
     };

@@ -167,7 +167,7 @@ void HolderEditDialog::okClicked()
     try {
         m_key = StoreHolder(values(), isNew());
     } catch (const SqlError& e) {
-        ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + e.message());
+        ShowError(SaveErrorText(e));
         return;
     }
     accept();

@@ -94,7 +94,7 @@ void Tfrm_Tartozek::okClicked()
     try {
         StoreAccessory(values(), m_isNew);
     } catch (const SqlError& e) {
-        ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + e.message());
+        ShowError(SaveErrorText(e));
         return;
     }
     accept();

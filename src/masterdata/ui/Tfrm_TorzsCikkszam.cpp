@@ -404,7 +404,7 @@ void Tfrm_TorzsCikkszam::okClicked()
         ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + e.message());
         return;
     } catch (const SqlError& e) {
-        ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + e.message());
+        ShowError(SaveErrorText(e));
         return;
     }
     m_cikkszam = v.value(QStringLiteral("cikkszam")).toString();

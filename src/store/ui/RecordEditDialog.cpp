@@ -64,7 +64,7 @@ void RecordEditDialog::okClicked()
         try {
             m_save(values());
         } catch (const SqlError& e) {
-            ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + e.message());
+            ShowError(SaveErrorText(e));
             return;
         }
     }
