@@ -2,11 +2,16 @@
 // banded engine, beside the floor: the same texts written to the same
 // number of PDF pages with one font, no bands, no formatting. Prints the
 // ratio; the target is at most 2x the floor.
+//
+// The same for the stock list (Trpt_Keszlet) of a store of 100,000 items,
+// from its query to the PDF, beside the floor of its own texts.
 
 #include "reports/ReportDefinition.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportRenderer.h"
+#include "reports/Trpt_Keszlet.h"
+#include "store/SqlHelpers.h"
 #include "base/AppPaths.h"
 #include "store/Database.h"
 #include "store/QueryModel.h"
@@ -65,11 +70,33 @@ public:
     }
 };
 
+// 100,000 items, a third of them held by one of 500 workers.
+void fillStore()
+{
+    ExecSql(QStringLiteral("BEGIN"));
+    ExecSql(QStringLiteral(
+        "INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, keszlet, nyilv_ar, torolve) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 100000) "
+        "SELECT printf('C%06d', i), 'Szerszám megnevezése ' || i, 'db', i * 37 % 500, 100 + i * 13 % 90000, False FROM n"));
+    ExecSql(QStringLiteral(
+        "INSERT INTO dolgozo (dolgozo_nev, dolgozo_azon, torolve, csoport) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+        "SELECT 'Dolgozó ' || i, 'D' || i, False, 'N' FROM n"));
+    ExecSql(QStringLiteral(
+        "INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) "
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 3 FROM n WHERE i < 100000) "
+        "SELECT 1 + i % 500, printf('C%06d', i), 1 + i % 4 FROM n"));
+    ExecSql(QStringLiteral("COMMIT"));
+}
+
 struct Fixture {
     QTemporaryDir root;
     std::unique_ptr<StockReport> report;
     ReportDocument laidOut;
     QVector<QStringList> pageTexts;
+    std::unique_ptr<Trpt_Keszlet> keszlet;
+    ReportDocument keszletLaidOut;
+    QVector<QStringList> keszletTexts;
 
     Fixture()
     {
@@ -83,6 +110,13 @@ struct Fixture {
         laidOut = LayoutReport(*report);
         for (int p = 0; p < laidOut.pageCount(); ++p)
             pageTexts << laidOut.pageTexts(p);
+        fillStore();
+        keszlet = std::make_unique<Trpt_Keszlet>();
+        keszlet->open();
+        keszletLaidOut = LayoutReport(*keszlet);
+        for (int p = 0; p < keszletLaidOut.pageCount(); ++p)
+            keszletTexts << keszletLaidOut.pageTexts(p);
+        keszlet->close();
     }
 };
 
@@ -104,42 +138,77 @@ void BM_ReportToPdf(benchmark::State& state)
 }
 
 // The floor: the same texts, one font, one after the other down each page.
-void BM_PlainTextPdfFloor(benchmark::State& state)
+qint64 plainTextPdf(const ReportDocument& laidOut, const QVector<QStringList>& pageTexts)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setPageLayout(ReportRenderer::pageLayout(laidOut));
+    QPainter painter(&writer);
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9);
+    painter.setFont(font);
+    const double dotsPerMm = writer.logicalDpiY() / 25.4;
+    bool first = true;
+    for (const QStringList& texts : pageTexts) {
+        if (!first)
+            writer.newPage();
+        first = false;
+        int i = 0;
+        for (const QString& t : texts) {
+            const double y = (10 + (i % 60) * 4.5) * dotsPerMm;
+            const double x = (10 + (i / 60) * 30) * dotsPerMm;
+            painter.drawText(QPointF(x, y), t);
+            ++i;
+        }
+    }
+    painter.end();
+    return buffer.size();
+}
+
+void runFloor(benchmark::State& state, const ReportDocument& laidOut, const QVector<QStringList>& texts)
 {
     qint64 bytes = 0;
     for (auto _ : state) {
+        bytes = plainTextPdf(laidOut, texts);
+        benchmark::DoNotOptimize(bytes);
+    }
+    state.counters["pages"] = texts.size();
+    state.counters["kB"] = double(bytes) / 1024;
+}
+
+void BM_PlainTextPdfFloor(benchmark::State& state)
+{
+    runFloor(state, g_fixture->laidOut, g_fixture->pageTexts);
+}
+
+// The stock list of 100,000 items: its query opened, laid out and written.
+void BM_KeszletToPdf(benchmark::State& state)
+{
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        g_fixture->keszlet->open();
+        const ReportDocument doc = LayoutReport(*g_fixture->keszlet);
+        g_fixture->keszlet->close();
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        writer.setPageLayout(ReportRenderer::pageLayout(g_fixture->laidOut));
-        QPainter painter(&writer);
-        QFont font(QStringLiteral("Arial"));
-        font.setPointSizeF(9);
-        painter.setFont(font);
-        const double dotsPerMm = writer.logicalDpiY() / 25.4;
-        bool first = true;
-        for (const QStringList& texts : g_fixture->pageTexts) {
-            if (!first)
-                writer.newPage();
-            first = false;
-            int i = 0;
-            for (const QString& t : texts) {
-                const double y = (10 + (i % 60) * 4.5) * dotsPerMm;
-                const double x = (10 + (i / 60) * 30) * dotsPerMm;
-                painter.drawText(QPointF(x, y), t);
-                ++i;
-            }
-        }
-        painter.end();
+        ReportRenderer::writePdf(doc, &buffer);
         bytes = buffer.size();
         benchmark::DoNotOptimize(bytes);
     }
-    state.counters["pages"] = g_fixture->pageTexts.size();
+    state.counters["pages"] = g_fixture->keszletLaidOut.pageCount();
     state.counters["kB"] = double(bytes) / 1024;
+}
+
+void BM_KeszletPlainTextFloor(benchmark::State& state)
+{
+    runFloor(state, g_fixture->keszletLaidOut, g_fixture->keszletTexts);
 }
 
 BENCHMARK(BM_ReportToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainTextPdfFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeszletToPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeszletPlainTextFloor)->Unit(benchmark::kMillisecond);
 
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -174,6 +243,12 @@ int main(int argc, char** argv)
     if (report > 0 && floor > 0)
         std::printf("ratio report / floor: %.2fx wall, %.2fx CPU (target <= 2x)\n", report / floor,
                     reporter.cpu["BM_ReportToPdf"] / reporter.cpu["BM_PlainTextPdfFloor"]);
+    const double keszlet = reporter.times["BM_KeszletToPdf"];
+    const double keszletFloor = reporter.times["BM_KeszletPlainTextFloor"];
+    if (keszlet > 0 && keszletFloor > 0)
+        std::printf("ratio Trpt_Keszlet (100,000 items, %d pages) / floor: %.2fx wall, %.2fx CPU (target <= 2x)\n",
+                    fixture.keszletLaidOut.pageCount(), keszlet / keszletFloor,
+                    reporter.cpu["BM_KeszletToPdf"] / reporter.cpu["BM_KeszletPlainTextFloor"]);
     fixture.report->close();
     Database::close();
     return 0;

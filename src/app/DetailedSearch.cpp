@@ -9,8 +9,7 @@ QStringList statementLines(Method method, const QString& text)
     QStringList lines{QStringLiteral("SELECT * FROM cikkszam")};
     switch (method) {
     case Method::Anywhere:
-        lines << QStringLiteral("WHERE (UPPER(cikkszam_nev) LIKE ")
-                     + SqlQuote(QLatin1Char('%') + text.toUpper() + QLatin1Char('%'))
+        lines << QStringLiteral("WHERE (UPPER(cikkszam_nev) LIKE ") + SqlLikeContains(text)
                      + QStringLiteral(") and (torolve = False)");
         break;
     // Names that begin with, or equal, the text whatever its case: the

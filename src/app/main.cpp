@@ -1,6 +1,7 @@
 #include "app/ui/ServiceHooks.h"
 #include "app/ui/Tfrm_Main.h"
-#include "movements/DemoMovements.h"
+#include "lang/LanguageFile.h"
+#include "lang/ui/WindowLanguage.h"
 #include "reports/ui/WidgetReportOutput.h"
 #include "base/AppPaths.h"
 #include "store/ui/StandardDialogs.h"
@@ -18,11 +19,14 @@ int main(int argc, char* argv[])
     RegisterStandardDialogs();
     SetWorkArea();
     InstallWidgetReportOutput();
-    InstallServiceHooks();
+    InstallServices();
     AppPaths::locate();
-    RegisterDemoMovements();
+    Language::setWriteOut(Language::isWriteOutCommandLine(QCoreApplication::arguments()));
+    WindowLanguage::installOnApplication();
 
     Tfrm_Main main;
+    if (!CheckServices())
+        return 1;
     if (!main.startUp())
         return 0;
     main.show();

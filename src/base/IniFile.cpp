@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
 
 IniFile::IniFile(const QString& fileName)
     : m_fileName(fileName)
@@ -16,6 +17,7 @@ IniFile::IniFile(const QString& fileName)
 
 void IniFile::reload()
 {
+    m_encoding = Encoding::Utf8;
     m_preamble.clear();
     m_sections.clear();
     if (m_fileName.isEmpty())
@@ -24,12 +26,25 @@ void IniFile::reload()
     if (!f.open(QIODevice::ReadOnly))
         return;
     QByteArray bytes = f.readAll();
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = CodePage::fromCp1250(bytes);
+    QString text;
+    // Notepad's "Unicode" is UTF-16 with a byte order mark; the file is
+    // written back as it came, so the editor that made it still reads it.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const bool little = bytes.startsWith("\xFF\xFE");
+        m_encoding = little ? Encoding::Utf16Le : Encoding::Utf16Be;
+        QStringDecoder utf16(little ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE);
+        text = utf16.decode(bytes.mid(2));
+    } else {
+        m_encoding = Encoding::Utf8;
+        if (bytes.startsWith("\xEF\xBB\xBF")) {
+            bytes.remove(0, 3);
+            m_encoding = Encoding::Utf8Bom;
+        }
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text = utf8.decode(bytes);
+        if (utf8.hasError())
+            text = CodePage::fromCp1250(bytes);
+    }
 
     Section* current = nullptr;
     const QStringList lines = text.split(QLatin1Char('\n'));
@@ -223,6 +238,20 @@ bool IniFile::save() const
     QSaveFile f(m_fileName);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write(text.toUtf8());
+    switch (m_encoding) {
+    case Encoding::Utf8:
+        f.write(text.toUtf8());
+        break;
+    case Encoding::Utf8Bom:
+        f.write("\xEF\xBB\xBF" + text.toUtf8());
+        break;
+    case Encoding::Utf16Le:
+    case Encoding::Utf16Be: {
+        const bool little = m_encoding == Encoding::Utf16Le;
+        QStringEncoder utf16(little ? QStringEncoder::Utf16LE : QStringEncoder::Utf16BE);
+        f.write(QByteArray(little ? "\xFF\xFE" : "\xFE\xFF") + QByteArray(utf16.encode(text)));
+        break;
+    }
+    }
     return f.commit();
 }

@@ -8,7 +8,9 @@
 // keys compared without regard to case, values kept raw (no quoting or
 // escaping, so ";" and "=" inside a value survive), later duplicates of a
 // key ignored. Written in UTF-8 with CR LF line ends; a file written by an
-// older Windows installation in the 1250 code page is read correctly.
+// older Windows installation in the 1250 code page is read correctly. A file
+// with a byte order mark (UTF-16 little or big endian, UTF-8) is read by it
+// and written back in the same encoding.
 // Every write is saved at once, so another window or seat sees it.
 class IniFile
 {
@@ -51,7 +53,10 @@ private:
     const Section* findSection(const QString& name) const;
     void changed();
 
+    enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be };
+
     QString m_fileName;
+    Encoding m_encoding = Encoding::Utf8;
     QList<Entry> m_preamble;
     QList<Section> m_sections;
     int m_batch = 0;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class IniFile;
+
 // The run-time settings record every window reads: the owner's name, the
 // per-seat settings of Kelvora.ini, the switches of table beallit, the
 // chosen data folder, the logged-in user and the session's four rights.
@@ -33,12 +35,26 @@ struct TBeall {
     bool langForms = false;    // "Lang"/"Forms"
     bool langReports = false;  // "Lang"/"Reports"
     QString langFile;          // "Lang"/"LangFile"
+
+    // The main window's picture strips.
+    bool showPicture = true;    // "Panel"/"Panel1", overridden by "Defaults"/"Picture"
+    bool showWorkerPanel = true; // "Panel"/"Panel6"
 };
 
 TBeall& Beall();
 
 // Without a login every right is granted and the user is "Rendszergazda".
 void GrantAllRights(TBeall& b);
+
+// Reads the record's keys of the settings file, in the order the program
+// has always read them; an absent key gives its default. rootFolder gives
+// the defaults of the archive and HTML folders. The other keys are kept by
+// their own users, each read and written in one place: the database list
+// (DatabaseList), "Archive"/"LastArchive" (the archive), the label keys
+// (LabelSettings), window places and picker modes (WindowPlacement).
+void LoadSettings(const IniFile& ini, const QString& rootFolder, TBeall& b);
+// Writes the same keys back.
+void SaveSettings(IniFile& ini, const TBeall& b);
 
 constexpr int kMinFontSize = 8;
 constexpr int kMaxFontSize = 10;

@@ -163,3 +163,13 @@ QColor DarkenColor(const QColor& colour, int amount)
     auto down = [amount](int c) { return c > amount ? c - amount : 0; };
     return QColor(down(colour.red()), down(colour.green()), down(colour.blue()), colour.alpha());
 }
+
+QString SearchText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c.category() != QChar::Other_Control)
+            out += c;
+    return out;
+}

@@ -10,6 +10,9 @@
 // pieces count, a missing piece is empty.
 QString NthField(const QString& separators, const QString& text, int n);
 QString RemoveBlanks(const QString& text);
+// What a search box searches for: the typed or pasted text without control
+// characters (a NUL, a tab or a line break pasted with it).
+QString SearchText(const QString& text);
 // Deletes, while piece occurs, the first character of its first occurrence
 // (strips accelerator marks such as "&" from captions).
 QString RemoveSubstring(const QString& piece, const QString& text);

@@ -71,3 +71,13 @@ void SaveWindowBounds(const QString& section, int left, int top, int width, int 
     ini.writeInteger(section, QStringLiteral("Height"), height);
     ini.endUpdate();
 }
+
+QString ReadWindowKey(const QString& section, const QString& key, const QString& fallback)
+{
+    return AppPaths::ini().readString(section, key, fallback);
+}
+
+void WriteWindowKey(const QString& section, const QString& key, const QString& value)
+{
+    AppPaths::ini().writeString(section, key, value);
+}

@@ -21,3 +21,8 @@ void SaveWindowBounds(const QString& section, int left, int top, int width, int 
 
 // The same on a given settings file and work area.
 QRect RestoreWindowBounds(const IniFile& ini, const QString& section, int width, int height, const QRect& workArea);
+
+// A text key of a window's section, such as the pickers' "k1" ("I" opens in
+// search mode, "N" in filter mode).
+QString ReadWindowKey(const QString& section, const QString& key, const QString& fallback = QString());
+void WriteWindowKey(const QString& section, const QString& key, const QString& value);

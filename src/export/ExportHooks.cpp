@@ -1,5 +1,6 @@
 #include "export/ExportHooks.h"
 
+#include "base/Services.h"
 #include "platform/ShellOpen.h"
 
 #include <QUrl>
@@ -7,33 +8,10 @@
 
 namespace ExportHooks {
 
-namespace {
-OpenFileFn& openFn()
-{
-    static OpenFileFn fn;
-    return fn;
-}
-MailFileFn& mailFn()
-{
-    static MailFileFn fn;
-    return fn;
-}
-} // namespace
-
-void setOpenFile(OpenFileFn fn)
-{
-    openFn() = std::move(fn);
-}
-
-void setHtmlMail(MailFileFn fn)
-{
-    mailFn() = std::move(fn);
-}
-
 void openFile(const QString& fileName)
 {
-    if (openFn()) {
-        openFn()(fileName);
+    if (const auto& open = services().openFile) {
+        open(fileName);
         return;
     }
     OpenWithShell(fileName);
@@ -41,8 +19,8 @@ void openFile(const QString& fileName)
 
 void mailFile(const QString& subject, const QString& body, const QString& attachment)
 {
-    if (mailFn()) {
-        mailFn()(subject, body, attachment);
+    if (const auto& mail = services().mailFile) {
+        mail(subject, body, attachment);
         return;
     }
     // Without the mail hand-off only a compose window can be asked for; a

@@ -81,6 +81,7 @@ bool printDymoLabels(const LabelSettings& settings, const QSizeF& pageMm)
     LabelSheet::fillLabelTable(1, LabelCounts::ownerName(), true);
     DymoLabelReport report(settings, pageMm);
     ReportCloser closer(report);
+    ApplyReportLanguage(report);
     report.open();
     return CurrentReportOutput()->print(LayoutReport(report), settings.printer);
 }

@@ -1,13 +1,12 @@
 #include "masterdata/Holders.h"
 
-#include "masterdata/RowWriter.h"
+#include "store/RowWriter.h"
 #include "base/Prompter.h"
+#include "base/Services.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
 
 namespace {
-std::function<bool()> g_groupMode;
-
 const QStringList& editedFields()
 {
     static const QStringList f{QStringLiteral("dolgozo_nev"), QStringLiteral("dolgozo_azon"), QStringLiteral("uzem"),
@@ -49,6 +48,12 @@ void RestoreHolder(int dolgozo)
     RunSql(QStringLiteral("UPDATE dolgozo SET torolve=False WHERE dolgozo=?;"), {dolgozo});
 }
 
+bool IsGroupHolder(int dolgozo, QSqlDatabase db)
+{
+    return ValueToText(QueryValue(QStringLiteral("SELECT csoport FROM dolgozo WHERE dolgozo=?"), {dolgozo}, db))
+        == QLatin1String("I");
+}
+
 QVariantMap ReadHolder(int dolgozo)
 {
     return ReadRow(QStringLiteral("SELECT * FROM dolgozo WHERE (dolgozo=?) AND (torolve=False);"), {dolgozo});
@@ -69,12 +74,8 @@ int StoreHolder(const QVariantMap& values, bool isNew)
     return key;
 }
 
-void SetGroupModeSource(std::function<bool()> source)
-{
-    g_groupMode = std::move(source);
-}
-
 bool WorkerPanelInGroupMode()
 {
-    return g_groupMode ? g_groupMode() : false;
+    const auto& groupMode = services().groupMode;
+    return groupMode ? groupMode() : false;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "store/Database.h"
+
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <QVariantMap>
@@ -22,6 +25,9 @@ bool HolderHasHoldings(int dolgozo);
 bool DeleteHolder(int dolgozo);
 void RestoreHolder(int dolgozo);
 
+// Whether the holder is a group (dolgozo.csoport "I"). Throws SqlError.
+bool IsGroupHolder(int dolgozo, QSqlDatabase db = Database::connection());
+
 // Reads an undeleted holder; empty when there is none.
 QVariantMap ReadHolder(int dolgozo);
 // Writes a worker or group from its editor; a new row gets its key from
@@ -29,9 +35,8 @@ QVariantMap ReadHolder(int dolgozo);
 int StoreHolder(const QVariantMap& values, bool isNew);
 
 // Whether the main window's workers panel shows groups, which presets the
-// kind question. The main window installs the source; without one the
-// answer is "workers".
-void SetGroupModeSource(std::function<bool()> source);
+// kind question: the services record's groupMode slot, which the main
+// window fills; without a main window the answer is "workers".
 bool WorkerPanelInGroupMode();
 
 // The kind letter of csoport: "I" for groups, "N" for workers.

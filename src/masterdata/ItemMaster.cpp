@@ -1,6 +1,7 @@
 #include "masterdata/ItemMaster.h"
 
-#include "masterdata/RowWriter.h"
+#include "base/RuleRefusal.h"
+#include "store/RowWriter.h"
 #include "base/Prompter.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
@@ -96,7 +97,7 @@ void StoreItem(const QVariantMap& values, bool isNew)
 {
     const QString number = values.value(kCikkszam).toString();
     if (number.isEmpty())
-        throw SqlError(QStringLiteral("Cikkszám megadása kötelező"));
+        throw RuleRefusal(QStringLiteral("Cikkszám megadása kötelező"));
     QVariantMap v = values;
     ApplyInspectionRule(v);
     if (isNew) {

@@ -38,7 +38,7 @@ ItemCheckResult CheckItemForSave(const QVariantMap& values, bool isNew);
 // Writes the item: a new one with every field given, an existing one with
 // the fields the editor keeps only, so stock figures that the posting
 // engine maintains are never written back from a stale copy. An empty item
-// number is refused. Throws SqlError.
+// number is refused with RuleRefusal. Throws SqlError.
 void StoreItem(const QVariantMap& values, bool isNew);
 
 // Reads one item row; empty when there is none.

@@ -1,5 +1,6 @@
 #include "masterdata/PickerStatements.h"
 
+#include "base/TextHelpers.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
 
@@ -17,7 +18,7 @@ QString collated(const QString& expression, const QString& table, const QString&
 
 QString ContainsPattern(const QString& text)
 {
-    return SqlQuote(QLatin1Char('%') + text.toUpper() + QLatin1Char('%'));
+    return SqlLikeContains(text);
 }
 
 QString ItemPickerBaseCondition(int holder, bool holdings)
@@ -62,7 +63,7 @@ QStringList ItemPickerStatement(int holder, bool holdings, const QString& search
 QString ItemPickerFilterCondition(int holder, bool holdings, const QString& text)
 {
     QString condition = ItemPickerBaseCondition(holder, holdings);
-    if (!text.isEmpty()) {
+    if (!SearchText(text).isEmpty()) {
         const QString p = ContainsPattern(text);
         condition += QStringLiteral(" AND ((UPPER(cikkszam.cikkszam) LIKE %1) OR (UPPER(cikkszam.cikkszam_nev) LIKE %1))")
                          .arg(p);
@@ -97,7 +98,7 @@ QStringList WorkerPickerFilterStatement(bool groups, const QString& text, const 
     QStringList lines{QStringLiteral("SELECT"), QStringLiteral(" dolgozo.*,uzem.uzem_nev"),
                       QStringLiteral("FROM dolgozo LEFT OUTER JOIN uzem ON (dolgozo.uzem=uzem.uzem)"),
                       QStringLiteral("WHERE (csoport=%1) AND (torolve=False)").arg(SqlQuote(groups ? "I" : "N"))};
-    if (!text.isEmpty()) {
+    if (!SearchText(text).isEmpty()) {
         const QString p = ContainsPattern(text);
         lines << QStringLiteral(" AND (") << QStringLiteral("(UPPER(dolgozo.dolgozo_nev) LIKE %1) OR").arg(p)
               << QStringLiteral("(UPPER(dolgozo.dolgozo_azon) LIKE %1) OR").arg(p)

@@ -27,5 +27,6 @@ QStringList WorkerPickerSearchStatement(bool groups, const QString& searchColumn
 QStringList WorkerPickerFilterStatement(bool groups, const QString& text, const QString& searchColumn);
 QString WorkerPickerOrder(const QString& searchColumn);
 
-// "%TEXT%" quoted, the text in capitals.
+// "%TEXT%" quoted with its ESCAPE clause, the text in capitals; "%" and
+// "_" in it match themselves, control characters are dropped.
 QString ContainsPattern(const QString& text);

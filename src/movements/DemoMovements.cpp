@@ -4,7 +4,6 @@
 #include "movements/MovementTypes.h"
 #include "movements/PostingEngine.h"
 #include "store/SqlHelpers.h"
-#include "store/StartingData.h"
 
 #include <QDate>
 #include <QList>
@@ -123,9 +122,4 @@ bool PostDemoMovements(QSqlDatabase& db, QString* error)
             *error = e.message();
         return false;
     }
-}
-
-void RegisterDemoMovements()
-{
-    StartingData::setDemoMovements(&PostDemoMovements);
 }

@@ -1,5 +1,6 @@
 #include "movements/DocumentLines.h"
 
+#include "base/RuleRefusal.h"
 #include "movements/DocumentNumbering.h"
 #include "movements/MovementTypes.h"
 #include "movements/Posting.h"
@@ -22,7 +23,7 @@ QVariant reasonOrNull(int okok)
 void ensureUnposted(int document, QSqlDatabase db)
 {
     if (ValueToBool(QueryValue(QStringLiteral("SELECT konyvelve FROM mozgas WHERE mozgas=?"), {document}, db)))
-        throw SqlError(postedMessage());
+        throw RuleRefusal(postedMessage());
 }
 
 void insertRow(const DocumentLine& l, QSqlDatabase db)

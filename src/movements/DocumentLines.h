@@ -24,7 +24,7 @@ struct DocumentLine {
 
 // Line writes refuse a document that is posted by the time they run
 // (another seat may have posted it while the editor was open): they throw
-// SqlError with "A bizonylat már könyvelve lett.".
+// RuleRefusal with "A bizonylat már könyvelve lett.".
 namespace DocumentLines {
 
 DocumentLine read(int document, int sor, QSqlDatabase db = Database::connection());

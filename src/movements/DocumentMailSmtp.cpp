@@ -169,8 +169,10 @@ bool SendSmtpMail(const SmtpSettings& settings, const MailMessage& message, QStr
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(settings.connectTimeoutSeconds));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(settings.timeoutSeconds));
-    // A password does not travel in clear where the server can do better.
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // A password never travels in clear: with a login the connection must
+    // be encrypted (STARTTLS, or TLS from the start on 465), or nothing is
+    // sent. Without one, encryption is taken when the server offers it.
+    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
     if (!user.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -186,5 +188,7 @@ bool SendSmtpMail(const SmtpSettings& settings, const MailMessage& message, QStr
     curl_easy_cleanup(curl);
     if (code == CURLE_OK)
         return true;
+    if (code == CURLE_USE_SSL_FAILED && !user.isEmpty())
+        return fail(NoEncryptionMessage());
     return fail(errorBuffer[0] ? QString::fromLocal8Bit(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code)));
 }

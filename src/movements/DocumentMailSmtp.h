@@ -35,6 +35,11 @@ QByteArray ComposeMailMessage(const MailMessage& message, const QDateTime& now =
 bool IsPlainMailAddress(const QString& address);
 
 // Sends through the server: STARTTLS when the server offers it (port 465:
-// TLS from the start), a login only when a user name is set. false with the
-// reason in error.
+// TLS from the start), a login only when a user name is set. With a user
+// name, a server that does not encrypt is refused (NoEncryptionMessage)
+// before the password is sent. false with the reason in error.
 bool SendSmtpMail(const SmtpSettings& settings, const MailMessage& message, QString* error);
+inline QString NoEncryptionMessage()
+{
+    return QStringLiteral("A levelezőkiszolgáló nem titkosít; a jelszót nem küldöm el titkosítatlanul.");
+}

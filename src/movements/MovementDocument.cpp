@@ -2,8 +2,8 @@
 
 #include "movements/DocumentNumbering.h"
 #include "movements/MovementTypes.h"
+#include "movements/Posting.h"
 #include "movements/PostingEngine.h"
-#include "base/Prompter.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
 
@@ -157,9 +157,6 @@ PostOutcome PostIfUnposted(int key, QSqlDatabase db)
         result = PostingEngine(db).post(key);
         tx.commit();
     }
-    for (const QString& message : result.shortMessages)
-        ShowError(message);
-    if (!result.serialFailures.isEmpty())
-        ShowError(result.serialFailures.join(QStringLiteral("\r\n")));
+    ShowPostingMessages(result);
     return result.posted ? PostOutcome::Posted : PostOutcome::Refused;
 }

@@ -7,11 +7,16 @@ bool PostDocument(int document, QSqlDatabase db)
 {
     PostingEngine engine(db);
     const PostingResult result = engine.post(document);
+    ShowPostingMessages(result);
+    return result.posted;
+}
+
+void ShowPostingMessages(const PostingResult& result)
+{
     for (const QString& message : result.shortMessages)
         ShowError(message);
     if (!result.serialFailures.isEmpty())
         ShowError(result.serialFailures.join(QStringLiteral("\r\n")));
-    return result.posted;
 }
 
 bool CheckSufficiency(int document, QSqlDatabase db)

@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+struct PostingResult;
+
 // The posting operations the editors and the main window call. They show
 // their messages through the prompter; a database failure is thrown as
 // SqlError after the posting has been rolled back.
@@ -12,6 +14,10 @@
 // Posts a saved, unposted document: true when it is posted. Refused for
 // short stock (the boxes are shown, nothing changes): false.
 bool PostDocument(int document, QSqlDatabase db = Database::connection());
+
+// The boxes of a posting: one per short item, then the serial numbers that
+// failed, in one box.
+void ShowPostingMessages(const PostingResult& result);
 
 // Shows one error box per short item; true when nothing is short.
 bool CheckSufficiency(int document, QSqlDatabase db = Database::connection());

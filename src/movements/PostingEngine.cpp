@@ -96,14 +96,14 @@ QSqlQuery& PostingEngine::run(const QString& sql, const QVariantList& params)
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!q.prepare(sql))
-            throw SqlError(q.lastError().text(), sql);
+            throw SqlError(q.lastError(), sql);
         it = m_statements.insert(sql, q);
     }
     QSqlQuery& q = it.value();
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params.at(i));
     if (!q.exec())
-        throw SqlError(q.lastError().text(), sql);
+        throw SqlError(q.lastError(), sql);
     return q;
 }
 
@@ -379,7 +379,11 @@ void PostingEngine::receiptLine(const Line& line, int document, const Header& h,
             run(QStringLiteral("INSERT INTO gysz (gysz, cikkszam, dat_be, beszallito, dolgozo, kiadva, dat_kiadva, "
                                "torolve, dat_torolve) VALUES (?, ?, ?, ?, -1, 'N', null, 'N', null);"),
                 {line.serial, line.item, DateValue(m_today), h.supplier});
-        } catch (const SqlError&) {
+        } catch (const SqlError& e) {
+            // A full disk or a lost lock ends the whole transaction, and the
+            // savepoint with it: that failure is the one to report.
+            if (e.code() != SQLITE_CONSTRAINT || !insideTransaction(m_db))
+                throw;
             run(QStringLiteral("ROLLBACK TO gysz_be;"), {});
             failures << QStringLiteral("Hiba: ") + SqlQuote(line.item) + QStringLiteral(": ") + SqlQuote(line.serial);
         }

@@ -106,12 +106,6 @@ int HeldQuantity(int worker, const QString& item, QSqlDatabase db)
                                  {worker, item}, db));
 }
 
-bool IsGroupHolder(int holder, QSqlDatabase db)
-{
-    return ValueToText(QueryValue(QStringLiteral("SELECT csoport FROM dolgozo WHERE dolgozo=?"), {holder}, db))
-        == QStringLiteral("I");
-}
-
 int DocumentHolderToJumpTo(int document, QSqlDatabase db)
 {
     const int holder = ValueToInt(QueryValue(QStringLiteral("SELECT dolgozo FROM mozgas WHERE mozgas=?"), {document}, db));

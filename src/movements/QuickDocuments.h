@@ -40,7 +40,5 @@ QuickOutcome PostReturnAll(int worker, int reason, QSqlDatabase db = Database::c
 
 // What the worker holds of the item (0 without a row).
 int HeldQuantity(int worker, const QString& item, QSqlDatabase db = Database::connection());
-// Whether the holder is a group (dolgozo.csoport "I").
-bool IsGroupHolder(int holder, QSqlDatabase db = Database::connection());
 // The holder of the document, when it names one (above 0); else -1.
 int DocumentHolderToJumpTo(int document, QSqlDatabase db = Database::connection());

@@ -1,9 +1,7 @@
 #include "movements/Trpt_Kiad.h"
 
 #include "reports/ReportFrame.h"
-#include "base/HuFormat.h"
 #include "store/QueryModel.h"
-#include "base/ValueHelpers.h"
 
 namespace {
 const QString kQuantity = QStringLiteral("### ### ##0");
@@ -38,19 +36,12 @@ QString Trpt_Kiad::accessorySql()
 }
 
 Trpt_Kiad::Trpt_Kiad()
-    : ReportDefinition(QStringLiteral("qrKiad"))
+    : DocumentReport(QStringLiteral("qrKiad"), dataSql(), QStringLiteral("QRDBMozgaz"))
 {
-    dataset().setSql(dataSql());
-    addCalculated(QStringLiteral("mozgazstr"), [](const QueryModel& data, int row) -> QVariant {
-        return ValueToText(data.value(row, QStringLiteral("prntip")))
-            + HuFormat::number(ValueToFloat(data.value(row, QStringLiteral("mozgaz"))), QStringLiteral("00000"));
-    });
     const double w = contentWidth();
 
     // Page header: the document, its holder, the owner and the column titles.
     ReportBand& h = pageHeader;
-    h.addField(QRectF(0, 0, 90, 8), QStringLiteral("mozgazstr")).size(16).bold().named(QStringLiteral("QRDBMozgaz"));
-    h.addField(QRectF(0, 8, 90, 6), QStringLiteral("prntip_nev")).size(12).bold().named(QStringLiteral("QRDBPrntipNev"));
     h.addLabel(QRectF(0, 18, 32, 5), QStringLiteral("dolgozó/csoport")).named(QStringLiteral("QRLabelDolgozo"));
     h.addField(QRectF(34, 18, 110, 5), QStringLiteral("dolgozo_nev")).bold().size(10).named(QStringLiteral("QRDBDolgozoNev"));
     h.addLabel(QRectF(0, 24, 32, 5), QStringLiteral("átvevő")).hidden().named(QStringLiteral("QRLabelAtvevo"));
@@ -65,14 +56,11 @@ Trpt_Kiad::Trpt_Kiad()
     h.addLabel(QRectF(100, th, 38, 5), QStringLiteral("gy.sz.")).bold();
     h.addLabel(QRectF(140, th, 20, 5), QStringLiteral("db")).bold().right();
     h.addLabel(QRectF(163, th, 27, 5), QStringLiteral("ok")).bold();
-    h.addLine(QPointF(0, th + 5.5), QPointF(w, th + 5.5), 0.3);
-    h.height = th + 7;
+    closeColumnTitles(th);
 
     // One entry per document line: item name with the item number under
     // it, serial number, quantity, reason, and the line's remark below.
     detail.height = 10.5;
-    detail.canGrow = true;
-    detail.printIf = [](const ReportContext& c) { return !IsNullValue(c.value(QStringLiteral("sor"))); };
     detail.addField(QRectF(0, 1, 10, 4.5), QStringLiteral("sor"), QStringLiteral("00"));
     detail.addField(QRectF(12, 1, 86, 4.5), QStringLiteral("cikkszam_nev")).bold();
     detail.addField(QRectF(12, 5.5, 86, 4.5), QStringLiteral("cikkszam")).size(8);
@@ -95,11 +83,6 @@ Trpt_Kiad::Trpt_Kiad()
     AddSignaturePlace(pageFooter, 5, 2, 80, QStringLiteral("átvétel igazolása"));
     AddSignaturePlace(pageFooter, w - 85, 2, 80, QStringLiteral("kiadta/visszaadta"));
     AddCommonPageFooter(*this, 18);
-}
-
-void Trpt_Kiad::setDocument(int mozgas)
-{
-    dataset().setParam(QStringLiteral("pmozgas"), mozgas);
 }
 
 void Trpt_Kiad::open()

@@ -1,9 +1,6 @@
 #include "movements/Trpt_Mozgas.h"
 
 #include "reports/ReportFrame.h"
-#include "base/HuFormat.h"
-#include "store/QueryModel.h"
-#include "base/ValueHelpers.h"
 
 namespace {
 const QStringList kPartnerElements{
@@ -27,18 +24,11 @@ QString Trpt_Mozgas::dataSql()
 }
 
 Trpt_Mozgas::Trpt_Mozgas()
-    : ReportDefinition(QStringLiteral("qrMozgas"))
+    : DocumentReport(QStringLiteral("qrMozgas"), dataSql(), QStringLiteral("QRDBMozgazStr"))
 {
-    dataset().setSql(dataSql());
-    addCalculated(QStringLiteral("mozgazstr"), [](const QueryModel& data, int row) -> QVariant {
-        return ValueToText(data.value(row, QStringLiteral("prntip")))
-            + HuFormat::number(ValueToFloat(data.value(row, QStringLiteral("mozgaz"))), QStringLiteral("00000"));
-    });
     const double w = contentWidth();
 
     ReportBand& h = pageHeader;
-    h.addField(QRectF(0, 0, 90, 8), QStringLiteral("mozgazstr")).size(16).bold().named(QStringLiteral("QRDBMozgazStr"));
-    h.addField(QRectF(0, 8, 90, 6), QStringLiteral("prntip_nev")).size(12).bold().named(QStringLiteral("QRDBPrntipNev"));
     h.addLabel(QRectF(0, 16, 25, 5), QStringLiteral("dátum")).named(QStringLiteral("QRLabelDatum"));
     h.addField(QRectF(27, 16, 40, 5), QStringLiteral("datum")).named(QStringLiteral("QRDBDatum"));
     h.addLabel(QRectF(0, 22, 25, 5), QStringLiteral("eredeti")).named(QStringLiteral("QRLabelEredeti"));
@@ -55,12 +45,9 @@ Trpt_Mozgas::Trpt_Mozgas()
     h.addLabel(QRectF(114, th, 22, 5), QStringLiteral("mértékegység")).bold().size(8);
     h.addLabel(QRectF(137, th, 20, 5), QStringLiteral("mennyiség")).bold().right().size(8);
     h.addLabel(QRectF(160, th, 30, 5), QStringLiteral("gyártási szám")).bold().size(8);
-    h.addLine(QPointF(0, th + 5.5), QPointF(w, th + 5.5), 0.3);
-    h.height = th + 7;
+    closeColumnTitles(th);
 
     detail.height = 5;
-    detail.canGrow = true;
-    detail.printIf = [](const ReportContext& c) { return !IsNullValue(c.value(QStringLiteral("sor"))); };
     detail.addField(QRectF(0, 0.5, 10, 4.5), QStringLiteral("sor"), QStringLiteral("00"));
     detail.addField(QRectF(12, 0.5, 38, 4.5), QStringLiteral("cikkszam")).size(8);
     detail.addField(QRectF(52, 0.5, 60, 4.5), QStringLiteral("cikkszam_nev")).size(8).wrap();
@@ -78,11 +65,6 @@ Trpt_Mozgas::Trpt_Mozgas()
     AddSignaturePlace(summary, w - 85, 9, 80, QStringLiteral("Rögzítette"));
 
     AddCommonPageFooter(*this, 0);
-}
-
-void Trpt_Mozgas::setDocument(int mozgas)
-{
-    dataset().setParam(QStringLiteral("pmozgas"), mozgas);
 }
 
 void Trpt_Mozgas::setType(const QString& prntip)

@@ -7,7 +7,8 @@ class IniFile;
 // The maker's addresses behind "Varnelt honlapja" and "Levélküldés
 // Varneltnak". They belong to the installation, so they are settings
 // (section "Kapcsolat", keys "Honlap" and "Email"); an empty one leaves its
-// action unavailable.
+// action unavailable. The report footers print the same web address
+// (reports/ReportFrame: MakerWebAddress).
 namespace Links {
 
 QString webAddress(const IniFile& ini);

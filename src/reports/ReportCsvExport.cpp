@@ -1,26 +1,16 @@
 #include "reports/ReportCsvExport.h"
 
+#include "base/Services.h"
+
 #include <cstdio>
-
-namespace {
-ReportCsvExporter& exporter()
-{
-    static ReportCsvExporter fn;
-    return fn;
-}
-}
-
-void SetReportCsvExporter(ReportCsvExporter fn)
-{
-    exporter() = std::move(fn);
-}
 
 bool ExportReportDataset(QueryModel& dataset, const QString& suggestedFile)
 {
-    if (!exporter()) {
+    const auto& exporter = services().reportCsvExporter;
+    if (!exporter) {
         std::fprintf(stderr, "Kelvora: no delimited export registered\n");
         return false;
     }
-    exporter()(dataset, suggestedFile);
+    exporter(dataset, suggestedFile);
     return true;
 }

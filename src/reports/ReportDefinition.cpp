@@ -135,7 +135,7 @@ int ReportDefinition::calculatedIndex(const QString& field) const
 
 QVariant ReportDefinition::calculatedValue(int index, int row) const
 {
-    return m_calculated.at(index).second(*m_dataset, row);
+    return m_calculated.at(index).second(dataset(), row);
 }
 
 void ReportDefinition::open()
@@ -143,7 +143,10 @@ void ReportDefinition::open()
     // A half-opened report is closed again, so the caller's cleanup finds
     // nothing left open whatever failed.
     try {
-        m_dataset->open();
+        if (!m_external)
+            m_dataset->open();
+        else if (!m_external->isOpen())
+            m_external->open();
         for (auto& entry : m_lookups)
             entry.second->open();
     } catch (...) {
@@ -162,7 +165,7 @@ void ReportDefinition::close()
 
 bool ReportDefinition::isOpen() const
 {
-    if (m_dataset->isOpen())
+    if (!m_external && m_dataset->isOpen())
         return true;
     for (const auto& entry : m_lookups)
         if (entry.second->isOpen())
@@ -235,6 +238,7 @@ void ReportDefinition::nameElements()
             case ReportElementKind::Expression: prefix = QStringLiteral("QRExpr"); break;
             case ReportElementKind::Line:
             case ReportElementKind::Shape: prefix = QStringLiteral("QRShape"); break;
+            case ReportElementKind::Barcode: prefix = QStringLiteral("QRBarcode"); break;
             }
             QString candidate;
             do

@@ -77,8 +77,11 @@ public:
     // --- Data. The dataset is the report's query; lookups are read from
     // their first row (the owner block); calculated fields are computed per
     // row of the dataset.
-    QueryModel& dataset() { return *m_dataset; }
-    const QueryModel& dataset() const { return *m_dataset; }
+    QueryModel& dataset() { return m_external ? *m_external : *m_dataset; }
+    const QueryModel& dataset() const { return m_external ? *m_external : *m_dataset; }
+    // Prints the rows of a dataset owned elsewhere (the grid print): it is
+    // opened only when it is not open yet and never closed by the report.
+    void useExternalDataset(QueryModel* dataset) { m_external = dataset; }
     QueryModel& addLookup(const QString& name, const QString& sql);
     QueryModel* lookup(const QString& name) const;
     using Calculated = std::function<QVariant(const QueryModel& data, int row)>;
@@ -102,6 +105,8 @@ public:
 
     struct Group {
         QString field;
+        // Each group but the first starts on a page of its own.
+        bool newPage = false;
         ReportBand header{ReportBandKind::GroupHeader};
         ReportBand footer{ReportBandKind::GroupFooter};
     };
@@ -133,6 +138,7 @@ private:
     QString m_name;
     QString m_title;
     std::unique_ptr<QueryModel> m_dataset;
+    QueryModel* m_external = nullptr;
     std::vector<std::pair<QString, std::unique_ptr<QueryModel>>> m_lookups;
     QList<QPair<QString, Calculated>> m_calculated;
 };

@@ -1,10 +1,14 @@
 #include "reports/ReportFrame.h"
 
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "reports/ReportDefinition.h"
 
 QString MakerWebAddress()
 {
-    return QStringLiteral("www.varnelt.hu");
+    // The same setting the about box and the "Varnelt honlapja" link read
+    // (periphery/Links), so the footer never names another address.
+    return AppPaths::ini().readString(QStringLiteral("Kapcsolat"), QStringLiteral("Honlap")).trimmed();
 }
 
 QString ProgramName()
@@ -80,6 +84,18 @@ double AddCommonPageFooter(ReportDefinition& report, double top)
         .named(QStringLiteral("QRLabelKod"));
     band.height = qMax(band.height, row2 + line + 0.5);
     return band.height;
+}
+
+void AddColumnHeads(ReportBand& band, double top, std::initializer_list<ReportColumnHead> heads, double width,
+                    double fontSize)
+{
+    for (const ReportColumnHead& c : heads) {
+        ReportElement& e = band.addLabel(QRectF(c.left, top, c.width, 5), QString::fromUtf8(c.text)).bold().size(fontSize);
+        if (c.right)
+            e.right();
+    }
+    band.addLine(QPointF(0, top + 5.5), QPointF(width, top + 5.5), 0.3);
+    band.height = top + 7;
 }
 
 void AddSignaturePlace(ReportBand& band, double left, double top, double width, const QString& caption)

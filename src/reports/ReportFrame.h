@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 class ReportDefinition;
 struct ReportBand;
 
@@ -33,9 +35,22 @@ double AddOwnerBlock(ReportDefinition& report, ReportBand& band, OwnerAddressFor
 // footer, which grows to hold it. Returns the footer's height.
 double AddCommonPageFooter(ReportDefinition& report, double top = 0);
 
+// One column head of a list: left edge and width (mm), text, right-aligned.
+struct ReportColumnHead {
+    double left;
+    double width;
+    const char* text; // UTF-8
+    bool right = false;
+};
+// The column heads in bold at top with a rule under them; the band ends
+// below the rule.
+void AddColumnHeads(ReportBand& band, double top, std::initializer_list<ReportColumnHead> heads, double width,
+                    double fontSize = 8);
+
 // A signature place: the caption centred above a dotted line.
 void AddSignaturePlace(ReportBand& band, double left, double top, double width, const QString& caption);
 
-// The maker's web address printed in every footer and under the mails.
+// The maker's web address printed in every footer and under the mails:
+// the installation's setting "Kapcsolat"/"Honlap", empty when not given.
 QString MakerWebAddress();
 QString ProgramName();

@@ -520,6 +520,11 @@ ReportDocument Layouter::run()
         }
         ReportContext rowContext = m_context;
         rowContext.row = row;
+        bool pageBreak = false;
+        for (int g = level; g < groups && row > 0; ++g)
+            pageBreak = pageBreak || m_report.groups.at(g).newPage;
+        if (pageBreak && !freshColumn())
+            newPage(row);
         if (needed > 0) {
             needed += prepare(m_report.detail, rowContext, m_scratch);
             if (m_y + needed > m_limit + kEpsilon && !freshColumn())

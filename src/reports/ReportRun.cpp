@@ -1,8 +1,10 @@
 #include "reports/ReportRun.h"
 
+#include "base/Services.h"
 #include "platform/SpecialFolder.h"
 #include "reports/ReportCsvExport.h"
 #include "reports/ReportDefinition.h"
+#include "reports/ReportLanguage.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportOutput.h"
 #include "base/Prompter.h"
@@ -10,31 +12,14 @@
 
 #include <QDir>
 
-namespace {
-
-ReportLanguageHook& languageHook()
-{
-    static ReportLanguageHook hook;
-    return hook;
-}
-
-}
-
 ReportCloser::~ReportCloser()
 {
     m_report.close();
 }
 
-void SetReportLanguageHook(ReportLanguageHook hook)
-{
-    languageHook() = std::move(hook);
-}
-
 void ApplyReportLanguage(ReportDefinition& report)
 {
-    report.nameElements();
-    if (languageHook())
-        languageHook()(report);
+    ReportLanguage::apply(report);
 }
 
 QString SuggestedReportCsvFile()

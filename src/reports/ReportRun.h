@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <functional>
-
 class ReportDefinition;
 
 // Closes a report's datasets on every way out of a run.
@@ -19,10 +17,8 @@ private:
     ReportDefinition& m_report;
 };
 
-// Applies the language file to a report before it is opened; the language
-// loader registers itself here.
-using ReportLanguageHook = std::function<void(ReportDefinition& report)>;
-void SetReportLanguageHook(ReportLanguageHook hook);
+// Names the report's elements and applies the language file (or writes it
+// out) before the report is opened; every run of a report calls it.
 void ApplyReportLanguage(ReportDefinition& report);
 
 // The common run of a report, its dataset's parameters already set:

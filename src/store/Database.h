@@ -2,6 +2,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // The one shared connection of a program to its data folder.
 namespace Database {
@@ -19,11 +20,22 @@ inline QString busyMessage()
     return QStringLiteral("Az adatbázison a karbantartó program dolgozik; próbálja újra, amikor végzett.");
 }
 
-// Opens the connection on the data folder. A folder without a database gets
-// one: the whole schema and the starting rows. A file that is damaged or not
-// a database is left untouched and reported through error (the engine's
-// message). demoData asks for the demo store in a newly created database.
-bool open(const QString& dataFolder, QString* error, bool demoData = false);
+enum class Check {
+    Structure, // every table and field of the schema must be in the file
+    None,      // the maintenance tool opens older stores to upgrade them
+};
+
+// Opens the connection on the data folder. A new or empty folder gets a
+// store: the whole schema and the starting rows in one transaction. A
+// missing or empty database file in a folder that holds other files is made
+// anew only when the user says so (missingFileQuestion); otherwise nothing
+// is touched and error tells why. A file that is damaged, not a database,
+// or (with Check::Structure) older than the schema is left untouched and
+// reported through error. demoData asks for the demo store in a newly
+// created database.
+bool open(const QString& dataFolder, QString* error, bool demoData = false, Check check = Check::Structure);
+QString missingFileText(const QString& path);
+QString missingFileQuestion(const QString& path);
 void close();
 bool isOpen();
 QSqlDatabase connection();
@@ -41,6 +53,11 @@ bool configure(QSqlDatabase& db, QString* error);
 
 // True when the database holds no table yet.
 bool isEmpty(QSqlDatabase& db);
-bool createSchema(QSqlDatabase& db, QString* error);
+// Creates every table and index of the schema, inside the caller's
+// transaction.
+bool createTables(QSqlDatabase& db, QString* error);
+// The tables ("cikkszam") and fields ("cikkszam.polc") of the schema that
+// the file lacks; error receives the engine's failure to read it.
+QStringList missingStructure(QSqlDatabase& db, QString* error);
 
 }

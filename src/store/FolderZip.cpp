@@ -1,9 +1,13 @@
 #include "store/FolderZip.h"
 
+#include "store/Database.h"
+#include "store/DatabaseSnapshot.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <zip.h>
 
@@ -18,6 +22,18 @@ QString zipMessage(zip_t* za)
 void progressCallback(zip_t*, double done, void* state)
 {
     (*static_cast<const std::function<void(double)>*>(state))(done);
+}
+
+// The journal is the half of a transaction in progress: the snapshot has
+// the database without it. The seats' lock file is no data either.
+bool isJournal(const QString& relativeName)
+{
+    if (relativeName.compare(Database::seatLockFileName(), Qt::CaseInsensitive) == 0)
+        return true;
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (relativeName.compare(Database::fileName() + QLatin1String(suffix), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 zip_source_t* fileSource(zip_t* za, const QString& path)
@@ -59,14 +75,40 @@ bool zipFolder(const QString& folder, const QString& zipFile, QString* error, co
     }
     zip_error_fini(&ze);
 
+    // The snapshot lies beside the archive until the archive is closed
+    // (the files are read then); that folder has room for the archive.
+    QTemporaryDir scratch(QFileInfo(target).absolutePath() + QStringLiteral("/.kelvora-mentes-XXXXXX"));
+    const QString scratchPath = scratch.isValid() ? QFileInfo(scratch.path()).absoluteFilePath() + QLatin1Char('/') : QString();
+    auto fail = [&](const QString& text) {
+        if (error)
+            *error = text;
+        zip_discard(za);
+        return false;
+    };
+
     QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString path = it.next();
-        if (QFileInfo(path).absoluteFilePath() == target)
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        if (absolute == target || (!scratchPath.isEmpty() && absolute.startsWith(scratchPath)))
             continue;
         const QString name = base.relativeFilePath(path);
-        zip_source_t* src = fileSource(za, path);
+        if (isJournal(name))
+            continue;
+        QString packed = path;
+        if (name.compare(Database::fileName(), Qt::CaseInsensitive) == 0) {
+            if (!scratch.isValid())
+                return fail(scratch.errorString() + QStringLiteral(": ") + QDir::toNativeSeparators(target));
+            const QString copy = scratch.filePath(Database::fileName());
+            QString why;
+            const DatabaseSnapshot::Result r = DatabaseSnapshot::take(path, copy, &why);
+            if (r == DatabaseSnapshot::Result::Taken)
+                packed = copy;
+            else if (r == DatabaseSnapshot::Result::Failed)
+                return fail(why);
+        }
+        zip_source_t* src = fileSource(za, packed);
         if (!src) {
             if (error)
                 *error = zipMessage(za) + QStringLiteral(": ") + QDir::toNativeSeparators(path);

@@ -12,7 +12,9 @@ namespace FolderZip {
 // compression, with paths relative to folder. A file of that name is
 // replaced only when the new archive is complete: on failure the previous
 // file stays as it was, error receives the reason and false is returned.
-// progress, when given, hears the share done (0 to 1) while the archive is
+// The database file goes in as a consistent snapshot under its own name,
+// taken while other seats may be posting; its journal never goes in. A
+// file that is not a database at all is packed as it stands. progress, when given, hears the share done (0 to 1) while the archive is
 // written; a large store takes a while at maximum compression.
 bool zipFolder(const QString& folder, const QString& zipFile, QString* error,
                const std::function<void(double)>& progress = {});

@@ -2,6 +2,7 @@
 
 #include "base/HuFormat.h"
 #include "store/SqlHelpers.h"
+#include "store/SqliteExtensions.h"
 #include "base/ValueHelpers.h"
 
 #include <QSqlError>
@@ -26,6 +27,23 @@ void QueryModel::setSql(const QString& sql)
 
 void QueryModel::setColumns(const QList<GridColumn>& columns)
 {
+    // New titles for the same columns (the language file) keep the rows and
+    // the grid's current row.
+    bool titlesOnly = !m_columns.isEmpty() && columns.size() == m_columns.size();
+    for (int i = 0; titlesOnly && i < columns.size(); ++i) {
+        const GridColumn& a = columns.at(i);
+        const GridColumn& b = m_columns.at(i);
+        titlesOnly = a.field == b.field && a.format == b.format && a.width == b.width && a.alignment == b.alignment;
+    }
+    if (titlesOnly) {
+        for (int i = 0; i < columns.size(); ++i) {
+            if (columns.at(i).title != m_columns.at(i).title) {
+                m_columns[i].title = columns.at(i).title;
+                Q_EMIT headerDataChanged(Qt::Horizontal, i, i);
+            }
+        }
+        return;
+    }
     beginResetModel();
     m_columns = columns;
     m_columnFields.clear();
@@ -53,14 +71,6 @@ int QueryModel::fieldIndex(const QString& name) const
 }
 
 namespace {
-
-sqlite3* handleOf(const QSqlDatabase& db)
-{
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(v.constData());
-}
 
 // The type a declared column type gives, as Qt's SQLite driver reads it.
 QMetaType::Type declaredType(const char* decl)
@@ -128,112 +138,212 @@ void bind(sqlite3_stmt* st, int index, const QVariant& v)
     }
 }
 
-struct Statement {
-    sqlite3_stmt* st = nullptr;
-    ~Statement() { sqlite3_finalize(st); }
-};
 
+
+}
+
+void QueryModel::prepareStatement()
+{
+    // Straight from SQLite: a list of many thousand rows opens at the pace
+    // of the engine's own reading, without a driver between.
+    m_handle = SqliteExtensions::nativeHandle(Database::connection());
+    if (!m_handle)
+        throw SqlError(QStringLiteral("Az adatbázis nincs megnyitva."), sql());
+    const QByteArray text = sql().toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK || !st) {
+        const int code = sqlite3_errcode(m_handle);
+        const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
+        sqlite3_finalize(st);
+        throw SqlError::fromEngine(code, message, sql());
+    }
+    m_reading = st;
+    for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it) {
+        const int index = sqlite3_bind_parameter_index(st, (QLatin1Char(':') + it.key()).toUtf8().constData());
+        if (index > 0)
+            bind(st, index, it.value());
+    }
+    const int n = sqlite3_column_count(st);
+    m_fieldNames.clear();
+    m_fieldTypes.clear();
+    for (int i = 0; i < n; ++i) {
+        m_fieldNames << QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* decl = sqlite3_column_decltype(st, i);
+        m_fieldTypes << (decl && *decl ? declaredType(decl) : QMetaType::UnknownType);
+    }
+    m_firstRow = true;
+}
+
+int QueryModel::stepRows(int maxRows)
+{
+    sqlite3_stmt* st = m_reading;
+    if (!st)
+        return 0;
+    const int n = int(m_fieldNames.size());
+    int read = 0;
+    while (maxRows < 0 || read < maxRows) {
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_DONE) {
+            finishStatement();
+            break;
+        }
+        if (rc != SQLITE_ROW) {
+            const int code = sqlite3_errcode(m_handle);
+            const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
+            // The rows read so far stay; the statement does not.
+            m_cells.resize(qsizetype(m_rowCount + read) * n);
+            finishStatement();
+            throw SqlError::fromEngine(code, message, sql());
+        }
+        for (int i = 0; i < n; ++i) {
+            const int type = sqlite3_column_type(st, i);
+            if (m_firstRow && m_fieldTypes[i] == QMetaType::UnknownType)
+                m_fieldTypes[i] = storedType(type);
+            Cell c;
+            switch (type) {
+            case SQLITE_INTEGER:
+                c.kind = Cell::Integer;
+                c.integer = sqlite3_column_int64(st, i);
+                break;
+            case SQLITE_FLOAT:
+                c.kind = Cell::Real;
+                c.real = sqlite3_column_double(st, i);
+                break;
+            case SQLITE_NULL:
+                c.offset = 0;
+                break;
+            default: {
+                const bool blob = type == SQLITE_BLOB;
+                const char* bytes = blob ? static_cast<const char*>(sqlite3_column_blob(st, i))
+                                         : reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                c.kind = blob ? Cell::Blob : Cell::Text;
+                c.length = quint32(sqlite3_column_bytes(st, i));
+                c.offset = quint64(m_text.size());
+                m_text.append(bytes, c.length);
+            }
+            }
+            m_cells.append(c);
+        }
+        m_firstRow = false;
+        ++read;
+    }
+    return read;
+}
+
+void QueryModel::finishStatement()
+{
+    if (m_reading) {
+        sqlite3_finalize(m_reading);
+        m_reading = nullptr;
+    }
+}
+
+void QueryModel::inferComputedTypes()
+{
+    // Computed columns have no declared type: take it from the values.
+    const int n = int(m_fieldNames.size());
+    for (int i = 0; i < n; ++i) {
+        if (m_fieldTypes[i] != QMetaType::QString && m_fieldTypes[i] != QMetaType::UnknownType)
+            continue;
+        for (int r = 0; r < m_rowCount; ++r) {
+            const Cell& c = m_cells.at(qsizetype(r) * n + i);
+            if (c.kind == Cell::Null)
+                continue;
+            if (c.kind == Cell::Integer)
+                m_fieldTypes[i] = QMetaType::LongLong;
+            else if (c.kind == Cell::Real)
+                m_fieldTypes[i] = QMetaType::Double;
+            break;
+        }
+    }
+}
+
+QueryModel::~QueryModel()
+{
+    finishStatement();
 }
 
 void QueryModel::open()
 {
+    start(-1);
+}
+
+void QueryModel::openIncremental(int firstRows)
+{
+    start(qMax(1, firstRows));
+}
+
+void QueryModel::start(int firstRows)
+{
     beginResetModel();
+    finishStatement();
     m_cells.clear();
     m_text.clear();
     m_rowCount = 0;
     m_open = false;
     try {
-        // Straight from SQLite: a list of many thousand rows opens at the
-        // pace of the engine's own reading, without a driver between.
-        QSqlDatabase db = Database::connection();
-        sqlite3* h = handleOf(db);
-        if (!h)
-            throw SqlError(QStringLiteral("Az adatbázis nincs megnyitva."), sql());
-        const QByteArray text = sql().toUtf8();
-        Statement stmt;
-        if (sqlite3_prepare_v2(h, text.constData(), int(text.size()), &stmt.st, nullptr) != SQLITE_OK || !stmt.st)
-            throw SqlError(QString::fromUtf8(sqlite3_errmsg(h)), sql());
-        for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it) {
-            const int index = sqlite3_bind_parameter_index(stmt.st, (QLatin1Char(':') + it.key()).toUtf8().constData());
-            if (index > 0)
-                bind(stmt.st, index, it.value());
-        }
-        const int n = sqlite3_column_count(stmt.st);
-        m_fieldNames.clear();
-        m_fieldTypes.clear();
-        for (int i = 0; i < n; ++i) {
-            m_fieldNames << QString::fromUtf8(sqlite3_column_name(stmt.st, i));
-            const char* decl = sqlite3_column_decltype(stmt.st, i);
-            m_fieldTypes << (decl && *decl ? declaredType(decl) : QMetaType::UnknownType);
-        }
-        bool first = true;
-        for (;;) {
-            const int rc = sqlite3_step(stmt.st);
-            if (rc == SQLITE_DONE)
-                break;
-            if (rc != SQLITE_ROW)
-                throw SqlError(QString::fromUtf8(sqlite3_errmsg(h)), sql());
-            for (int i = 0; i < n; ++i) {
-                const int type = sqlite3_column_type(stmt.st, i);
-                if (first && m_fieldTypes[i] == QMetaType::UnknownType)
-                    m_fieldTypes[i] = storedType(type);
-                Cell c;
-                switch (type) {
-                case SQLITE_INTEGER:
-                    c.kind = Cell::Integer;
-                    c.integer = sqlite3_column_int64(stmt.st, i);
-                    break;
-                case SQLITE_FLOAT:
-                    c.kind = Cell::Real;
-                    c.real = sqlite3_column_double(stmt.st, i);
-                    break;
-                case SQLITE_NULL:
-                    c.offset = 0;
-                    break;
-                default: {
-                    const bool blob = type == SQLITE_BLOB;
-                    const char* bytes = blob ? static_cast<const char*>(sqlite3_column_blob(stmt.st, i))
-                                             : reinterpret_cast<const char*>(sqlite3_column_text(stmt.st, i));
-                    c.kind = blob ? Cell::Blob : Cell::Text;
-                    c.length = quint32(sqlite3_column_bytes(stmt.st, i));
-                    c.offset = quint64(m_text.size());
-                    m_text.append(bytes, c.length);
-                }
-                }
-                m_cells.append(c);
-            }
-            first = false;
-            ++m_rowCount;
-        }
-        // Computed columns have no declared type: take it from the values.
-        for (int i = 0; i < n; ++i) {
-            if (m_fieldTypes[i] != QMetaType::QString && m_fieldTypes[i] != QMetaType::UnknownType)
-                continue;
-            for (int r = 0; r < m_rowCount; ++r) {
-                const Cell& c = m_cells.at(qsizetype(r) * n + i);
-                if (c.kind == Cell::Null)
-                    continue;
-                if (c.kind == Cell::Integer)
-                    m_fieldTypes[i] = QMetaType::LongLong;
-                else if (c.kind == Cell::Real)
-                    m_fieldTypes[i] = QMetaType::Double;
-                break;
-            }
-        }
+        prepareStatement();
+        m_rowCount = stepRows(firstRows);
+        inferComputedTypes();
         m_columnFields.clear();
         for (const GridColumn& c : m_columns)
             m_columnFields << fieldIndex(c.field);
         m_open = true;
     } catch (...) {
+        finishStatement();
+        m_cells.clear();
+        m_text.clear();
+        m_rowCount = 0;
         endResetModel();
         throw;
     }
     endResetModel();
 }
 
+bool QueryModel::readMore(int rows)
+{
+    if (!m_reading)
+        return false;
+    int read = 0;
+    QString failure;
+    try {
+        read = stepRows(rows);
+    } catch (const SqlError& e) {
+        failure = e.message();
+        read = int(m_cells.size() / qMax<qsizetype>(1, m_fieldNames.size())) - m_rowCount;
+    }
+    if (read > 0) {
+        beginInsertRows(QModelIndex(), m_rowCount, m_rowCount + read - 1);
+        m_rowCount += read;
+        endInsertRows();
+    }
+    if (!m_reading)
+        inferComputedTypes();
+    if (!failure.isEmpty())
+        throw SqlError(failure, sql());
+    return m_reading != nullptr;
+}
+
+bool QueryModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && m_reading != nullptr;
+}
+
+void QueryModel::fetchMore(const QModelIndex& parent)
+{
+    if (parent.isValid())
+        return;
+    try {
+        readMore(2000);
+    } catch (const SqlError& e) {
+        Q_EMIT readFailed(e.message());
+    }
+}
+
 void QueryModel::close()
 {
     beginResetModel();
+    finishStatement();
     m_cells.clear();
     m_cells.squeeze();
     m_text.clear();

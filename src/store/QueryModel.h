@@ -11,6 +11,9 @@
 
 #include <functional>
 
+struct sqlite3;
+struct sqlite3_stmt;
+
 // One column a list shows: the field, its title, its display format
 // ("### ### ##0", "00000", empty for plain) and its width in pixels
 // (0 = let the view decide).
@@ -34,6 +37,7 @@ class QueryModel : public QAbstractTableModel
     Q_OBJECT
 public:
     explicit QueryModel(QObject* parent = nullptr);
+    ~QueryModel() override;
 
     void setSql(const QString& sql);
     void setSqlLines(const QStringList& lines) { m_lines = lines; }
@@ -50,6 +54,20 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_open; }
+
+    // For a result of any size (the free query): runs the statement and
+    // reads only its first rows; the rest follow with readMore(), or when a
+    // view scrolls to the end (fetchMore). Until the last row is read the
+    // statement keeps a read lock on the database, so the caller reads on
+    // steadily or closes. Throws SqlError.
+    void openIncremental(int firstRows = 200);
+    // Reads up to rows more rows (all when negative); true while rows are
+    // left. Throws SqlError, and the reading stops.
+    bool readMore(int rows);
+    void readAll() { readMore(-1); }
+    bool isReading() const { return m_reading != nullptr; }
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
 
     int fieldCount() const { return int(m_fieldNames.size()); }
     QString fieldName(int field) const { return m_fieldNames.value(field); }
@@ -76,6 +94,10 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+Q_SIGNALS:
+    // A row read on a view's request failed; the reading has stopped.
+    void readFailed(const QString& message);
+
 private:
     int fieldOfColumn(int column) const;
     // One value as read: numbers in place, text as a stretch of m_text
@@ -93,6 +115,14 @@ private:
     };
     const Cell& cell(int row, int field) const { return m_cells.at(qsizetype(row) * m_fieldNames.size() + field); }
     QVariant toVariant(const Cell& c, int field) const;
+    // Runs the statement and reads firstRows rows (all when negative).
+    void start(int firstRows);
+    void prepareStatement();
+    // Appends up to maxRows rows (all when negative) to m_cells and returns
+    // how many; ends the statement after its last row.
+    int stepRows(int maxRows);
+    void finishStatement();
+    void inferComputedTypes();
 
     QStringList m_lines;
     QHash<QString, QVariant> m_params;
@@ -106,4 +136,7 @@ private:
     QVector<int> m_columnFields;
     CellStyler m_styler;
     bool m_open = false;
+    sqlite3* m_handle = nullptr;
+    sqlite3_stmt* m_reading = nullptr; // the statement still being read
+    bool m_firstRow = true;
 };

@@ -35,7 +35,10 @@ QList<Table> build()
                A("ugyfel_nev", 50), N("nyito"), N("db"), N("zaro"), N("kiadva"), A("torol", 1), N("ar"),
                D("datum"), A("gysz", 50)},
               {"cikkkarton"},
-              {by("idx_cikkszam", {"cikkszam"})}});
+              // One item's card in ledger order, and the last number of a
+              // type (the inventory corrections count their own).
+              {Index{"idx_cikkszam", {"cikkszam", "cikkkarton"}, IO::Plain},
+               Index{"idx_prntip_mozgas", {"prntip", "mozgas"}, IO::Plain}}});
     t.append({"cikkszam",
               {A("cikkszam", 25), A("cikkszam_nev", 50), A("mert", 7), I("nyilv_ar"), I("keszlet"), L("fogyo"),
                I("minkeszlet"), I("beszallito"), M("megjegyzes"), L("torolve"), A("vangysz", 1), M("gysz"),
@@ -57,10 +60,11 @@ QList<Table> build()
               {Auto("dolgozo_cikkszam"), I("dolgozo"), A("cikkszam", 25), I("db"), M("gysz")},
               {"dolgozo_cikkszam"},
               {Index{"idx_dolgozo_cikkszam", {"dolgozo", "cikkszam"}, IO::Plain},
-               // Every posted line sums the holdings of its item, and every
+               // "Kinél van?" reads the holders of one item, every posted line
+               // sums them (covered, the count is in the index), and every
                // posting deletes the holdings that fell to zero: without these
-               // both read the whole table.
-               by("idx_cikkszam", {"cikkszam", "db"}),
+               // each reads the whole table.
+               Index{"idx_cikkszam", {"cikkszam", "db"}, IO::Plain},
                Index{"idx_nulla", {"db"}, IO::Plain, "db=0"}}});
     t.append({"felhasznalo",
               {A("felhasznalo", 15), A("jelszo", 15), A("iras", 1), A("olvasas", 1), A("rendszergazda", 1),
@@ -71,7 +75,8 @@ QList<Table> build()
               {A("gysz", 50), A("cikkszam", 25), D("dat_be"), I("beszallito"), I("dolgozo"), A("kiadva", 1),
                D("dat_kiadva"), A("torolve", 1), D("dat_torolve")},
               {"gysz"},
-              {by("idx_cikkszam", {"cikkszam"}), by("idx_dolgozo", {"dolgozo", "cikkszam"})}});
+               // The pieces of an item at one holder, and all pieces of a holder.
+               {Index{"idx_cikkszam_dolgozo", {"cikkszam", "dolgozo"}, IO::Plain}, by("idx_dolgozo", {"dolgozo"})}});
     t.append({"kategoria", {A("kategoria", 10), A("kategoria_nev", 30)}, {"kategoria"}, {}});
     t.append({"leltarkorr",
               {Auto("sorszam"), I("mozgas"), A("cikkszam", 25), D("datum"), N("db"), M("megjegyzes")},

@@ -1,9 +1,13 @@
 #include "store/SqlHelpers.h"
 
+#include "base/TextHelpers.h"
 #include "base/ValueHelpers.h"
+#include "store/LockWait.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 SqlError::SqlError(const QString& message, const QString& sql)
     : std::runtime_error(message.toStdString())
@@ -12,11 +16,113 @@ SqlError::SqlError(const QString& message, const QString& sql)
 {
 }
 
+SqlError::SqlError(const QSqlError& error, const QString& sql)
+    : SqlError(error.text(), sql)
+{
+    m_code = EngineErrorCode(error);
+    const QString engineText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    const QString explanation = EngineExplanation(m_code, engineText);
+    if (!explanation.isEmpty())
+        m_message = explanation + QStringLiteral("\r\n") + engineText;
+}
+
+SqlError SqlError::fromEngine(int code, const QString& engineText, const QString& sql)
+{
+    SqlError e(EngineErrorText(code, engineText), sql);
+    e.m_code = code & 0xff;
+    return e;
+}
+
+bool SqlError::isEnvironmental() const
+{
+    switch (m_code) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+        return true;
+    default:
+        return m_code == SQLITE_ERROR && m_message.startsWith(OutdatedStructureText());
+    }
+}
+
+QString SaveErrorText(const SqlError& error)
+{
+    if (error.isEnvironmental())
+        return error.message();
+    return QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + error.message();
+}
+
+int EngineErrorCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? (code & 0xff) : 0;
+}
+
+QString EngineErrorText(int code, const QString& engineText)
+{
+    const QString text = EngineExplanation(code, engineText);
+    return text.isEmpty() ? engineText : text + QStringLiteral("\r\n") + engineText;
+}
+
+QString EngineExplanation(int code, const QString& engineText)
+{
+    QString text;
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        text = LockWait::takeCancelled()
+            ? QStringLiteral("A művelet megszakítva: az adatbázist egy másik gép írta. Semmi sem változott.")
+            : QStringLiteral("Az adatbázist egy másik gép foglalta, ezért a művelet nem sikerült. "
+                             "Próbálja újra egy kis idő múlva.");
+        break;
+    case SQLITE_READONLY:
+        text = QStringLiteral("Az adatbázis nem írható: a mappa vagy a file csak olvasható, vagy nincs hozzá írási jog.");
+        break;
+    case SQLITE_FULL:
+        text = QStringLiteral("Betelt a lemez, az adatbázisba nem fér több adat. A művelet nem sikerült.");
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        text = QStringLiteral("Az adatbázis file sérült. Ne dolgozzon tovább vele; javítsa a karbantartó programmal, "
+                              "vagy állítsa vissza egy mentésből.");
+        break;
+    case SQLITE_IOERR:
+        text = QStringLiteral("Az adatbázis file olvasása vagy írása nem sikerült (lemez- vagy hálózati hiba).");
+        break;
+    case SQLITE_CANTOPEN:
+        text = QStringLiteral("Az adatbázis file nem nyitható meg.");
+        break;
+    default:
+        if (engineText.contains(QLatin1String("no such table")) || engineText.contains(QLatin1String("no such column"))
+            || engineText.contains(QLatin1String("has no column named")))
+            text = OutdatedStructureText();
+        break;
+    }
+    return text;
+}
+
 QString SqlQuote(const QString& text)
 {
     QString t = text;
     t.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString SqlLikeContains(const QString& text)
+{
+    QString escaped;
+    for (QChar c : SearchText(text).toUpper()) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return SqlQuote(QLatin1Char('%') + escaped + QLatin1Char('%')) + QStringLiteral(" ESCAPE '\\'");
 }
 
 QString SqlDateLiteral(const QDate& date)
@@ -60,15 +166,15 @@ QSqlQuery RunSql(const QString& sql, const QVariantList& params, QSqlDatabase db
     q.setForwardOnly(true);
     if (params.isEmpty()) {
         if (!q.exec(sql))
-            throw SqlError(q.lastError().text(), sql);
+            throw SqlError(q.lastError(), sql);
         return q;
     }
     if (!q.prepare(sql))
-        throw SqlError(q.lastError().text(), sql);
+        throw SqlError(q.lastError(), sql);
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params.at(i));
     if (!q.exec())
-        throw SqlError(q.lastError().text(), sql);
+        throw SqlError(q.lastError(), sql);
     return q;
 }
 

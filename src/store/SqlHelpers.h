@@ -12,23 +12,58 @@
 
 #include "store/Database.h"
 
+class QSqlError;
+
 // A failed database operation. Callers catch it where the operation began,
 // show the message in an error box and abandon the operation.
 class SqlError : public std::runtime_error
 {
 public:
     explicit SqlError(const QString& message, const QString& sql = QString());
+    // The engine's failure, told in Hungarian (EngineErrorText).
+    SqlError(const QSqlError& error, const QString& sql);
+    static SqlError fromEngine(int code, const QString& engineText, const QString& sql);
+
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
+    // SQLite's primary result code; 0 when the failure is not the engine's.
+    int code() const { return m_code; }
+    // The cause lies outside the user's input (another seat's lock, a
+    // read-only folder, a full disk, a damaged file, an older structure):
+    // windows do not blame the input for it, and keep it.
+    bool isEnvironmental() const;
 
 private:
     QString m_message;
     QString m_sql;
+    int m_code = 0;
 };
+
+// The engine's failure explained in Hungarian, the engine's own text on a
+// line after it for support. Texts the engine gives for input (a key
+// already taken, a missing value) are returned as they stand.
+QString EngineErrorText(int code, const QString& engineText);
+// The Hungarian explanation alone; empty for the texts kept as they stand.
+QString EngineExplanation(int code, const QString& engineText);
+inline QString OutdatedStructureText()
+{
+    return QStringLiteral("Az adatbázis szerkezete régebbi, mint a programé. "
+                          "Futtassa a karbantartó program Verzióváltás funkcióját.");
+}
+// The message of a failed save in an editor: "Hiányos, vagy hibás
+// adatmegadás" before the reason, unless the cause lies outside the input.
+QString SaveErrorText(const SqlError& error);
+// The primary result code of a failure of the Qt driver.
+int EngineErrorCode(const QSqlError& error);
 
 // --- SQL literals: the only way user text enters SQL besides bound parameters.
 // The text in apostrophes, every apostrophe inside doubled.
 QString SqlQuote(const QString& text);
+// A LIKE pattern that finds the text anywhere, as a quoted literal with its
+// ESCAPE clause: "%" and "_" typed in the text are plain letters, control
+// characters are dropped. Compare it with the column in capitals
+// (UPPER(col) LIKE ...); the text is put in capitals here.
+QString SqlLikeContains(const QString& text);
 // A date as a quoted literal in the form the store keeps: '2024-03-15'.
 QString SqlDateLiteral(const QDate& date);
 // The shortest decimal form with "." as decimal point: 2.5, 3, -0.25.

@@ -109,7 +109,7 @@ bool registerOnHandle(sqlite3* h)
 }
 
 #ifndef KELVORA_SQLITE_EXTENSION
-sqlite3* handleOf(QSqlDatabase& db)
+sqlite3* handleOf(const QSqlDatabase& db)
 {
     const QVariant v = db.driver()->handle();
     if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
@@ -148,6 +148,11 @@ bool registerOn(QSqlDatabase& db)
 {
     sqlite3* h = handleOf(db);
     return h && registerOnHandle(h);
+}
+
+sqlite3* nativeHandle(const QSqlDatabase& db)
+{
+    return handleOf(db);
 }
 
 int compareHungarian(const QString& a, const QString& b)

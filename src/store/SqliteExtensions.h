@@ -2,6 +2,7 @@
 
 class QSqlDatabase;
 class QString;
+struct sqlite3;
 
 // Functions and collation every connection gets: SQLite's own upper() and
 // lower() fold only ASCII, so UPPER(cikkszam_nev) LIKE '%FÚR%' would miss
@@ -9,6 +10,8 @@ class QString;
 // (Á beside A, Ö after O) without regard to case.
 namespace SqliteExtensions {
 bool registerOn(QSqlDatabase& db);
+// The SQLite handle under a Qt connection, null when it is not SQLite.
+sqlite3* nativeHandle(const QSqlDatabase& db);
 // Compares two texts as the HU_CI collation does (<0, 0, >0).
 int compareHungarian(const QString& a, const QString& b);
 // Compares the start of text with prefix on the letters alone (case and

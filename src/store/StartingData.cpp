@@ -1,5 +1,7 @@
 #include "store/StartingData.h"
 
+#include "base/Services.h"
+
 #include <QDate>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -7,8 +9,6 @@
 
 namespace StartingData {
 namespace {
-StartingData::DemoMovementsFn g_demoMovements = nullptr;
-
 bool run(QSqlDatabase& db, const QString& sql, const QVariantList& params, QString* error)
 {
     QSqlQuery q(db);
@@ -65,23 +65,14 @@ bool basicRows(QSqlDatabase& db, QString* error)
 }
 }
 
-void setDemoMovements(DemoMovementsFn fn)
+bool insertRows(QSqlDatabase& db, QString* error, bool demo)
 {
-    g_demoMovements = fn;
+    return basicRows(db, error) && (!demo || insertDemoMasterData(db, error));
 }
 
-bool insert(QSqlDatabase& db, QString* error, bool demo)
+bool insertDemoMovements(QSqlDatabase& db, QString* error)
 {
-    if (!run(db, QStringLiteral("BEGIN IMMEDIATE"), {}, error))
-        return false;
-    const bool ok = basicRows(db, error) && (!demo || insertDemoMasterData(db, error));
-    if (!ok || !run(db, QStringLiteral("COMMIT"), {}, error)) {
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return false;
-    }
-    if (demo && g_demoMovements)
-        return g_demoMovements(db, error);
-    return true;
+    return !services().demoMovements || services().demoMovements(db, error);
 }
 
 bool insertDemoMasterData(QSqlDatabase& db, QString* error)

@@ -9,15 +9,15 @@ namespace StartingData {
 
 // One row each in beallit, mail and tulajdonos, the movement types, a few
 // reasons and the common units. With demo, also the demo master data.
-bool insert(QSqlDatabase& db, QString* error, bool demo);
+// Runs inside the caller's transaction, the one that creates the tables: a
+// store never exists without its starting rows.
+bool insertRows(QSqlDatabase& db, QString* error, bool demo);
+// The demo store's movements, posted after the store is committed.
+bool insertDemoMovements(QSqlDatabase& db, QString* error);
 
 // The demo store's master data: plants, shifts, positions, suppliers,
-// categories, items, workers and a group.
+// categories, items, workers and a group. With demo, insert() then posts
+// the demo movements through the services record's demoMovements slot.
 bool insertDemoMasterData(QSqlDatabase& db, QString* error);
-
-// Hook for the demo store's movements, which are posted through the posting
-// engine once its code is linked in; it sets this at start.
-using DemoMovementsFn = bool (*)(QSqlDatabase& db, QString* error);
-void setDemoMovements(DemoMovementsFn fn);
 
 }

@@ -1,7 +1,10 @@
+#include "base/Services.h"
 #include "base/TBeall.h"
+#include "app/ui/ServiceHooks.h"
 #include "app/ui/Tfrm_Keres.h"
 #include "app/ui/Tfrm_Main.h"
 #include "periphery/ui/ArchiveDatabase.h"
+#include "reports/RecordingReportOutput.h"
 #include "base/AppPaths.h"
 #include "store/Database.h"
 #include "base/IniFile.h"
@@ -11,6 +14,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
+#include <utility>
 #include <QAction>
 #include <QApplication>
 #include <QDate>
@@ -18,8 +22,12 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <QScopeGuard>
 #include <QWheelEvent>
 
 #include <memory>
@@ -103,7 +111,7 @@ private Q_SLOTS:
         QCOMPARE(Beall().felhasznalo, QStringLiteral("Rendszergazda"));
         // Targets that do not exist yet are offered disabled; the built ones work.
         QVERIFY(w.action("aKiad")->isEnabled());
-        QVERIFY(!w.action("aBeallit")->isEnabled());
+        QVERIFY(!w.action("aSQL")->isEnabled());
         QVERIFY(w.action("aArchival")->isEnabled());
         QVERIFY(w.action("aMe")->isEnabled());
         QVERIFY(w.action("aCikktorzs")->isChecked());
@@ -364,6 +372,68 @@ private Q_SLOTS:
         QVERIFY(opened);
     }
 
+    // The kind question of a new issue presets the kind the workers panel
+    // shows; every service is installed once the main window exists.
+    void kindQuestionFollowsTheWorkersPanel()
+    {
+        Tfrm_Main& w = *m_main;
+        const Services saved = services();
+        const auto restore = qScopeGuard([&saved] { services() = saved; });
+        InstallServices();
+        QVERIFY2(MissingServices().isEmpty(), qPrintable(MissingServices().join(QStringLiteral(", "))));
+        w.switchPanel(1);
+        for (const bool groups : {true, false}) {
+            w.runAction(groups ? "aCsoportSzur" : "aDolgozoSzur");
+            QCOMPARE(w.groupMode(), groups);
+            QString preset;
+            QTimer::singleShot(0, [&preset] {
+                QWidget* d = QApplication::activeModalWidget();
+                if (!d)
+                    return;
+                for (const char* name : {"rbDolgozo", "rbCsoport"})
+                    if (auto* b = d->findChild<QRadioButton*>(QString::fromLatin1(name)); b && b->isChecked())
+                        preset = b->text();
+                d->findChild<QPushButton*>(QStringLiteral("btnMegsem"))->click();
+            });
+            w.runAction("aKiad");
+            QCOMPARE(preset, groups ? QStringLiteral("Csoport") : QStringLiteral("Dolgozó"));
+        }
+        QCOMPARE(QueryInt(QStringLiteral("SELECT COUNT(*) FROM mozgas")), 0);
+    }
+
+    // The print commands choose by panel: the stock list with its output
+    // choice on the store, the current holder's tools directly on the
+    // workers panel. The free query is for administrators.
+    void printCommandsByPanel()
+    {
+        Tfrm_Main& w = *m_main;
+        RecordingReportOutput output;
+        output.choice = 0;
+        w.runAction("aNyomtat");
+        w.runAction("aNyomtatKep");
+        QCOMPARE(output.choiceAsked, 2);
+        QCOMPARE(output.previewed.size(), 2);
+        QCOMPARE(output.previewed.first().name, QStringLiteral("qrKeszlet"));
+
+        const int brigade = workerId(QStringLiteral("Karbantartó brigád"));
+        ExecSql(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (%1, 'KALAPACS-500', 1)").arg(brigade));
+        w.switchPanel(1);
+        w.SetWorkerMode(true);
+        QVERIFY(w.activeWorkerGrid()->locate(QStringLiteral("dolgozo"), brigade));
+        QCOMPARE(w.currentWorker(), brigade);
+        w.runAction("aNyomtat");
+        QCOMPARE(output.choiceAsked, 2);
+        QCOMPARE(output.printed.size(), 1);
+        QCOMPARE(output.printed.first().name, QStringLiteral("qrSzerszamDolgnal"));
+        const QStringList texts = output.printed.first().pageTexts(0);
+        QVERIFY(texts.contains(QStringLiteral("Karbantartó brigád")));
+        QVERIFY(texts.contains(QStringLiteral("KALAPACS-500")));
+
+        Beall().rendszergazda = false;
+        m_prompter->expectError(QStringLiteral("Nincs jogosultság a művelethez."));
+        w.runAction("aSQL");
+    }
+
     void fontSizeStaysBetweenEightAndTen()
     {
         Tfrm_Main& w = *m_main;
@@ -433,7 +503,7 @@ private Q_SLOTS:
         const QString target = QDir(out.path()).filePath(QStringLiteral("mentes.zip"));
         QString proposed;
         bool connectionClosed = false;
-        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString& file) {
+        const auto previous = std::exchange(services().archiveFileChooser, [&](QWidget*, const QString& file) {
             proposed = file;
             connectionClosed = !Database::isOpen() && !w.storeQuery()->isOpen();
             return target;
@@ -441,7 +511,7 @@ private Q_SLOTS:
         AppPaths::ini().deleteKey(QStringLiteral("Archive"), QStringLiteral("LastArchive"));
         w.switchPanel(2);
         w.runAction("aArchival");
-        SetArchiveFileChooser(previous);
+        services().archiveFileChooser = previous;
         QVERIFY(connectionClosed);
         QVERIFY(QFileInfo::exists(target));
         QVERIFY(proposed.endsWith(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")) + QStringLiteral(".zip")));

@@ -1,3 +1,4 @@
+#include "base/Services.h"
 #include "base/TBeall.h"
 #include "app/ui/Tfrm_Main.h"
 #include "movements/DemoMovements.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
     void firstStartOpensTheDemoStore()
     {
         TestFolder folder;
-        RegisterDemoMovements();
+        services().demoMovements = PostDemoMovements;
         IniFile& ini = AppPaths::ini();
         ini.writeInteger(QStringLiteral("Defaults"), QStringLiteral("FontSize"), 10);
         ini.writeBool(QStringLiteral("Defaults"), QStringLiteral("Group"), true);

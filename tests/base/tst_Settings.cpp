@@ -2,13 +2,32 @@
 #include "base/CodePage.h"
 #include "store/DatabaseList.h"
 #include "base/IniFile.h"
+#include "base/TBeall.h"
 #include "base/WindowPlacement.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+
+
+namespace {
+
+// Every per-seat field of the record, as "name=value", for comparing two.
+QStringList seatFields(const TBeall& b)
+{
+    const auto f = [](bool v) { return QString(v ? "1" : "0"); };
+    return {"pdfPrinter=" + b.pdfPrinter, "pdfPath=" + b.pdfPath, "cfLocFile=" + b.cfLocFile, "cfHttp=" + b.cfHttp,
+            "cfLocal=" + b.cfLocal, "cfSeparator=" + QString::number(b.cfSeparator), "htmlPath=" + b.htmlPath,
+            "archivePath=" + b.archivePath, "csoportElol=" + f(b.csoportElol), "fontSize=" + QString::number(b.fontSize),
+            "langForms=" + f(b.langForms), "langReports=" + f(b.langReports), "langFile=" + b.langFile,
+            "showPicture=" + f(b.showPicture), "showWorkerPanel=" + f(b.showWorkerPanel)};
+}
+
+}
 
 // The settings file and the database list kept in it.
 class TestSettings : public QObject
@@ -44,6 +63,49 @@ private Q_SLOTS:
         f.close();
         IniFile ini(file);
         QCOMPARE(ini.readString("Adatbazis", "ConStr1"), QString::fromUtf8("1. Éles adatbázis;D:\\Szerszám;"));
+    }
+
+    // A file saved as "Unicode" by Notepad keeps its database list, and a
+    // change is written back in the file's own encoding.
+    void fileWithByteOrderMark_data()
+    {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE") << int(QStringConverter::Utf16LE);
+        QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF") << int(QStringConverter::Utf16BE);
+        QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF") << int(QStringConverter::Utf8);
+    }
+    void fileWithByteOrderMark()
+    {
+        QFETCH(QByteArray, mark);
+        QFETCH(int, encoding);
+        TestFolder folder;
+        const QString text = QString::fromUtf8("[Adatbazis]\r\nConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n"
+                                               "ConStr2=2. Telephely;\\\\szerver\\raktár;\r\n[Main]\r\nFontSize=9\r\n");
+        QStringEncoder encoder{QStringConverter::Encoding(encoding)};
+        {
+            QFile f(folder.path("Kelvora.ini"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(mark + QByteArray(encoder.encode(text)));
+        }
+        IniFile& ini = AppPaths::ini();
+        ini.reload();
+        DatabaseList::prepare(ini, AppPaths::rootFolder());
+        QCOMPARE(DatabaseList::rawEntries(ini),
+                 (QStringList{QString::fromUtf8("1. Éles adatbázis;D:\\Szerszám;"),
+                              QString::fromUtf8("2. Telephely;\\\\szerver\\raktár;")}));
+        ini.writeInteger("Main", "FontSize", 10);
+
+        QFile f(folder.path("Kelvora.ini"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        QVERIFY(bytes.startsWith(mark));
+        QStringDecoder decoder{QStringConverter::Encoding(encoding)};
+        const QString back = decoder.decode(bytes.mid(mark.size()));
+        QVERIFY(!decoder.hasError());
+        QVERIFY(back.contains(QString::fromUtf8("ConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n")));
+        QVERIFY(back.contains("FontSize=10\r\n"));
+        QVERIFY(!back.contains("ConStr3"));
     }
 
     void firstStartWritesDefaultsAgainAfterAllDeleted()
@@ -100,6 +162,53 @@ private Q_SLOTS:
         AppPaths::prepareFolders();
         for (const char* name : {"Data", "Archiv", "Lang", "Kepek"})
             QVERIFY2(QDir(folder.path(name)).exists(), name);
+    }
+
+    void aFileWithoutKeysGivesEveryDefault()
+    {
+        QTemporaryDir dir;
+        IniFile ini(dir.filePath("Kelvora.ini"));
+        TBeall b;
+        b.pdfPrinter = "left over";
+        b.fontSize = 8;
+        LoadSettings(ini, dir.path(), b);
+        TBeall expected;
+        expected.archivePath = QDir::toNativeSeparators(dir.filePath("Archiv"));
+        expected.htmlPath = QDir::toNativeSeparators(dir.filePath("Html"));
+        QCOMPARE(seatFields(b), seatFields(expected));
+    }
+
+    void everyKeyOfTheRecordRoundTrips()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Kelvora.ini");
+        QDir(dir.path()).mkdir("pdf");
+        TBeall b;
+        b.pdfPrinter = "PDF író";
+        b.pdfPath = dir.filePath("pdf");
+        b.cfLocFile = "c:\\cikk.txt";
+        b.cfHttp = "https://example.org/cikk.txt?a=1;b=2";
+        b.cfLocal = "c:\\letolt.txt";
+        b.cfSeparator = 1;
+        b.htmlPath = "h";
+        b.archivePath = "a";
+        b.csoportElol = true;
+        b.fontSize = 10;
+        b.langForms = b.langReports = true;
+        b.langFile = "Lang/english.lng";
+        b.showPicture = false;
+        b.showWorkerPanel = false;
+        {
+            IniFile ini(file);
+            SaveSettings(ini, b);
+        }
+        IniFile ini(file);
+        QVERIFY(!ini.readBool("Panel", "Panel6", true));
+        QCOMPARE(ini.readString("CF", "CF_http"), QString("https://example.org/cikk.txt?a=1;b=2"));
+        QCOMPARE(ini.readString("Panel", "Panel1"), ini.readString("Defaults", "Picture"));
+        TBeall read;
+        LoadSettings(ini, dir.path(), read);
+        QCOMPARE(seatFields(read), seatFields(b));
     }
 
     void restoreWindowBoundsClamps_data()

@@ -1,3 +1,4 @@
+#include "base/Services.h"
 #include "export/ExportHooks.h"
 #include "export/GridHtmlPage.h"
 #include "export/ui/ExportEntries.h"
@@ -88,9 +89,9 @@ private Q_SLOTS:
                  QDir::toNativeSeparators(AppPaths::rootSubfolder("Html") + "/rakt_ri-k_szletek.htm"));
 
         QString opened;
-        ExportHooks::setOpenFile([&](const QString& f) { opened = f; });
+        services().openFile = [&](const QString& f) { opened = f; };
         QStringList mailed;
-        ExportHooks::setHtmlMail([&](const QString& s, const QString& b, const QString& a) { mailed << s << b << a; });
+        services().mailFile = [&](const QString& s, const QString& b, const QString& a) { mailed << s << b << a; };
 
         ScriptedPrompter prompter;
         const QString other = m_folder.path("masik");
@@ -119,8 +120,8 @@ private Q_SLOTS:
         // The next export suggests the folder used last.
         QCOMPARE(GridHtmlPage::suggestedFileName(title),
                  QDir::toNativeSeparators(QDir(other).filePath("rakt_ri-k_szletek.htm")));
-        ExportHooks::setOpenFile({});
-        ExportHooks::setHtmlMail({});
+        services().openFile = {};
+        services().mailFile = {};
     }
 
     // The grid's columns as the user arranged them: display order, hidden

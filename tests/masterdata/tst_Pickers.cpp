@@ -1,3 +1,4 @@
+#include "base/Services.h"
 #include "masterdata/Holders.h"
 #include "masterdata/ui/MasterDataActions.h"
 #include "masterdata/ui/Tfrm_CikkValaszt.h"
@@ -58,7 +59,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        SetGroupModeSource(nullptr);
+        services().groupMode = nullptr;
         m_folder.reset();
     }
 
@@ -162,7 +163,7 @@ private Q_SLOTS:
 
     void kindQuestionCancelledReturnsWithoutList()
     {
-        SetGroupModeSource([] { return true; });
+        services().groupMode = [] { return true; };
         whenModal([](QWidget* w) {
             QCOMPARE(w->objectName(), QString("frm_DolgCsop"));
             QCOMPARE(w->findChild<QWidget*>("rbCsoport")->property("checked").toBool(), true);

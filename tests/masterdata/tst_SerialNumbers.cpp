@@ -1,3 +1,4 @@
+#include "reports/RecordingReportOutput.h"
 #include "masterdata/SerialNumbers.h"
 #include "masterdata/ui/MasterDataActions.h"
 #include "masterdata/ui/Tfrm_GySzBong.h"
@@ -75,7 +76,19 @@ private Q_SLOTS:
         QCOMPARE(column(all.model(), "gysz"), QStringList({"AK-001", "AK-002"}));
         QVERIFY(all.action("aExcelbe")->isEnabled());
         QVERIFY(all.action("aHtml")->isEnabled());
-        QVERIFY(!all.action("aNyomtat")->isEnabled()); // grid print is not there yet
+        {
+            // The grid print: landscape, the window's title and heading.
+            RecordingReportOutput output;
+            all.action("aNyomtatKep")->trigger();
+            QCOMPARE(output.previewed.size(), 1);
+            const ReportDocument& doc = output.previewed.first();
+            QCOMPARE(doc.name, QString("qrGridPrint"));
+            QCOMPARE(doc.orientation, QPageLayout::Landscape);
+            const QStringList texts = doc.pageTexts(0);
+            QVERIFY(texts.contains(QString::fromUtf8("Gyártási számok")));
+            QVERIFY(texts.contains(QString("GEP-SN-1 : AK-001")));
+            QVERIFY(texts.contains(QString("AK-002")));
+        }
         QCOMPARE(all.exportSubtitle(), QString("GEP-SN-1: AK-001"));
         QCOMPARE(column(all.model(), "dolgozo_nev"), QStringList({"", QString::fromUtf8("Balogh István")}));
         Tfrm_GySzKeres one("GEP-SN-1", 1);

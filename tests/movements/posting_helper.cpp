@@ -10,6 +10,22 @@
 // changed pages into the database file before the commit, as a large
 // posting would. Prints "POSTED n" or "REFUSED n" per document, or
 // "ERROR message" and ends with 2.
+//
+//   posting_helper <data folder> loop <holder> <rounds>
+//
+// Posts round after round of a receipt, an issue to the holder and a
+// return (items N1 and C1), each document written and posted in
+// transactions of its own, as a busy seat does; prints "ROUND n".
+//
+//   posting_helper <data folder> hold <ms>
+//
+// Takes the write lock, prints "HOLDING" and keeps it for ms (for ever when
+// ms < 0), as another seat in the middle of a long write.
+//
+//   posting_helper <data folder> create
+//
+// Opens the folder, making the store when it is new, and ends: a first
+// start that a test may kill at any moment.
 #include "movements/PostingEngine.h"
 #include "store/Database.h"
 #include "store/SqlHelpers.h"
@@ -37,6 +53,40 @@ void stall(sqlite3_context* ctx, int, sqlite3_value**)
 }
 }
 
+int document(const QString& type, int holder, const QList<QPair<QString, int>>& lines)
+{
+    WriteTransaction tx;
+    const int number = QueryInt(QStringLiteral("SELECT IFNULL(MAX(mozgaz),0) FROM mozgas WHERE prntip=") + SqlQuote(type)) + 1;
+    const int doc = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, dolgozo2, datum, konyvelve, "
+                                          "besz_nev, beszallito) VALUES (?, ?, ?, 0, '2001-01-01', False, '', 0)"),
+                           {number, type, holder})
+                        .lastInsertId()
+                        .toInt();
+    int sor = 0;
+    for (const auto& l : lines)
+        RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db) VALUES (?, ?, ?, ?)"),
+               {doc, ++sor, l.first, l.second});
+    tx.commit();
+    return doc;
+}
+
+int loop(int holder, int rounds)
+{
+    PostingEngine engine;
+    for (int i = 1; i <= rounds; ++i) {
+        for (const int doc : {document(QStringLiteral("B"), 0, {{QStringLiteral("N1"), 3}, {QStringLiteral("C1"), 2}}),
+                              document(QStringLiteral("K"), holder, {{QStringLiteral("N1"), 1}, {QStringLiteral("C1"), 1}}),
+                              document(QStringLiteral("V"), holder, {{QStringLiteral("N1"), 1}})})
+            if (!engine.post(doc).posted) {
+                std::printf("ERROR refused %d\n", doc);
+                return 2;
+            }
+        std::printf("ROUND %d\n", i);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -50,8 +100,27 @@ int main(int argc, char* argv[])
         std::printf("ERROR %s\n", qPrintable(error));
         return 2;
     }
+    if (args.at(2) == QLatin1String("create")) {
+        std::printf("CREATED\n");
+        return 0;
+    }
     QSqlDatabase db = Database::connection();
     try {
+        if (args.at(2) == QLatin1String("loop"))
+            return loop(args.value(3).toInt(), args.value(4).toInt());
+        if (args.at(2) == QLatin1String("hold")) {
+            WriteTransaction tx;
+            // A write of its own makes the lock a writer's, as a posting holds it.
+            ExecSql(QStringLiteral("UPDATE beallit SET teljeskep=teljeskep"));
+            std::printf("HOLDING\n");
+            std::fflush(stdout);
+            const int ms = args.value(3).toInt();
+            if (ms < 0)
+                for (;;)
+                    QThread::sleep(60);
+            QThread::msleep(ms);
+            return 0;
+        }
         if (args.size() >= 5) {
             g_stallMs = args.at(4).toInt();
             const QVariant v = db.driver()->handle();

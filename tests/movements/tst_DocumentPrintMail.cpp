@@ -1,3 +1,5 @@
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "movements/DocumentPrintFixture.h"
 #include "movements/DocumentMail.h"
 #include "platform/MailHandOff.h"
@@ -50,6 +52,8 @@ class Handler:
         return '250 OK'
 
 def authenticator(server, session, envelope, mechanism, auth_data):
+    with open(os.path.join(outdir, 'auth.log'), 'a', encoding='utf-8') as f:
+        f.write('AUTH tls=%s %r\n' % (bool(session.ssl), auth_data))
     ok = isinstance(auth_data, LoginPassword) and auth_data.login == b'raktar' and auth_data.password == b'titok'
     return AuthResult(success=ok, handled=False)
 
@@ -161,6 +165,8 @@ private Q_SLOTS:
     {
         m_folder = std::make_unique<TestFolder>();
         QVERIFY(m_folder->openDatabase());
+        // The maker's address the footer prints is the installation's setting.
+        AppPaths::ini().writeString(QStringLiteral("Kapcsolat"), QStringLiteral("Honlap"), QStringLiteral("www.varnelt.hu"));
         RunSql(QStringLiteral("UPDATE mail SET host = '127.0.0.1', port = ?, username = '', pwd = '', Emil = ?"),
                {m_server.port(), QStringLiteral("raktar@ceg.test")});
         addItem(QStringLiteral("UTVE-18"), QStringLiteral("Akkumulátoros ütvecsavarozó készlet 18 V"));
@@ -210,24 +216,21 @@ private Q_SLOTS:
                   + kClosing));
     }
 
-    void loginOnlyWithUserName()
+    // The server offers AUTH but no STARTTLS: with a user name nothing is
+    // sent, least of all the password; without one the mail goes as before.
+    void noPasswordWithoutEncryption()
     {
         RunSql(QStringLiteral("UPDATE mail SET username = 'raktar', pwd = 'titok'"));
         const int doc = addDocument(QStringLiteral("K"), 5, m_worker, {{QStringLiteral("KESZTYU"), 1}});
         const int before = int(m_server.mails().size());
         ScriptedPrompter prompter;
-        prompter.expectInfo(QStringLiteral("Levél elküldve"));
+        prompter.expectError(QStringLiteral("Hiba levélküldés közben:\r\n")
+                             + QStringLiteral("A levelezőkiszolgáló nem titkosít; a jelszót nem küldöm el titkosítatlanul."));
         SendDocumentNotification(doc);
         QVERIFY(prompter.verify());
-        QVERIFY(m_server.mail(before + 1).value("authenticated").toBool());
-
-        // A refused login is a failure, and the password is not in its message.
-        RunSql(QStringLiteral("UPDATE mail SET pwd = 'rossz-jelszo'"));
-        prompter.expectError(QStringLiteral("Hiba levélküldés közben:\r\n"));
-        SendDocumentNotification(doc);
-        QVERIFY(prompter.verify());
-        QVERIFY(!prompter.prompts().last().text.contains(QStringLiteral("rossz-jelszo")));
-        QCOMPARE(m_server.mails().size(), before + 1);
+        QVERIFY(!prompter.prompts().last().text.contains(QStringLiteral("titok")));
+        QCOMPARE(m_server.mails().size(), before);
+        QVERIFY(!QFile::exists(QDir(m_server.outDir()).filePath(QStringLiteral("auth.log"))));
     }
 
     void failures()

@@ -68,9 +68,13 @@ private Q_SLOTS:
         QTest::newRow("documents of a piece")
             << "SELECT DISTINCT cikkszam, gysz FROM mozgas_sorok WHERE gysz=?;" << QVariantList{QStringLiteral("GY-1")}
             << "mozgas_sorok_idx_gysz";
-        QTest::newRow("pieces of an item") << "SELECT gysz FROM gysz WHERE cikkszam=?" << item << "gysz_idx_cikkszam";
+        QTest::newRow("pieces of an item")
+            << "SELECT gysz FROM gysz WHERE cikkszam=?" << item << "gysz_idx_cikkszam_dolgozo";
+        QTest::newRow("pieces of an item at a holder")
+            << "SELECT gysz FROM gysz WHERE (dolgozo=?) AND (cikkszam=?) ORDER BY gysz" << holderItem
+            << "gysz_idx_cikkszam_dolgozo";
         QTest::newRow("pieces at a holder")
-            << "SELECT gysz FROM gysz WHERE (dolgozo=?) AND (cikkszam=?) ORDER BY gysz" << holderItem << "gysz_idx_dolgozo";
+            << "SELECT gysz, cikkszam FROM gysz WHERE dolgozo=?" << QVariantList{7} << "gysz_idx_dolgozo";
     }
     void usesIndex()
     {

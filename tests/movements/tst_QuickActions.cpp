@@ -4,6 +4,7 @@
 #include "DocumentTestSupport.h"
 #include "PostingFixture.h"
 
+#include "masterdata/Holders.h"
 #include "movements/MovementDocument.h"
 #include "movements/QuickDocuments.h"
 #include "movements/ui/MovementActions.h"

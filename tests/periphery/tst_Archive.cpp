@@ -1,4 +1,5 @@
 #include "app/ui/ServiceHooks.h"
+#include "base/Services.h"
 #include "base/TBeall.h"
 #include "periphery/Archive.h"
 #include "periphery/Links.h"
@@ -9,16 +10,21 @@
 #include "store/ui/Tfrm_AdatbazisokBDE.h"
 #include "store/Database.h"
 #include "base/IniFile.h"
+#include "movements/PostingFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
+#include <utility>
 #include <QAction>
 #include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -128,20 +134,92 @@ private Q_SLOTS:
         QCOMPARE(zipEntries(zip), filesUnder(data.path()));
     }
 
+    // Archives taken while another seat posts in a loop: each one restores
+    // to a database that passes the engine's check and the books'
+    // invariants, holds the database under its own name and no journal.
+    void archiveWhileAnotherSeatPosts()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QSKIP("unzip is not installed");
+        const QString helper = QDir(qEnvironmentVariable("KELVORA_TEST_HELPER_DIR", QCoreApplication::applicationDirPath()))
+                                   .filePath(QStringLiteral("posting_helper"));
+        QVERIFY2(QFile::exists(helper), qPrintable(helper));
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        int holder = 0;
+        {
+            PostingFixture f;
+            f.createItems();
+            holder = f.holder(QStringLiteral("W1"));
+            // A store of some size: packing it takes long enough for the
+            // other seat to commit meanwhile.
+            WriteTransaction tx;
+            for (int i = 0; i < 20000; ++i)
+                RunSql(QStringLiteral("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES (?, '2024-01-01', ?)"),
+                       {QStringLiteral("Töltelék %1 ").arg(i) + QString(80, QLatin1Char('x')), QStringLiteral("I")});
+            tx.commit();
+        }
+        writeFile(folder.path(QStringLiteral("Data/jegyzet.txt")), "a raktár jegyzetei");
+        Database::close();
+
+        QProcess seat;
+        seat.start(helper, {folder.path(QStringLiteral("Data")), QStringLiteral("loop"), QString::number(holder),
+                            QStringLiteral("1000000")});
+        QVERIFY(seat.waitForStarted(10000));
+        QVERIFY(seat.waitForReadyRead(30000));
+        auto stop = qScopeGuard([&] {
+            seat.kill();
+            seat.waitForFinished(10000);
+        });
+
+        QTemporaryDir out;
+        int lastPosted = -1;
+        int growing = 0;
+        for (int i = 0; i < 12; ++i) {
+            const QString zip = QDir(out.path()).filePath(QStringLiteral("%1.zip").arg(i));
+            QString error;
+            QVERIFY2(Archive::zipFolder(folder.path(QStringLiteral("Data")), zip, &error), qPrintable(error));
+            QCOMPARE(zipEntries(zip), (QStringList{QStringLiteral("jegyzet.txt"), QStringLiteral("kelvora.sqlite")}));
+
+            const QString restored = QDir(out.path()).filePath(QStringLiteral("r%1").arg(i));
+            QProcess unzip;
+            unzip.start(QStringLiteral("unzip"), {QStringLiteral("-qq"), zip, QStringLiteral("-d"), restored});
+            QVERIFY(unzip.waitForFinished(60000) && unzip.exitCode() == 0);
+            {
+                QString openError;
+                QSqlDatabase db = Database::openExtra(restored, QStringLiteral("restored"), &openError);
+                QVERIFY2(db.isOpen(), qPrintable(openError));
+                QCOMPARE(QueryStr(QStringLiteral("PRAGMA integrity_check"), db), QStringLiteral("ok"));
+                PostingFixture check(db);
+                const QStringList broken = check.invariantViolations();
+                QVERIFY2(broken.isEmpty(), qPrintable(broken.join(QLatin1Char('\n'))));
+                const int posted = QueryInt(QStringLiteral("SELECT count(*) FROM mozgas WHERE konyvelve=True"), 0, db);
+                if (posted > lastPosted)
+                    ++growing;
+                lastPosted = posted;
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(QStringLiteral("restored"));
+            QTest::qWait(QRandomGenerator::global()->bounded(10, 60));
+        }
+        QVERIFY(seat.state() == QProcess::Running); // it posted all along
+        QVERIFY2(growing >= 10, qPrintable(QString::number(growing)));
+    }
+
     void failureLeavesNoDateAndNoHalfArchive()
     {
         TestFolder folder;
         QVERIFY(folder.openDatabase());
         ScriptedPrompter prompter;
         const QString target = folder.path(QStringLiteral("nincs/ilyen/mappa/x.zip"));
-        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        const auto previous = std::exchange(services().archiveFileChooser, [&](QWidget*, const QString&) { return target; });
         AppPaths::ini().deleteKey(QStringLiteral("Archive"), QStringLiteral("LastArchive"));
         Beall().archivePath = folder.path(QStringLiteral("Archiv"));
         int reopened = 0;
         prompter.expectError(QStringLiteral("Hiba az archiválás közben\r\n"));
         QVERIFY(!ArchiveDatabase(nullptr, folder.path(QStringLiteral("Data")),
                                  {[] { Database::close(); }, [&] { ++reopened; }}));
-        SetArchiveFileChooser(previous);
+        services().archiveFileChooser = previous;
         QVERIFY(prompter.verify());
         QCOMPARE(reopened, 1);
         QVERIFY(!QFileInfo::exists(target));
@@ -154,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(folder.openDatabase());
         ScriptedPrompter prompter;
         QString proposed;
-        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString& file) {
+        const auto previous = std::exchange(services().archiveFileChooser, [&](QWidget*, const QString& file) {
             proposed = file;
             return QString(); // cancelled
         });
@@ -167,9 +245,9 @@ private Q_SLOTS:
         Beall().archivePath = folder.path(QStringLiteral("elveszett"));
         prompter.expectError(QStringLiteral("Nem létező mentési útvonal, alapértelmezés visszaállítva."));
         const QString target = folder.path(QStringLiteral("Archiv/lista.zip"));
-        SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        services().archiveFileChooser = [&](QWidget*, const QString&) { return target; };
         QVERIFY(ArchiveListedDatabase(nullptr, folder.path(QStringLiteral("Data"))));
-        SetArchiveFileChooser(previous);
+        services().archiveFileChooser = previous;
         QVERIFY(prompter.verify());
         QVERIFY(QFileInfo::exists(target));
         QCOMPARE(QDir::fromNativeSeparators(Beall().archivePath), folder.path(QStringLiteral("Archiv")));
@@ -182,12 +260,12 @@ private Q_SLOTS:
         TestFolder folder;
         QVERIFY(folder.openDatabase(QStringLiteral("Masik")));
         ScriptedPrompter prompter;
-        InstallServiceHooks();
+        InstallServices();
         Beall().archivePath = folder.path(QStringLiteral("Archiv"));
         QDir().mkpath(Beall().archivePath);
         DatabaseList::write(AppPaths::ini(), {{QStringLiteral("Másik cég"), folder.path(QStringLiteral("Masik"))}});
         const QString target = folder.path(QStringLiteral("Archiv/masik.zip"));
-        const auto previous = SetArchiveFileChooser([&](QWidget*, const QString&) { return target; });
+        const auto previous = std::exchange(services().archiveFileChooser, [&](QWidget*, const QString&) { return target; });
         {
             Tfrm_AdatbazisokBDE w;
             QAction* a = w.findChild<QAction*>(QStringLiteral("aArchival"));
@@ -195,10 +273,13 @@ private Q_SLOTS:
             a->trigger();
             w.reject();
         }
-        SetArchiveFileChooser(previous);
+        services().archiveFileChooser = previous;
         QVERIFY(QFileInfo::exists(target));
-        if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
-            QCOMPARE(zipEntries(target), filesUnder(folder.path(QStringLiteral("Masik"))));
+        if (!QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty()) {
+            QStringList data = filesUnder(folder.path(QStringLiteral("Masik")));
+            data.removeAll(Database::seatLockFileName()); // the seats' lock file is no data
+            QCOMPARE(zipEntries(target), data);
+        }
     }
 
     void aboutBoxAndLinks()

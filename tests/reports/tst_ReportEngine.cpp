@@ -1,3 +1,6 @@
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/Services.h"
 #include "reports/RecordingReportOutput.h"
 #include "reports/ReportCsvExport.h"
 #include "reports/ReportDefinition.h"
@@ -65,6 +68,8 @@ private Q_SLOTS:
     {
         m_folder = std::make_unique<TestFolder>();
         QVERIFY(m_folder->openDatabase());
+        // The maker's address the footer prints is the installation's setting.
+        AppPaths::ini().writeString(QStringLiteral("Kapcsolat"), QStringLiteral("Honlap"), QStringLiteral("www.varnelt.hu"));
     }
     void cleanup() { m_folder.reset(); }
 
@@ -220,11 +225,11 @@ private Q_SLOTS:
         QueryModel* exported = nullptr;
         QString suggested;
         int exportedRows = -1;
-        SetReportCsvExporter([&](QueryModel& data, const QString& file) {
+        services().reportCsvExporter = [&](QueryModel& data, const QString& file) {
             exported = &data;
             exportedRows = data.rowCount();
             suggested = file;
-        });
+        };
         for (int choice : {0, 1, 2, -1}) {
             NumbersReport report(12);
             output.choice = choice;
@@ -240,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(exported);
         QCOMPARE(exportedRows, 12);
         QVERIFY(suggested.endsWith(QStringLiteral("File001.csv")));
-        SetReportCsvExporter(nullptr);
+        services().reportCsvExporter = nullptr;
 
         // A failing query is reported; the owner table opened before it is
         // closed again and nothing is shown.

@@ -109,9 +109,11 @@ private Q_SLOTS:
         w.newRow();
         QCOMPARE(w.model()->value(w.grid()->currentRow(), "uzem_nev").toString(), QString::fromUtf8("Raktár"));
         const int key = w.currentKey().toInt();
-        w.typed = {{"uzem_nev", QString::fromUtf8("Raktár 2")}};
+        // A field emptied in the editor is stored as null, as the row writer keeps it.
+        w.typed = {{"uzem_nev", QString::fromUtf8("Raktár 2")}, {"vezeto", QString("")}};
         w.editRow();
         QCOMPARE(QueryStr(QString("SELECT uzem_nev FROM uzem WHERE uzem=%1").arg(key)), QString::fromUtf8("Raktár 2"));
+        QCOMPARE(QueryInt(QString("SELECT count(*) FROM uzem WHERE uzem=%1 AND vezeto IS NULL").arg(key)), 1);
         QCOMPARE(w.currentKey().toInt(), key);
 
         prompter.expectYesNo("Valóban töröljem a sort?", false);

@@ -1,5 +1,6 @@
 #include "support/TestFolder.h"
 
+#include "base/Services.h"
 #include "movements/DemoMovements.h"
 #include "base/AppPaths.h"
 #include "store/Database.h"
@@ -27,7 +28,7 @@ bool TestFolder::openDatabase(const QString& subfolder, bool demo)
 {
     const QString folder = path(subfolder);
     QDir().mkpath(folder);
-    RegisterDemoMovements();
+    services().demoMovements = PostDemoMovements;
     QString error;
     if (!Database::open(folder, &error, demo)) {
         QTest::qFail(qPrintable(QStringLiteral("Database::open: ") + error), __FILE__, __LINE__);

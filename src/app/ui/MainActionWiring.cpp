@@ -12,13 +12,18 @@
 #include "app/ui/Tfrm_Main.h"
 
 #include "app/MainQueries.h"
+#include "app/ui/Tfrm_Beallit.h"
 #include "base/TBeall.h"
 #include "export/ui/ExportEntries.h"
 #include "labels/ui/Tfrm_Dymo.h"
+#include "lang/ui/WindowLanguage.h"
 #include "masterdata/RecordPictures.h"
 #include "masterdata/ui/MasterDataActions.h"
 #include "masterdata/ui/RecordPictureBox.h"
+#include "masterdata/ui/Tfrm_CikkValaszt.h"
 #include "masterdata/ui/Tfrm_CikktorzsFrissit.h"
+#include "masterdata/ui/Tfrm_DolgCsop.h"
+#include "masterdata/ui/Tfrm_DolgValaszt.h"
 #include "masterdata/ui/Tfrm_ExportImport.h"
 #include "masterdata/ui/Tfrm_GySzKeres.h"
 #include "masterdata/ui/Tfrm_ToroltCikk.h"
@@ -34,14 +39,32 @@
 #include "movements/ui/Tfrm_Kihordas.h"
 #include "movements/ui/Tfrm_TorzsPrntip.h"
 #include "periphery/Links.h"
+#include "reports/ReportPeriod.h"
+#include "reports/TqrCikkKarton.h"
+#include "reports/Trpt_Bevizsg.h"
+#include "reports/Trpt_Leltar.h"
+#include "reports/Trpt_LeltarDolgnal.h"
+#include "reports/ui/Tfrm_CikkKarton.h"
+#include "reports/ui/Tfrm_KinelVan.h"
+#include "reports/ui/Tfrm_Tortenet.h"
 #include "periphery/ui/Tfrm_Nevjegy.h"
 #include "periphery/ui/Tfrm_Readme.h"
+#include "reports/TqrKiadLista.h"
+#include "reports/Trpt_Keszlet.h"
+#include "reports/Trpt_MinKeszlet.h"
+#include "reports/Trpt_MozgasOssz1.h"
+#include "reports/Trpt_SzerszamDolgnal.h"
+#include "reports/ui/Tfrm_SQL.h"
 #include "base/AppPaths.h"
 #include "base/Prompter.h"
 #include "store/QueryModel.h"
 #include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 #include "store/ui/Tfrm_AdatbazisokBDE.h"
+#include "users/Login.h"
+#include "users/ui/Tfrm_Felhasznalo.h"
+#include "users/ui/Tfrm_Login.h"
+#include "users/ui/Tfrm_Naplo.h"
 
 #include <QAction>
 #include <QDir>
@@ -60,17 +83,24 @@ void Tfrm_Main::wireActions()
     wireHelpActions();
 }
 
-// The login of the session. Until users and logins exist every right is
-// granted, whatever beallit.vanbelep says.
+// The login of the session: with logins off nobody logs in and every right
+// is granted; with them on, no right is held until a user logs in, and
+// leaving the login dialog ends the program.
 bool Tfrm_Main::runLogin()
 {
-    GrantAllRights(Beall());
-    return true;
+    TBeall& b = Beall();
+    if (!b.vanbelep) {
+        GrantAllRights(b);
+        return true;
+    }
+    Login::applyRights(b, QString(), Login::Rights());
+    return Tfrm_Login::execute(this);
 }
 
-// The language file on the main window's texts (not built yet).
+// The language file on the main window's texts, once the settings are read.
 void Tfrm_Main::applyLanguage()
 {
+    WindowLanguage::apply(this);
 }
 
 // The picture of the current item or worker in the panel's strip.
@@ -180,8 +210,6 @@ void Tfrm_Main::wireStoreActions()
                 ViewRecordPicture(target);
         });
     }
-    // The stock card (aKartonEgy), "Kinél van?" and the quick issue
-    // (aEgyKiad) come with the inquiries and the quick movement actions.
 }
 
 void Tfrm_Main::wireMasterDataActions()
@@ -210,7 +238,7 @@ void Tfrm_Main::wireMasterDataActions()
         if (WorkersDeleteHolder(worker))
             openWorkers(QVariant());
     });
-    // A worker's history and wear periods come with the inquiries.
+    // A worker's wear periods come with the wear warnings.
 }
 
 void Tfrm_Main::wireMovementActions()
@@ -300,10 +328,87 @@ void Tfrm_Main::wireReportActions()
         if (currentDocument() > 0)
             PrintMovementDocument(currentDocument(), true);
     });
-    // The stock list and the worker's holdings (print and preview on the
-    // store and workers panels) and every list of the "Nyomtatások" menu
-    // come with the reports.
+    // The store panel's print commands give the stock list with its output
+    // choice; the workers panel's print or preview the current holder's
+    // tools directly.
+    wirePanelAction(QStringLiteral("aNyomtatKep"), StorePanel, [] { PrintKeszlet(); });
+    wirePanelAction(QStringLiteral("aNyomtat"), StorePanel, [] { PrintKeszlet(); });
+    wirePanelAction(QStringLiteral("aNyomtatKep"), WorkerPanel, [this] {
+        if (currentWorker() > 0)
+            PrintSzerszamDolgnal(SzerszamDolgnalMode::OneHolder, currentWorker(), false);
+    });
+    wirePanelAction(QStringLiteral("aNyomtat"), WorkerPanel, [this] {
+        if (currentWorker() > 0)
+            PrintSzerszamDolgnal(SzerszamDolgnalMode::OneHolder, currentWorker(), true);
+    });
+    // The catalogue of the "Nyomtatások" menu.
+    wireAction(QStringLiteral("aKeszlet"), [] { PrintKeszlet(); });
+    wireAction(QStringLiteral("aKiadSzerszam1"), [] { StartSzerszamDolgnal(SzerszamDolgnalMode::All); });
+    wireAction(QStringLiteral("aEgyMuszak"), [] { StartSzerszamDolgnal(SzerszamDolgnalMode::Shift); });
+    wireAction(QStringLiteral("aEgyUzem"), [] { StartSzerszamDolgnal(SzerszamDolgnalMode::Plant); });
+    wireAction(QStringLiteral("aEgyBeo"), [] { StartSzerszamDolgnal(SzerszamDolgnalMode::Position); });
+    wireAction(QStringLiteral("aNyomMegnevKeres"), [] { StartSzerszamDolgnal(SzerszamDolgnalMode::NameSearch); });
+    wireAction(QStringLiteral("aMozgOssz1"), [] { StartMozgasOssz1(); });
+    wireAction(QStringLiteral("aNyomMozgasListaB"), [] { PrintMozgasLista(QStringLiteral("B")); });
+    wireAction(QStringLiteral("aNyomMozgasListaS"), [] { PrintMozgasLista(QStringLiteral("S")); });
+    wireAction(QStringLiteral("aMinKeszlet"), [] { PrintMinKeszlet(-1); });
+    wireAction(QStringLiteral("aMinkeszlet2"), [] {
+        const SupplierChoice supplier = ShowBeszallitok(-1, true);
+        if (supplier.key >= 0)
+            PrintMinKeszlet(supplier.key);
+    });
+    wireAction(QStringLiteral("aKiadLista"), [] {
+        const QString type = ShowMovementTypes(QStringLiteral("K"), true);
+        if (!type.isEmpty())
+            PrintKiadLista(type);
+    });
 
+    // The inquiries. A jump from the stock card or the history lands on the
+    // movements panel, on the document (none for document 0).
+    const auto showDocument = [this](int document) {
+        if (document < 0)
+            return;
+        switchPanel(MovementPanel);
+        movementGrid()->locate(QStringLiteral("mozgas"), document);
+    };
+    const auto storeItem = [this] { return m_shown == StorePanel ? currentItem() : QString(); };
+    wireAction(QStringLiteral("aKinelVan"), [this] {
+        const QString item = m_shown == StorePanel ? currentItem() : SelectCikkszam(QString());
+        if (!item.isEmpty())
+            ShowKinelVan(item);
+    });
+    wirePanelAction(QStringLiteral("aTortenet"), WorkerPanel, [this, showDocument] {
+        if (currentWorker() > 0)
+            showDocument(ShowTortenet(currentWorker()));
+    });
+    wireAction(QStringLiteral("aKartonEgy"), [showDocument, storeItem] { showDocument(ShowCikkKarton(storeItem())); });
+    wireAction(QStringLiteral("aEgycikkMozog"), [storeItem] {
+        const QString item = SelectCikkszam(storeItem());
+        if (item.isEmpty())
+            return;
+        QPair<QDate, QDate> period = LastMonthPeriod();
+        if (SelectPeriod(period.first, period.second))
+            PrintCikkKarton2(item, period.first, period.second);
+    });
+    // Stocktaking and inspections.
+    wireAction(QStringLiteral("aLeltar"), [] { PrintLeltar(false); });
+    wireAction(QStringLiteral("aLeltar2"), [] { PrintLeltar(true); });
+    wireAction(QStringLiteral("aNyomLeltarDolg"), [this] {
+        int holder = -1;
+        if (m_shown == WorkerPanel) {
+            holder = currentWorker();
+        } else {
+            const int kind = SelectDolgozoTipus();
+            if (kind < 0)
+                return;
+            holder = SelectDolgozo(-1, kind, QStringLiteral("Dolgozó választás"));
+        }
+        if (holder > 0)
+            PrintLeltarDolgnal(holder);
+    });
+    wireAction(QStringLiteral("aNyomLeltarDolg2"), [] { PrintLeltarDolgnal(-1); });
+    wireAction(QStringLiteral("aNyomBevizsg"), [] { PrintBevizsg(-1); });
+    wireAction(QStringLiteral("aNyomBevizsg2"), [] { PrintBevizsg(1); });
     // The label printer window opens on no item: the counts of every item
     // are edited there.
     wireAction(QStringLiteral("aCimke"), [] { ShowLabelWindow(); });
@@ -332,8 +437,18 @@ void Tfrm_Main::wireSystemActions()
     wireAction(QStringLiteral("aArchival"), [this] { archiveDatabase(); });
     wireAction(QStringLiteral("aAdatbazis"), [this] { Tfrm_AdatbazisokBDE::execute(this); });
     wireAction(QStringLiteral("aDolgUndo"), [] { ShowToroltCikk(); });
-    // aFelhasznalo, aBelepNaplo come with users and logins; aSQL with the
-    // free query; aBeallit with the settings window.
+    // A free query may change anything the panels show.
+    wireAction(QStringLiteral("aSQL"), [this] {
+        ShowFreeQuery(this);
+        RefreshPanel(-1);
+    });
+    wireAction(QStringLiteral("aFelhasznalo"), [this] { ShowFelhasznalok(this); });
+    wireAction(QStringLiteral("aBelepNaplo"), [this] { ShowBelepesiNaplo(this); });
+    wireAction(QStringLiteral("aBeallit"), [this] {
+        // The company's name shows in the caption at once.
+        if (Tfrm_Beallit::execute(this))
+            setWindowTitle(QStringLiteral("Kelvora: [") + Beall().tulajdonos + QLatin1Char(']'));
+    });
 }
 
 void Tfrm_Main::wireHelpActions()

@@ -1,5 +1,7 @@
 #include "app/ui/Tfrm_Keres.h"
 
+#include "base/TextHelpers.h"
+
 #include "base/Prompter.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
@@ -116,7 +118,7 @@ void Tfrm_Keres::setMethod(DetailedSearch::Method method)
 
 bool Tfrm_Keres::search()
 {
-    const QString text = m_text->text();
+    const QString text = SearchText(m_text->text());
     m_model->close();
     m_model->setSqlLines(DetailedSearch::statementLines(method(), text));
     m_model->setParam(DetailedSearch::parameterName(), text);

@@ -3,9 +3,11 @@
 #include "app/ui/Tfrm_Main.h"
 
 #include "app/MainQueries.h"
+#include "base/Services.h"
 #include "base/TBeall.h"
 #include "app/ui/OwnerDrawMenus.h"
 #include "app/ui/Tfrm_Logo.h"
+#include "masterdata/Holders.h"
 #include "periphery/Archive.h"
 #include "periphery/ui/ArchiveDatabase.h"
 #include "platform/ShellOpen.h"
@@ -124,7 +126,10 @@ Tfrm_Main::Tfrm_Main(QWidget* parent)
 
     m_wheel = new WheelToKeys(this);
     qApp->installEventFilter(m_wheel);
-    SetMainArchiveSession({[this] { closeData(); }, [this] { reopenData(); }});
+    Services& s = services();
+    s.closeMainData = [this] { closeData(); };
+    s.reopenMainData = [this] { reopenData(); };
+    s.groupMode = [this] { return m_groupMode; };
 
     connect(storeGrid(), &DataGrid::currentRowChanged, this, [this] { storeRowChanged(); });
     connect(workerGrid(), &DataGrid::currentRowChanged, this, [this] { workerRowChanged(); });
@@ -151,9 +156,13 @@ Tfrm_Main::Tfrm_Main(QWidget* parent)
 Tfrm_Main::~Tfrm_Main()
 {
     qApp->removeEventFilter(m_wheel);
-    SetMainArchiveSession({});
-    if (g_main == this)
+    if (g_main == this) {
         g_main = nullptr;
+        Services& s = services();
+        s.closeMainData = nullptr;
+        s.reopenMainData = nullptr;
+        s.groupMode = nullptr;
+    }
 }
 
 bool Tfrm_Main::startUp()
@@ -336,9 +345,7 @@ bool Tfrm_Main::OpenWithShell(const QString& target)
 bool Tfrm_Main::IsGroupRecord(int worker)
 {
     try {
-        return QueryStr(QStringLiteral("SELECT csoport FROM dolgozo WHERE dolgozo=") + QString::number(worker)
-                        + QLatin1Char(';'))
-            == QLatin1String("I");
+        return IsGroupHolder(worker);
     } catch (const SqlError& e) {
         ShowError(e.message());
         return false;

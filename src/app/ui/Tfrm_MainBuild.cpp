@@ -242,6 +242,7 @@ void Tfrm_Main::createPanels()
         m_search[0] = searchEdit(QStringLiteral("Edit1"), header);
         m_sortLabel = new QLabel(header);
         m_sortLabel->setObjectName(QStringLiteral("lSorrend"));
+        m_sortLabel->setProperty("languageSkip", true); // shows the sort column
         auto* hl = new QHBoxLayout(header);
         hl->setContentsMargins(8, 3, 8, 3);
         hl->addWidget(headerLabel(QStringLiteral("Raktár, és készlet"), QStringLiteral("lRaktar"), header));
@@ -278,6 +279,7 @@ void Tfrm_Main::createPanels()
         auto* header = headerFrame(QStringLiteral("pDolgozoFejlec"), p);
         m_search[1] = searchEdit(QStringLiteral("Edit2"), header);
         m_workerHeader = headerLabel(QStringLiteral("Dolgozók"), QStringLiteral("lDolgozo"), header);
+        m_workerHeader->setProperty("languageSkip", true); // follows the worker or group mode
         auto* hl = new QHBoxLayout(header);
         hl->setContentsMargins(8, 3, 8, 3);
         hl->addWidget(m_workerHeader);
@@ -364,6 +366,7 @@ void Tfrm_Main::createStatusBar()
     for (int i = 0; i < 4; ++i) {
         m_status[i] = new QLabel(bar);
         m_status[i]->setObjectName(QStringLiteral("sbPanel%1").arg(i));
+        m_status[i]->setProperty("languageSkip", true); // counters and hints, set as the rows move
         m_status[i]->setFixedWidth(widths[i]);
         m_status[i]->setFrameShape(QFrame::StyledPanel);
         m_status[i]->setFrameShadow(QFrame::Sunken);

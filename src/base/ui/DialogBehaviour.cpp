@@ -9,9 +9,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextEdit>
 
@@ -63,6 +66,23 @@ void DialogBehaviour::applyFontSize(QWidget* window)
     QFont f = window->font();
     f.setPointSize(qBound(6, Beall().fontSize, 24));
     window->setFont(f);
+}
+
+QDialogButtonBox* DialogBehaviour::addOkCancel(QDialog* dialog, const std::function<void()>& onOk,
+                                               const QString& okName, const QString& cancelName)
+{
+    auto* buttons = new QDialogButtonBox(dialog);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(okName);
+    ok->setDefault(true);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
+    cancel->setObjectName(cancelName);
+    if (onOk)
+        QObject::connect(ok, &QPushButton::clicked, dialog, onOk);
+    else
+        QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    return buttons;
 }
 
 QWidget* DialogBehaviour::fieldOf(QWidget* widget)

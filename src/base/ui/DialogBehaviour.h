@@ -5,6 +5,12 @@
 #include <QObject>
 #include <QPalette>
 #include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QDialogButtonBox;
 
 class QWidget;
 
@@ -22,6 +28,12 @@ public:
     static DialogBehaviour* install(QWidget* dialog, bool applyFont = true);
     // The program-wide font size (8 to 10) on a window and its children.
     static void applyFontSize(QWidget* window);
+    // The OK / Mégsem row that ends a dialog: OK (okName) is the default
+    // button and runs onOk, accept when none is given; Mégsem (cancelName)
+    // rejects. The caller places the box in its layout.
+    static QDialogButtonBox* addOkCancel(QDialog* dialog, const std::function<void()>& onOk = {},
+                                         const QString& okName = QStringLiteral("btnOK"),
+                                         const QString& cancelName = QStringLiteral("btnMegsem"));
 
     static QColor focusColour() { return QColor(0x87, 0xCE, 0xEB); }
 

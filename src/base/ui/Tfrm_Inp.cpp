@@ -32,14 +32,7 @@ Tfrm_Inp::Tfrm_Inp(const QString& caption, const QString& prompt, int number, in
     m_edit->installEventFilter(this);
     label->setBuddy(m_edit);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnMegsem"));
-    connect(ok, &QPushButton::clicked, this, &Tfrm_Inp::tryAccept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogBehaviour::addOkCancel(this, [this] { tryAccept(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(label);

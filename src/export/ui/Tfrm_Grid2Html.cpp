@@ -2,6 +2,7 @@
 
 #include "export/ExportError.h"
 #include "export/ExportHooks.h"
+#include "export/ui/ExportDialogParts.h"
 #include "base/Prompter.h"
 #include "store/QueryModel.h"
 #include "base/ui/DialogBehaviour.h"
@@ -41,46 +42,25 @@ Tfrm_Grid2Html::Tfrm_Grid2Html(const QueryModel& model, const QList<HtmlGridColu
     auto* label = new QLabel(QStringLiteral("Mentés helye"), this);
     label->setObjectName(QStringLiteral("Label1"));
     main->addWidget(label);
-    auto* fileRow = new QHBoxLayout;
-    m_file = new QLineEdit(GridHtmlPage::suggestedFileName(title), this);
-    m_file->setObjectName(QStringLiteral("Edit1"));
+    const ExportDialogParts::FileRow fileRow = ExportDialogParts::fileRow(this, GridHtmlPage::suggestedFileName(title));
+    m_file = fileRow.edit;
     label->setBuddy(m_file);
-    auto* browseButton = new QToolButton(this);
-    browseButton->setObjectName(QStringLiteral("btnTallozas"));
-    browseButton->setText(QStringLiteral("..."));
-    fileRow->addWidget(m_file, 1);
-    fileRow->addWidget(browseButton);
-    main->addLayout(fileRow);
+    main->addLayout(fileRow.layout);
 
     m_openAfter = new QCheckBox(QStringLiteral("Mentés után megnyitás"), this);
     m_openAfter->setObjectName(QStringLiteral("CheckBox1"));
     m_openAfter->setChecked(true);
     main->addWidget(m_openAfter);
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setTextVisible(false);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
+    m_progress = ExportDialogParts::progressBar(this);
     main->addWidget(m_progress);
 
-    auto* buttons = new QHBoxLayout;
-    m_ok = new QPushButton(QStringLiteral("OK"), this);
-    m_ok->setObjectName(QStringLiteral("btnOK"));
-    m_ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Mégsem"), this);
-    cancel->setObjectName(QStringLiteral("btnMegsem"));
-    cancel->setAutoDefault(false);
-    m_mail = new QPushButton(QStringLiteral("E-Mail"), this);
-    m_mail->setObjectName(QStringLiteral("btnEmail"));
-    m_mail->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(m_ok);
-    buttons->addWidget(cancel);
-    buttons->addWidget(m_mail);
-    main->addLayout(buttons);
+    m_ok = ExportDialogParts::button(this, QStringLiteral("OK"), QStringLiteral("btnOK"));
+    auto* cancel = ExportDialogParts::button(this, QStringLiteral("Mégsem"), QStringLiteral("btnMegsem"));
+    m_mail = ExportDialogParts::button(this, QStringLiteral("E-Mail"), QStringLiteral("btnEmail"));
+    main->addLayout(ExportDialogParts::buttonRow({m_ok, cancel, m_mail}));
 
-    connect(browseButton, &QToolButton::clicked, this, &Tfrm_Grid2Html::browse);
+    connect(fileRow.browseButton, &QToolButton::clicked, this, &Tfrm_Grid2Html::browse);
     connect(m_ok, &QPushButton::clicked, this, &Tfrm_Grid2Html::okClicked);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_mail, &QPushButton::clicked, this, &Tfrm_Grid2Html::mailClicked);
@@ -92,13 +72,8 @@ Tfrm_Grid2Html::Tfrm_Grid2Html(const QueryModel& model, const QList<HtmlGridColu
 
 void Tfrm_Grid2Html::browse()
 {
-    QFileDialog dlg(this, windowTitle(), m_file->text());
-    dlg.setObjectName(QStringLiteral("SaveDialog1"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("htm"));
-    dlg.setNameFilter(QStringLiteral("HTML dokumentum (*.htm *.html)"));
-    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-        m_file->setText(QDir::toNativeSeparators(dlg.selectedFiles().constFirst()));
+    ExportDialogParts::browseSaveFile(m_file, windowTitle(), QStringLiteral("htm"),
+                                      {QStringLiteral("HTML dokumentum (*.htm *.html)")});
 }
 
 bool Tfrm_Grid2Html::save(QString& fileName)

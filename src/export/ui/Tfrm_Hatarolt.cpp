@@ -4,6 +4,7 @@
 #include "export/ExportError.h"
 #include "export/ExportFields.h"
 #include "export/ExportHooks.h"
+#include "export/ui/ExportDialogParts.h"
 #include "export/TDataToXLS.h"
 #include "base/Prompter.h"
 #include "store/QueryModel.h"
@@ -69,19 +70,13 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(QueryModel& dataSet, const QStringList& fields, con
 
     auto* main = new QVBoxLayout(this);
 
-    auto* fileRow = new QHBoxLayout;
     auto* fileLabel = new QLabel(QStringLiteral("Filenév"), this);
     fileLabel->setObjectName(QStringLiteral("Label1"));
-    m_file = new QLineEdit(fileName, this);
-    m_file->setObjectName(QStringLiteral("Edit1"));
+    const ExportDialogParts::FileRow fileRow = ExportDialogParts::fileRow(this, fileName);
+    m_file = fileRow.edit;
     fileLabel->setBuddy(m_file);
-    auto* browseButton = new QToolButton(this);
-    browseButton->setObjectName(QStringLiteral("btnTallozas"));
-    browseButton->setText(QStringLiteral("..."));
-    fileRow->addWidget(fileLabel);
-    fileRow->addWidget(m_file, 1);
-    fileRow->addWidget(browseButton);
-    main->addLayout(fileRow);
+    fileRow.layout->insertWidget(0, fileLabel);
+    main->addLayout(fileRow.layout);
 
     auto* middle = new QHBoxLayout;
     auto* fieldColumn = new QVBoxLayout;
@@ -122,31 +117,16 @@ Tfrm_Hatarolt::Tfrm_Hatarolt(QueryModel& dataSet, const QStringList& fields, con
     m_noHeader = tickBox(this, main, QStringLiteral("Fejléc nem kell (az első sorban)"), QStringLiteral("CheckBox3"));
     m_openAfter = tickBox(this, main, QStringLiteral("Export után megnyitás"), QStringLiteral("CheckBox4"));
 
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progress->setTextVisible(false);
-    m_progress->setRange(0, 1);
-    m_progress->setValue(0);
+    m_progress = ExportDialogParts::progressBar(this);
     main->addWidget(m_progress);
 
-    auto* buttons = new QHBoxLayout;
-    m_start = new QPushButton(QStringLiteral("Export indítás"), this);
-    m_start->setObjectName(QStringLiteral("btnStart"));
-    m_start->setDefault(true);
-    m_stop = new QPushButton(QStringLiteral("Megállít"), this);
-    m_stop->setObjectName(QStringLiteral("btnStop"));
+    m_start = ExportDialogParts::button(this, QStringLiteral("Export indítás"), QStringLiteral("btnStart"));
+    m_stop = ExportDialogParts::button(this, QStringLiteral("Megállít"), QStringLiteral("btnStop"));
     m_stop->setEnabled(false);
-    m_stop->setAutoDefault(false);
-    m_close = new QPushButton(QStringLiteral("Bezár"), this);
-    m_close->setObjectName(QStringLiteral("btnBezar"));
-    m_close->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(m_start);
-    buttons->addWidget(m_stop);
-    buttons->addWidget(m_close);
-    main->addLayout(buttons);
+    m_close = ExportDialogParts::button(this, QStringLiteral("Bezár"), QStringLiteral("btnBezar"));
+    main->addLayout(ExportDialogParts::buttonRow({m_start, m_stop, m_close}));
 
-    connect(browseButton, &QToolButton::clicked, this, &Tfrm_Hatarolt::browse);
+    connect(fileRow.browseButton, &QToolButton::clicked, this, &Tfrm_Hatarolt::browse);
     connect(all, &QPushButton::clicked, this, [this] { tickAll(true); });
     connect(none, &QPushButton::clicked, this, [this] { tickAll(false); });
     connect(m_start, &QPushButton::clicked, this, &Tfrm_Hatarolt::startExport);
@@ -175,14 +155,9 @@ void Tfrm_Hatarolt::tickAll(bool ticked)
 
 void Tfrm_Hatarolt::browse()
 {
-    QFileDialog dlg(this, windowTitle(), m_file->text());
-    dlg.setObjectName(QStringLiteral("SaveDialog1"));
-    dlg.setAcceptMode(QFileDialog::AcceptSave);
-    dlg.setDefaultSuffix(QStringLiteral("csv"));
-    dlg.setNameFilters({QStringLiteral("CSV állományok (*.csv)"), QStringLiteral("Text állományok (*.txt)"),
-                        QStringLiteral("Excel munkalap (*.xls)"), QStringLiteral("Minden állomány (*.*)")});
-    if (dlg.exec() == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
-        m_file->setText(QDir::toNativeSeparators(dlg.selectedFiles().constFirst()));
+    ExportDialogParts::browseSaveFile(m_file, windowTitle(), QStringLiteral("csv"),
+                                      {QStringLiteral("CSV állományok (*.csv)"), QStringLiteral("Text állományok (*.txt)"),
+                                       QStringLiteral("Excel munkalap (*.xls)"), QStringLiteral("Minden állomány (*.*)")});
 }
 
 bool Tfrm_Hatarolt::step(int done, int total)

@@ -1,6 +1,5 @@
 #include "masterdata/ui/HolderEditDialog.h"
 
-#include "base/TBeall.h"
 #include "masterdata/Holders.h"
 #include "base/ui/DialogBehaviour.h"
 #include "base/Prompter.h"
@@ -75,18 +74,24 @@ void HolderEditDialog::addCode(const QString& field, const QString& caption, std
 
 void HolderEditDialog::finish()
 {
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnMegsem"));
-    connect(ok, &QPushButton::clicked, this, &HolderEditDialog::okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogBehaviour::addOkCancel(this, [this] { okClicked(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
     layout->addWidget(buttons);
     setMinimumWidth(380);
     DialogBehaviour::install(this);
+}
+
+int HolderEditDialog::run()
+{
+    try {
+        if (!load())
+            return -1;
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+        return -1;
+    }
+    return exec() == QDialog::Accepted ? key() : -1;
 }
 
 bool HolderEditDialog::load()
@@ -162,7 +167,7 @@ void HolderEditDialog::okClicked()
     try {
         m_key = StoreHolder(values(), isNew());
     } catch (const SqlError& e) {
-        ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + e.message());
+        ShowError(SaveErrorText(e));
         return;
     }
     accept();
@@ -170,9 +175,6 @@ void HolderEditDialog::okClicked()
 
 void HolderEditDialog::showEvent(QShowEvent* event)
 {
-    QFont f = font();
-    f.setPointSize(Beall().fontSize);
-    setFont(f);
     move(RestoreWindowPos(objectName()));
     QDialog::showEvent(event);
     if (!m_texts.isEmpty())

@@ -26,6 +26,9 @@ public:
     // Reads the holder; false when it does not exist (or is deleted).
     // Throws SqlError.
     bool load();
+    // Loads the holder and runs the editor: the stored holder's key after
+    // "OK", else -1 (a database error is shown).
+    int run();
     QVariantMap values() const;
     QLineEdit* edit(const QString& field) const;
     QPushButton* codeButton(const QString& field) const;

@@ -1,6 +1,7 @@
 #include "masterdata/ui/SerialBrowser.h"
 
 #include "export/ui/ExportEntries.h"
+#include "reports/ui/PrintGrid.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
@@ -10,20 +11,19 @@
 
 SerialBrowser::SerialBrowser(const QString& objectName, const QString& caption, const QString& printTitle,
                              const QString& htmlTitle, QWidget* parent)
-    : BrowseDialog(objectName, caption, parent)
+    : ListWindow(objectName, caption, parent)
     , m_printTitle(printTitle)
     , m_htmlTitle(htmlTitle)
 {
-    // Grid printing comes with the report subsystem; until then the two
-    // print actions are shown but cannot be chosen.
-    addBrowseAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P))
-        ->setEnabled(false);
-    addBrowseAction(QStringLiteral("aNyomtatKep"), QStringLiteral("Nyomtatási kép"), QKeySequence(Qt::CTRL | Qt::Key_K))
-        ->setEnabled(false);
-    QAction* excel = addBrowseAction(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe..."),
+    QAction* print = addListAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction* preview = addListAction(QStringLiteral("aNyomtatKep"), QStringLiteral("Nyomtatási kép"),
+                                     QKeySequence(Qt::CTRL | Qt::Key_K));
+    connect(print, &QAction::triggered, this, [this] { printList(true); });
+    connect(preview, &QAction::triggered, this, [this] { printList(false); });
+    QAction* excel = addListAction(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe..."),
                                      QKeySequence(Qt::CTRL | Qt::Key_E));
-    QAction* html = addBrowseAction(QStringLiteral("aHtml"), QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
-    QAction* close = addBrowseAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
+    QAction* html = addListAction(QStringLiteral("aHtml"), QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H));
+    QAction* close = addListAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape));
     connect(excel, &QAction::triggered, this, &SerialBrowser::exportDelimited);
     connect(html, &QAction::triggered, this, &SerialBrowser::exportHtml);
     connect(close, &QAction::triggered, this, &QDialog::reject);
@@ -59,6 +59,11 @@ void SerialBrowser::titleClicked(int column)
     SetOrderByClause(model()->sqlLines(), orderExpression(cols.at(column).field));
     if (reopen(QString(), QVariant()))
         HighlightColumn(grid(), column);
+}
+
+void SerialBrowser::printList(bool print)
+{
+    PrintGrid(grid(), print, true, printHeading(), 8, m_printTitle);
 }
 
 void SerialBrowser::exportDelimited()

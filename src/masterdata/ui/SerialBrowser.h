@@ -1,11 +1,11 @@
 #pragma once
 
-#include "masterdata/ui/BrowseDialog.h"
+#include "store/ui/ListWindow.h"
 
 // What the serial-number finder and history windows share: a header naming
 // the item, a grid sorted by a click on a column title, and the print and
 // export actions of the list shown.
-class SerialBrowser : public BrowseDialog
+class SerialBrowser : public ListWindow
 {
     Q_OBJECT
 public:
@@ -17,6 +17,8 @@ public:
 
 public Q_SLOTS:
     void titleClicked(int column) override;
+    // The list through the grid print, on the printer or in the preview.
+    void printList(bool print);
     void exportDelimited();
     void exportHtml();
 

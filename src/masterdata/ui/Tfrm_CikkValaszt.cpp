@@ -13,7 +13,7 @@
 #include <QLineEdit>
 
 Tfrm_CikkValaszt::Tfrm_CikkValaszt(bool holdings, int holder, bool offerNewItem, QWidget* parent)
-    : BrowseDialog(QStringLiteral("frm_CikkValaszt"), QStringLiteral("Cikkszám választás"), parent)
+    : ListWindow(QStringLiteral("frm_CikkValaszt"), QStringLiteral("Cikkszám választás"), parent)
     , m_holder(holder)
     , m_holdings(holdings)
 {
@@ -22,9 +22,9 @@ Tfrm_CikkValaszt::Tfrm_CikkValaszt(bool holdings, int holder, bool offerNewItem,
     addModeButtons();
     setSearchColumn(QStringLiteral("cikkszam"));
 
-    QAction* elfogad = addBrowseAction(QStringLiteral("aElfogad"), QStringLiteral("Elfogad"), QKeySequence());
-    QAction* uj = addBrowseAction(QStringLiteral("aUjCikkszam"), QStringLiteral("Új cikkszám"), QKeySequence(Qt::Key_Insert));
-    QAction* megsem = addBrowseAction(QStringLiteral("aMegsem"), QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape));
+    QAction* elfogad = addListAction(QStringLiteral("aElfogad"), QStringLiteral("Elfogad"), QKeySequence());
+    QAction* uj = addListAction(QStringLiteral("aUjCikkszam"), QStringLiteral("Új cikkszám"), QKeySequence(Qt::Key_Insert));
+    QAction* megsem = addListAction(QStringLiteral("aMegsem"), QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape));
     uj->setVisible(offerNewItem);
     uj->setEnabled(offerNewItem);
     connect(elfogad, &QAction::triggered, this, &Tfrm_CikkValaszt::acceptRow);
@@ -82,7 +82,7 @@ void Tfrm_CikkValaszt::titleClicked(int column)
     HighlightColumn(grid(), column);
     SetOrderByClause(model()->sqlLines(), ItemPickerOrder(m_holdings, searchColumn()));
     reopen(QStringLiteral("cikkszam"), key);
-    BrowseDialog::titleClicked(column);
+    ListWindow::titleClicked(column);
 }
 
 void Tfrm_CikkValaszt::acceptRow()

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "masterdata/ui/BrowseDialog.h"
+#include "store/ui/ListWindow.h"
 
 // The item picker ("Cikkszám választás"): the undeleted items (general
 // form) or what one holder has (holdings form), searched or filtered by
 // the typed text, sorted by a click on a column title.
-class Tfrm_CikkValaszt : public BrowseDialog
+class Tfrm_CikkValaszt : public ListWindow
 {
     Q_OBJECT
 public:

@@ -1,7 +1,6 @@
 #include "masterdata/ui/Tfrm_CsopSzerkeszt.h"
 
 #include "base/Prompter.h"
-#include "store/SqlHelpers.h"
 
 #include <QLineEdit>
 
@@ -22,12 +21,5 @@ Tfrm_CsopSzerkeszt::Tfrm_CsopSzerkeszt(int key, QWidget* parent)
 int EditCsoport(int csoport)
 {
     Tfrm_CsopSzerkeszt dlg(csoport);
-    try {
-        if (!dlg.load())
-            return -1;
-    } catch (const SqlError& e) {
-        ShowError(e.message());
-        return -1;
-    }
-    return dlg.exec() == QDialog::Accepted ? dlg.key() : -1;
+    return dlg.run();
 }

@@ -1,6 +1,5 @@
 #include "masterdata/ui/Tfrm_DolgCsop.h"
 
-#include "base/TBeall.h"
 #include "masterdata/Holders.h"
 #include "base/ui/DialogBehaviour.h"
 #include "base/WindowPlacement.h"
@@ -27,14 +26,7 @@ Tfrm_DolgCsop::Tfrm_DolgCsop(QWidget* parent)
     boxLayout->addWidget(m_group);
     (WorkerPanelInGroupMode() ? m_group : m_worker)->setChecked(true);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnMegsem"));
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogBehaviour::addOkCancel(this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addWidget(buttons);
@@ -48,9 +40,6 @@ int Tfrm_DolgCsop::choice() const
 
 void Tfrm_DolgCsop::showEvent(QShowEvent* event)
 {
-    QFont f = font();
-    f.setPointSize(Beall().fontSize);
-    setFont(f);
     move(RestoreWindowPos(objectName()));
     QDialog::showEvent(event);
 }

@@ -1,7 +1,6 @@
 #include "masterdata/ui/Tfrm_DolgSzerkeszt.h"
 
 #include "base/Prompter.h"
-#include "store/SqlHelpers.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -25,12 +24,5 @@ Tfrm_DolgSzerkeszt::Tfrm_DolgSzerkeszt(int key, QWidget* parent)
 int EditDolgozo(int dolgozo)
 {
     Tfrm_DolgSzerkeszt dlg(dolgozo);
-    try {
-        if (!dlg.load())
-            return -1;
-    } catch (const SqlError& e) {
-        ShowError(e.message());
-        return -1;
-    }
-    return dlg.exec() == QDialog::Accepted ? dlg.key() : -1;
+    return dlg.run();
 }

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 
 Tfrm_DolgValaszt::Tfrm_DolgValaszt(bool groups, const QString& caption, QWidget* parent)
-    : BrowseDialog(QStringLiteral("frm_DolgValaszt"), caption, parent)
+    : ListWindow(QStringLiteral("frm_DolgValaszt"), caption, parent)
     , m_groups(groups)
 {
     headerLabel()->setText(caption + QStringLiteral("  "));
@@ -20,8 +20,8 @@ Tfrm_DolgValaszt::Tfrm_DolgValaszt(bool groups, const QString& caption, QWidget*
     addModeButtons();
     setSearchColumn(QStringLiteral("dolgozo_nev"));
 
-    QAction* valaszt = addBrowseAction(QStringLiteral("aValaszt"), QStringLiteral("Választ"), QKeySequence());
-    QAction* megsem = addBrowseAction(QStringLiteral("aMegsem"), QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape));
+    QAction* valaszt = addListAction(QStringLiteral("aValaszt"), QStringLiteral("Választ"), QKeySequence());
+    QAction* megsem = addListAction(QStringLiteral("aMegsem"), QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape));
     connect(valaszt, &QAction::triggered, this, &Tfrm_DolgValaszt::acceptRow);
     connect(megsem, &QAction::triggered, this, &QDialog::reject);
     connect(grid(), &DataGrid::rowActivated, this, &Tfrm_DolgValaszt::acceptRow);
@@ -62,7 +62,7 @@ void Tfrm_DolgValaszt::titleClicked(int column)
     HighlightColumn(grid(), column);
     SetOrderByClause(model()->sqlLines(), WorkerPickerOrder(searchColumn()));
     reopen(QStringLiteral("dolgozo"), key);
-    BrowseDialog::titleClicked(column);
+    ListWindow::titleClicked(column);
 }
 
 void Tfrm_DolgValaszt::acceptRow()

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "masterdata/ui/BrowseDialog.h"
+#include "store/ui/ListWindow.h"
 
 // The worker picker: the undeleted workers or groups, searched or filtered
 // by the typed text, sorted by a click on a column title.
-class Tfrm_DolgValaszt : public BrowseDialog
+class Tfrm_DolgValaszt : public ListWindow
 {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@ Tfrm_GySzBong::Tfrm_GySzBong(const QString& cikkszam, const QString& gysz, QWidg
                     QStringLiteral("Gyártási szám történet"), QStringLiteral("Gyártási szám böngésző"), parent)
 {
     headerLabel()->setText(QStringLiteral("  Cikkszám:  ") + cikkszam + QStringLiteral("  Gyártási szám:  ") + gysz);
+    headerLabel()->setProperty("languageSkip", true); // shows the item, not a designed text
     model()->setSqlLines(SerialHistoryStatement());
     model()->setParam(QStringLiteral("pgysz"), gysz);
     model()->setParam(QStringLiteral("pcikkszam"), cikkszam);

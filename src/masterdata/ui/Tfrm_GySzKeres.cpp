@@ -11,6 +11,7 @@ Tfrm_GySzKeres::Tfrm_GySzKeres(const QString& cikkszam, int holder, QWidget* par
                     QStringLiteral("Gyártási számok"), QStringLiteral("Gyártási szám böngésző"), parent)
 {
     headerLabel()->setText(QStringLiteral("  Cikkszám:  ") + cikkszam);
+    headerLabel()->setProperty("languageSkip", true); // shows the item, not a designed text
     model()->setSqlLines(SerialFinderStatement(holder != -1));
     model()->setParam(QStringLiteral("pcikkszam"), cikkszam);
     model()->setParam(QStringLiteral("pdolgozo"), holder);

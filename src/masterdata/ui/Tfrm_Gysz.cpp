@@ -1,5 +1,6 @@
 #include "masterdata/ui/Tfrm_Gysz.h"
 
+#include "base/ui/DialogBehaviour.h"
 #include "masterdata/SerialNumbers.h"
 #include "store/QueryModel.h"
 #include "base/ValueHelpers.h"
@@ -13,7 +14,7 @@
 #include <QToolBar>
 
 Tfrm_Gysz::Tfrm_Gysz(const QString& cikkszam, int holder, const QString& caption, QWidget* parent)
-    : BrowseDialog(QStringLiteral("frm_Gysz"), caption, parent)
+    : ListWindow(QStringLiteral("frm_Gysz"), caption, parent)
 {
     headerLabel()->setText(QStringLiteral("gyártási szám  "));
     addSearchBox();
@@ -27,23 +28,21 @@ Tfrm_Gysz::Tfrm_Gysz(const QString& cikkszam, int holder, const QString& caption
 
     // The pop-up menu carries OK (Enter) and Mégsem (Esc); the buttons below
     // do the same.
-    QAction* ok = addBrowseAction(QStringLiteral("aOK"), QStringLiteral("OK"), QKeySequence(), false, true);
-    QAction* cancel = addBrowseAction(QStringLiteral("aMegsem"), QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape),
+    QAction* ok = addListAction(QStringLiteral("aOK"), QStringLiteral("OK"), QKeySequence(), false, true);
+    QAction* cancel = addListAction(QStringLiteral("aMegsem"), QStringLiteral("Mégsem"), QKeySequence(Qt::Key_Escape),
                                       false, true);
     toolBar()->hide();
     connect(ok, &QAction::triggered, this, &Tfrm_Gysz::acceptRow);
     connect(cancel, &QAction::triggered, this, &QDialog::reject);
     connect(grid(), &DataGrid::rowActivated, this, &Tfrm_Gysz::acceptRow);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* okButton = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    okButton->setObjectName(QStringLiteral("btnOK"));
-    okButton->setAutoDefault(false);
-    QPushButton* cancelButton = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    cancelButton->setObjectName(QStringLiteral("btnMegsem"));
-    cancelButton->setAutoDefault(false);
-    connect(okButton, &QPushButton::clicked, this, &Tfrm_Gysz::acceptRow);
-    connect(cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogBehaviour::addOkCancel(this, [this] { acceptRow(); });
+    // Enter belongs to the grid here: neither button takes it.
+    for (QAbstractButton* b : buttons->buttons())
+        if (auto* p = qobject_cast<QPushButton*>(b)) {
+            p->setDefault(false);
+            p->setAutoDefault(false);
+        }
     auto* box = static_cast<QBoxLayout*>(layout());
     box->insertWidget(box->count() - 1, buttons);
     resize(320, 400);

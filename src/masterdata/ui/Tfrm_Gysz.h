@@ -1,10 +1,10 @@
 #pragma once
 
-#include "masterdata/ui/BrowseDialog.h"
+#include "store/ui/ListWindow.h"
 
 // The serial-number picker: the unscrapped pieces of one item that one
 // holder (or the store) has.
-class Tfrm_Gysz : public BrowseDialog
+class Tfrm_Gysz : public ListWindow
 {
     Q_OBJECT
 public:

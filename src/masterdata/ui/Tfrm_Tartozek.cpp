@@ -1,6 +1,5 @@
 #include "masterdata/ui/Tfrm_Tartozek.h"
 
-#include "base/TBeall.h"
 #include "masterdata/ItemMaster.h"
 #include "base/ui/DialogBehaviour.h"
 #include "base/Prompter.h"
@@ -72,13 +71,7 @@ Tfrm_Tartozek::Tfrm_Tartozek(const QVariantMap& values, bool isNew, QWidget* par
     form->addRow(QStringLiteral("mértékegység"), m_mert);
     form->addRow(QStringLiteral("mennyiség"), m_db);
     form->addRow(QStringLiteral("egységár"), m_ar);
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnMegsem"));
-    connect(ok, &QPushButton::clicked, this, &Tfrm_Tartozek::okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogBehaviour::addOkCancel(this, [this] { okClicked(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(buttons);
@@ -101,7 +94,7 @@ void Tfrm_Tartozek::okClicked()
     try {
         StoreAccessory(values(), m_isNew);
     } catch (const SqlError& e) {
-        ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + e.message());
+        ShowError(SaveErrorText(e));
         return;
     }
     accept();
@@ -109,9 +102,6 @@ void Tfrm_Tartozek::okClicked()
 
 void Tfrm_Tartozek::showEvent(QShowEvent* event)
 {
-    QFont f = font();
-    f.setPointSize(Beall().fontSize);
-    setFont(f);
     move(RestoreWindowPos(objectName()));
     QDialog::showEvent(event);
     m_nev->setFocus();

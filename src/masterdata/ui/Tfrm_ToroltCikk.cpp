@@ -3,7 +3,7 @@
 #include "base/TBeall.h"
 #include "masterdata/Holders.h"
 #include "masterdata/ItemMaster.h"
-#include "masterdata/ui/BrowseDialog.h"
+#include "store/ui/ListWindow.h"
 #include "base/Prompter.h"
 #include "store/QueryModel.h"
 #include "store/Schema.h"
@@ -11,6 +11,7 @@
 #include "base/ValueHelpers.h"
 #include "base/WindowPlacement.h"
 #include "store/ui/DataGrid.h"
+#include "base/ui/DialogBehaviour.h"
 
 #include <QAction>
 #include <QMenu>
@@ -100,6 +101,7 @@ Tfrm_ToroltCikk::Tfrm_ToroltCikk(QWidget* parent)
     layout->addWidget(m_status);
     m_pages->setCurrentIndex(1);
     resize(600, 420);
+    DialogBehaviour::install(this);
 }
 
 void Tfrm_ToroltCikk::openList()
@@ -177,9 +179,6 @@ void Tfrm_ToroltCikk::restoreRow()
 
 void Tfrm_ToroltCikk::showEvent(QShowEvent* event)
 {
-    QFont f = font();
-    f.setPointSize(Beall().fontSize);
-    setFont(f);
     setGeometry(RestoreWindowBounds(objectName(), width(), height()));
     QDialog::showEvent(event);
 }

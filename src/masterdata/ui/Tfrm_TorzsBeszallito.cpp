@@ -2,6 +2,7 @@
 
 #include "masterdata/ui/Tfrm_TorzsBeszallito_Szerkeszt.h"
 #include "export/ui/ExportEntries.h"
+#include "reports/ui/PrintGrid.h"
 #include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 
@@ -10,21 +11,18 @@
 Tfrm_TorzsBeszallito::Tfrm_TorzsBeszallito(bool pickMode, QWidget* parent)
     : ListWindow(listConfig(), pickMode, parent)
 {
-    // Printing the grid joins when the grid print exists; until then those
-    // actions are shown but cannot be chosen.
     for (const auto& [name, caption, key] :
          {std::tuple{"aNyomtat", "Nyomtat", QKeySequence(Qt::CTRL | Qt::Key_P)},
           std::tuple{"aNyomtatKep", "Nyomtatási kép", QKeySequence(Qt::CTRL | Qt::Key_K)},
           std::tuple{"aExcelbe", "Excelbe", QKeySequence(Qt::CTRL | Qt::Key_E)},
-          std::tuple{"aHtml", "Html export", QKeySequence(Qt::CTRL | Qt::Key_H)}}) {
-        QAction* a = addListAction(QString::fromLatin1(name), QString::fromUtf8(caption), key);
-        a->setEnabled(false);
-    }
+          std::tuple{"aHtml", "Html export", QKeySequence(Qt::CTRL | Qt::Key_H)}})
+        addListAction(QString::fromLatin1(name), QString::fromUtf8(caption), key);
+    for (bool print : {true, false})
+        connect(action(print ? QStringLiteral("aNyomtat") : QStringLiteral("aNyomtatKep")), &QAction::triggered, this,
+                [this, print] { PrintGrid(grid(), print, true, QString(), 8, QStringLiteral("Beszállítók")); });
     QAction* excel = action(QStringLiteral("aExcelbe"));
-    excel->setEnabled(true);
     connect(excel, &QAction::triggered, this, [this] { ExportDataSetDelimited(*model(), QString(), this); });
     QAction* html = action(QStringLiteral("aHtml"));
-    html->setEnabled(true);
     connect(html, &QAction::triggered, this,
             [this] { ExportGridHtml(grid(), QStringLiteral("Beszállítók"), QStringLiteral("ABC rendben"), this); });
 }

@@ -1,9 +1,9 @@
 #include "masterdata/ui/Tfrm_TorzsCikkszam.h"
 
-#include "base/TBeall.h"
+#include "base/RuleRefusal.h"
 #include "masterdata/ItemMaster.h"
-#include "masterdata/RowWriter.h"
-#include "masterdata/ui/BrowseDialog.h"
+#include "store/RowWriter.h"
+#include "store/ui/ListWindow.h"
 #include "base/ui/DialogBehaviour.h"
 #include "masterdata/ui/Tfrm_Tartozek.h"
 #include "masterdata/ui/Tfrm_TorzsBeszallito.h"
@@ -209,13 +209,8 @@ void Tfrm_TorzsCikkszam::build()
     m_megjegyzes->setObjectName(QStringLiteral("Edit_megjegyzes"));
     m_pages->addTab(m_megjegyzes, QStringLiteral("Megjegyzés"));
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    m_cancelButton = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    m_cancelButton->setObjectName(QStringLiteral("btnMegsem"));
-    connect(ok, &QPushButton::clicked, this, &Tfrm_TorzsCikkszam::okClicked);
-    connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogBehaviour::addOkCancel(this, [this] { okClicked(); });
+    m_cancelButton = buttons->findChild<QPushButton*>(QStringLiteral("btnMegsem"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
@@ -405,8 +400,11 @@ void Tfrm_TorzsCikkszam::okClicked()
             return;
         }
         StoreItem(v, m_isNew);
-    } catch (const SqlError& e) {
+    } catch (const RuleRefusal& e) {
         ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + e.message());
+        return;
+    } catch (const SqlError& e) {
+        ShowError(SaveErrorText(e));
         return;
     }
     m_cikkszam = v.value(QStringLiteral("cikkszam")).toString();
@@ -460,6 +458,9 @@ bool Tfrm_TorzsCikkszam::saveBeforeAccessory()
     const QVariantMap v = values();
     try {
         StoreItem(v, m_isNew);
+    } catch (const RuleRefusal& e) {
+        ShowError(QStringLiteral("Hiba a mentés során: \r\n") + e.message());
+        return false;
     } catch (const SqlError& e) {
         ShowError(QStringLiteral("Hiba a mentés során: \r\n") + e.message());
         return false;
@@ -552,9 +553,6 @@ void Tfrm_TorzsCikkszam::deleteAccessory()
 
 void Tfrm_TorzsCikkszam::showEvent(QShowEvent* event)
 {
-    QFont f = font();
-    f.setPointSize(Beall().fontSize);
-    setFont(f);
     move(RestoreWindowPos(objectName()));
     QDialog::showEvent(event);
     if (m_isNew)

@@ -1,5 +1,7 @@
 #include "movements/ui/DocumentWindow.h"
 
+#include "base/RuleRefusal.h"
+#include "masterdata/SerialNumbers.h"
 #include "movements/DocumentLines.h"
 #include "movements/ui/Tfrm_SorSzerkeszt.h"
 #include "base/Prompter.h"
@@ -210,7 +212,7 @@ QString DocumentWindow::currentItem() const
 bool DocumentWindow::itemSerialTracked(const QString& item)
 {
     try {
-        return IsFlagI(QueryValue(QStringLiteral("SELECT vangysz FROM cikkszam WHERE cikkszam=?"), {item}));
+        return ItemHasSerialTracking(item);
     } catch (const SqlError& e) {
         ShowError(e.message());
         return false;
@@ -259,7 +261,18 @@ void DocumentWindow::addLineClicked()
 {
     if (!action(QStringLiteral("aUjTetel"))->isEnabled() || !saveHeader())
         return;
-    addLine();
+    bool added = false;
+    try {
+        added = addLine();
+    } catch (const RuleRefusal& e) {
+        ShowError(e.message());
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+    }
+    if (added) {
+        reloadLines();
+        selectLastLine();
+    }
     updateState();
 }
 
@@ -287,6 +300,8 @@ void DocumentWindow::deleteLineClicked()
     const int row = m_grid->currentRow();
     try {
         DocumentLines::remove(m_doc.key(), sor);
+    } catch (const RuleRefusal& e) {
+        ShowError(e.message());
     } catch (const SqlError& e) {
         ShowError(e.message());
     }

@@ -60,8 +60,10 @@ protected:
     // Shows the header in the fields, and reads the fields into the header.
     virtual void showHeader();
     virtual void readHeader();
-    // Adds one line; the header is saved already.
-    virtual void addLine() = 0;
+    // Adds one line; the header is saved already. False when nothing was
+    // added (cancelled or refused, the message shown). A database error or
+    // a refused rule may be thrown; the caller shows it.
+    virtual bool addLine() = 0;
     // The state of the subclass's own controls.
     virtual void updateOwnState(bool posted) = 0;
     // Prints or previews the document; false when printing is not available.

@@ -1,6 +1,7 @@
 #include "movements/ui/MovementActions.h"
 
 #include "base/TBeall.h"
+#include "masterdata/SerialNumbers.h"
 #include "movements/MovementDocument.h"
 #include "movements/MovementTypes.h"
 #include "movements/QuickDocuments.h"
@@ -21,11 +22,6 @@ void show(const std::function<void()>& showMovements)
 {
     if (showMovements)
         showMovements();
-}
-
-bool serialTracked(const QString& item)
-{
-    return IsFlagI(QueryValue(QStringLiteral("SELECT vangysz FROM cikkszam WHERE cikkszam=?"), {item}));
 }
 
 DocumentLine quickLine(const QString& item, int quantity, int reason, const QString& serial,
@@ -119,7 +115,7 @@ bool GiveOne(MainPanel shown, const QString& item)
         if (holder == -1)
             return false;
         QString serial;
-        if (serialTracked(item)) {
+        if (ItemHasSerialTracking(item)) {
             serial = Pickers().serial(item, -1, kSerials);
             if (serial.isEmpty())
                 return false;

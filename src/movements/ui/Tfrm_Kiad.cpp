@@ -1,5 +1,6 @@
 #include "movements/ui/Tfrm_Kiad.h"
 
+#include "masterdata/Holders.h"
 #include "movements/DocumentLines.h"
 #include "movements/DocumentPrint.h"
 #include "movements/DocumentNumbering.h"
@@ -180,7 +181,7 @@ void Tfrm_Kiad::chooseReceiver()
     updateState();
 }
 
-void Tfrm_Kiad::addLine()
+bool Tfrm_Kiad::addLine()
 {
     const QString type = m_doc.type();
     const int key = m_doc.key();
@@ -189,39 +190,31 @@ void Tfrm_Kiad::addLine()
         || type == MovementType::Csere;
     const PickedItem item = fromHolder ? Pickers().holding(currentItem(), holder) : Pickers().item(currentItem(), false);
     if (item.cikkszam.isEmpty())
-        return;
-    try {
-        DocumentLine line;
-        line.cikkszam = item.cikkszam;
-        line.db = 1;
-        line.okok = DefaultReason(type);
-        if (item.vangysz) {
-            if (type == MovementType::Csere) {
-                line.vgysz = Pickers().serial(item.cikkszam, holder, QStringLiteral("Visszavét gy.sz."));
-                if (line.vgysz.isEmpty())
-                    return;
-                line.gysz = Pickers().serial(item.cikkszam, -1, QStringLiteral("Kiadandó gy.sz."));
-            } else {
-                line.gysz = Pickers().serial(item.cikkszam, fromHolder ? holder : -1, QStringLiteral("Gyártási számok"));
-            }
-            if (line.gysz.isEmpty())
-                return;
-            // The piece taken back on an exchange is held to the same rule
-            // as the one issued: one piece, one line of the document.
-            if (DocumentLines::serialOnDocument(key, line.gysz)
-                || (!line.vgysz.isEmpty() && DocumentLines::serialOnDocument(key, line.vgysz))) {
-                ShowError(DocumentLines::duplicateOnDocumentMessage());
-                return;
-            }
+        return false;
+    DocumentLine line;
+    line.cikkszam = item.cikkszam;
+    line.db = 1;
+    line.okok = DefaultReason(type);
+    if (item.vangysz) {
+        if (type == MovementType::Csere) {
+            line.vgysz = Pickers().serial(item.cikkszam, holder, QStringLiteral("Visszavét gy.sz."));
+            if (line.vgysz.isEmpty())
+                return false;
+            line.gysz = Pickers().serial(item.cikkszam, -1, QStringLiteral("Kiadandó gy.sz."));
+        } else {
+            line.gysz = Pickers().serial(item.cikkszam, fromHolder ? holder : -1, QStringLiteral("Gyártási számok"));
         }
-        if (!EditDocumentLine(true, key, NextLineNumber(key), item.vangysz, true, line))
-            return;
-    } catch (const SqlError& e) {
-        ShowError(e.message());
-        return;
+        if (line.gysz.isEmpty())
+            return false;
+        // The piece taken back on an exchange is held to the same rule
+        // as the one issued: one piece, one line of the document.
+        if (DocumentLines::serialOnDocument(key, line.gysz)
+            || (!line.vgysz.isEmpty() && DocumentLines::serialOnDocument(key, line.vgysz))) {
+            ShowError(DocumentLines::duplicateOnDocumentMessage());
+            return false;
+        }
     }
-    reloadLines();
-    selectLastLine();
+    return EditDocumentLine(true, key, NextLineNumber(key), item.vangysz, true, line);
 }
 
 bool Tfrm_Kiad::canPrint() const

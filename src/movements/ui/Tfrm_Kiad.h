@@ -30,7 +30,7 @@ protected:
     void addOwnActions() override;
     void addHeaderFields(QFormLayout* form) override;
     void showHeader() override;
-    void addLine() override;
+    bool addLine() override;
     void updateOwnState(bool posted) override;
     bool canPrint() const override;
     void print(bool toPrinter) override;

@@ -140,50 +140,44 @@ void Tfrm_Mozgas::chooseSupplier()
     remarkEdit()->setFocus();
 }
 
-void Tfrm_Mozgas::addLine()
+bool Tfrm_Mozgas::addLine()
 {
     const QString type = m_doc.type();
     const int key = m_doc.key();
     const PickedItem item = Pickers().item(currentItem(), type == MovementType::Bevetel);
     if (item.cikkszam.isEmpty())
-        return;
-    try {
-        const int reason = DefaultReason(type);
-        QString serial;
-        if (item.vangysz && type == MovementType::Bevetel) {
-            QStringList serials;
-            if (!InputLines(QStringLiteral("Gyártási számok"), serials, QStringLiteral("Add meg a gyártási számokat!")))
-                return;
-            const QString refusal = DocumentLines::checkReceiptSerials(key, serials);
-            if (!refusal.isEmpty()) {
-                ShowError(refusal);
-                return;
-            }
-            DocumentLines::insertAll(DocumentLines::receiptSerialLines(key, item.cikkszam, reason, serials));
-        } else {
-            if (item.vangysz && type == MovementType::Selejt) {
-                serial = Pickers().serial(item.cikkszam, -1, QStringLiteral("Gyártási számok"));
-                if (serial.isEmpty())
-                    return;
-                if (DocumentLines::serialOnDocument(key, serial)) {
-                    ShowError(DocumentLines::duplicateOnDocumentMessage());
-                    return;
-                }
-            }
-            DocumentLine line;
-            line.cikkszam = item.cikkszam;
-            line.db = 1;
-            line.okok = reason;
-            line.gysz = serial;
-            if (!EditDocumentLine(true, key, NextLineNumber(key), item.vangysz, false, line))
-                return;
+        return false;
+    const int reason = DefaultReason(type);
+    QString serial;
+    if (item.vangysz && type == MovementType::Bevetel) {
+        QStringList serials;
+        if (!InputLines(QStringLiteral("Gyártási számok"), serials, QStringLiteral("Add meg a gyártási számokat!")))
+            return false;
+        const QString refusal = DocumentLines::checkReceiptSerials(key, serials);
+        if (!refusal.isEmpty()) {
+            ShowError(refusal);
+            return false;
         }
-    } catch (const SqlError& e) {
-        ShowError(e.message());
-        return;
+        DocumentLines::insertAll(DocumentLines::receiptSerialLines(key, item.cikkszam, reason, serials));
+    } else {
+        if (item.vangysz && type == MovementType::Selejt) {
+            serial = Pickers().serial(item.cikkszam, -1, QStringLiteral("Gyártási számok"));
+            if (serial.isEmpty())
+                return false;
+            if (DocumentLines::serialOnDocument(key, serial)) {
+                ShowError(DocumentLines::duplicateOnDocumentMessage());
+                return false;
+            }
+        }
+        DocumentLine line;
+        line.cikkszam = item.cikkszam;
+        line.db = 1;
+        line.okok = reason;
+        line.gysz = serial;
+        if (!EditDocumentLine(true, key, NextLineNumber(key), item.vangysz, false, line))
+            return false;
     }
-    reloadLines();
-    selectLastLine();
+    return true;
 }
 
 bool Tfrm_Mozgas::canPrint() const

@@ -25,7 +25,7 @@ protected:
     void addHeaderFields(QFormLayout* form) override;
     void showHeader() override;
     void readHeader() override;
-    void addLine() override;
+    bool addLine() override;
     void updateOwnState(bool posted) override;
     bool canPrint() const override;
     void print(bool toPrinter) override;

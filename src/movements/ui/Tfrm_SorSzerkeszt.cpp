@@ -1,5 +1,6 @@
 #include "movements/ui/Tfrm_SorSzerkeszt.h"
 
+#include "base/RuleRefusal.h"
 #include "base/HuFormat.h"
 #include "base/Prompter.h"
 #include "store/Schema.h"
@@ -81,14 +82,7 @@ Tfrm_SorSzerkeszt::Tfrm_SorSzerkeszt(bool insertMode, int document, int sor, boo
     m_reason->setVisible(showReason);
     m_reasonButton->setVisible(showReason);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnMegsem"));
-    connect(ok, &QPushButton::clicked, this, &Tfrm_SorSzerkeszt::tryAccept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogBehaviour::addOkCancel(this, [this] { tryAccept(); });
     connect(m_reasonButton, &QToolButton::clicked, this, &Tfrm_SorSzerkeszt::chooseReason);
 
     auto* layout = new QVBoxLayout(this);
@@ -172,6 +166,9 @@ bool Tfrm_SorSzerkeszt::tryAccept()
             DocumentLines::insert(l);
         else
             DocumentLines::update(l);
+    } catch (const RuleRefusal& e) {
+        ShowError(e.message());
+        return false;
     } catch (const SqlError& e) {
         ShowError(e.message());
         return false;

@@ -1,5 +1,6 @@
 #include "periphery/ui/ArchiveDatabase.h"
 
+#include "base/Services.h"
 #include "base/TBeall.h"
 #include "periphery/Archive.h"
 #include "base/AppPaths.h"
@@ -10,11 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
-namespace {
-
-ArchiveSession g_mainSession;
-
-QString dialogChooser(QWidget* parent, const QString& proposedFile)
+QString ChooseArchiveFile(QWidget* parent, const QString& proposedFile)
 {
     QFileDialog dlg(parent, QStringLiteral("Adatbázis mentése"), QFileInfo(proposedFile).absolutePath(),
                     QStringLiteral("ZIP archivumok (*.zip)"));
@@ -27,14 +24,16 @@ QString dialogChooser(QWidget* parent, const QString& proposedFile)
     return QDir::toNativeSeparators(dlg.selectedFiles().constFirst());
 }
 
-ArchiveFileChooser g_chooser = dialogChooser;
+namespace {
 
 bool archiveInto(QWidget* parent, const QString& dataFolder, const QString& archiveFolder, const ArchiveSession& session)
 {
     if (session.closeData)
         session.closeData();
     bool written = false;
-    const QString file = g_chooser(parent, Archive::proposedFile(archiveFolder, QDate::currentDate()));
+    const QString proposed = Archive::proposedFile(archiveFolder, QDate::currentDate());
+    const auto& chooser = services().archiveFileChooser;
+    const QString file = chooser ? chooser(parent, proposed) : ChooseArchiveFile(parent, proposed);
     if (!file.isEmpty()) {
         QString error;
         if (Archive::zipFolder(dataFolder, file, &error)) {
@@ -51,18 +50,6 @@ bool archiveInto(QWidget* parent, const QString& dataFolder, const QString& arch
 
 }
 
-void SetMainArchiveSession(const ArchiveSession& session)
-{
-    g_mainSession = session;
-}
-
-ArchiveFileChooser SetArchiveFileChooser(ArchiveFileChooser chooser)
-{
-    ArchiveFileChooser previous = g_chooser;
-    g_chooser = chooser ? std::move(chooser) : ArchiveFileChooser(dialogChooser);
-    return previous;
-}
-
 bool ArchiveDatabase(QWidget* parent, const QString& dataFolder, const ArchiveSession& session)
 {
     TBeall& b = Beall();
@@ -77,5 +64,5 @@ bool ArchiveListedDatabase(QWidget* parent, const QString& folder)
         ShowError(QStringLiteral("Nem létező mentési útvonal, alapértelmezés visszaállítva."));
         b.archivePath = Archive::usableFolder(QString(), AppPaths::rootFolder());
     }
-    return archiveInto(parent, folder, b.archivePath, g_mainSession);
+    return archiveInto(parent, folder, b.archivePath, {services().closeMainData, services().reopenMainData});
 }

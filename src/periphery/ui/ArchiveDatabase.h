@@ -13,9 +13,6 @@ struct ArchiveSession {
     std::function<void()> reopenData;
 };
 
-// The main window registers how its data is closed and reopened; the
-// archive of a listed database uses it too.
-void SetMainArchiveSession(const ArchiveSession& session);
 
 // The archive of the current data folder ("Adatbázis archiválás" and the
 // reminder at closing): a missing archive folder is replaced by the root's
@@ -25,10 +22,11 @@ bool ArchiveDatabase(QWidget* parent, const QString& dataFolder, const ArchiveSe
 
 // "Bizt.mentés" of the database list: the given folder is archived; a
 // missing archive folder is reported before it is replaced. The main
-// window's data is closed and, unlike the old program, reopened afterwards.
+// window's data (the services record's closeMainData and reopenMainData)
+// is closed and, unlike the old program, reopened afterwards.
 bool ArchiveListedDatabase(QWidget* parent, const QString& folder);
 
 // The save dialog ("Adatbázis mentése"): the chosen file, or empty text when
-// cancelled. Tests replace it; the previous chooser is returned.
-using ArchiveFileChooser = std::function<QString(QWidget* parent, const QString& proposedFile)>;
-ArchiveFileChooser SetArchiveFileChooser(ArchiveFileChooser chooser);
+// cancelled. The archive asks through the services record's
+// archiveFileChooser slot (tests replace it), this dialog when it is empty.
+QString ChooseArchiveFile(QWidget* parent, const QString& proposedFile);

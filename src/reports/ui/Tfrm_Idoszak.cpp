@@ -55,14 +55,7 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget* parent)
         quickLayout->addWidget(button);
     }
 
-    auto* box = new QDialogButtonBox(this);
-    QPushButton* ok = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
-    ok->setDefault(true);
-    QPushButton* cancel = box->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* box = DialogBehaviour::addOkCancel(this, {}, QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(period);

@@ -46,14 +46,8 @@ Tfrm_NyomValaszt::Tfrm_NyomValaszt(QWidget* parent)
     if (!defaultPrinter.isEmpty())
         m_printers->setCurrentText(defaultPrinter);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("BitBtn1"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("BitBtn2"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QDialogButtonBox* buttons =
+        DialogBehaviour::addOkCancel(this, {}, QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2"));
     connect(m_group, &QButtonGroup::idToggled, this, [this](int, bool on) {
         if (on)
             choiceChanged();

@@ -1,11 +1,15 @@
 #include "store/ui/ListWindow.h"
 
-#include "base/TBeall.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "base/Prompter.h"
-#include "store/Schema.h"
-#include "store/SqlHelpers.h"
+#include "base/TBeall.h"
 #include "base/ValueHelpers.h"
 #include "base/WindowPlacement.h"
+#include "base/ui/DialogBehaviour.h"
+#include "store/RowWriter.h"
+#include "store/Schema.h"
+#include "store/SqlHelpers.h"
 #include "store/ui/DataGrid.h"
 
 #include <QAction>
@@ -17,6 +21,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -34,40 +39,22 @@ QString orderExpression(const QString& table, const QString& field)
 }
 }
 
+ListWindow::ListWindow(const QString& objectName, const QString& caption, QWidget* parent)
+    : QDialog(parent)
+{
+    buildFrame(objectName, caption);
+}
+
 ListWindow::ListWindow(const Config& config, bool pickMode, QWidget* parent)
     : QDialog(parent)
     , m_config(config)
     , m_pickMode(pickMode)
     , m_orderField(config.orderField)
-    , m_model(new QueryModel(this))
-    , m_grid(new DataGrid(this))
-    , m_search(new QLineEdit(this))
-    , m_panelLabel(new QLabel(config.panelCaption, this))
-    , m_toolBar(new QToolBar(this))
-    , m_menu(new QMenu(this))
-    , m_status(new QStatusBar(this))
+    , m_searchColumn(config.orderField)
 {
-    setObjectName(config.objectName);
-    setWindowTitle(config.caption);
-    setSizeGripEnabled(true);
-
-    m_panelLabel->setObjectName(QStringLiteral("Panel1"));
-    m_search->setObjectName(QStringLiteral("Edit1"));
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    m_search->installEventFilter(this);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(m_panelLabel);
-    top->addWidget(m_search, 1);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addLayout(top);
-    layout->addWidget(m_toolBar);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_status);
+    buildFrame(config.objectName, config.caption);
+    m_panelLabel->setText(config.panelCaption);
+    addSearchBox();
 
     addListAction(QStringLiteral("aUj"), QStringLiteral("Új sor"), QKeySequence(Qt::Key_Insert));
     addListAction(QStringLiteral("aSzerkeszt"), QStringLiteral("Szerkeszt"), QKeySequence(Qt::Key_F2));
@@ -86,30 +73,117 @@ ListWindow::ListWindow(const Config& config, bool pickMode, QWidget* parent)
     connect(action(QStringLiteral("aBezar")), &QAction::triggered, this, &QDialog::reject);
 
     m_model->setColumns(config.columns);
-    m_grid->setQueryModel(m_model);
     if (!config.shares.isEmpty())
         m_grid->setColumnShares(config.shares);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
     connect(m_grid, &DataGrid::rowActivated, this, [this] {
         if (m_pickMode)
             acceptRow();
         else
             editRow();
     });
+    resize(560, 420);
+}
+
+void ListWindow::buildFrame(const QString& objectName, const QString& caption)
+{
+    m_model = new QueryModel(this);
+    m_grid = new DataGrid(this);
+    m_panelLabel = new QLabel(this);
+    m_toolBar = new QToolBar(this);
+    m_menu = new QMenu(this);
+    m_status = new QStatusBar(this);
+    m_headerLayout = new QHBoxLayout;
+
+    setObjectName(objectName);
+    setWindowTitle(caption);
+    setSizeGripEnabled(true);
+    m_panelLabel->setObjectName(QStringLiteral("Panel1"));
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
+    m_menu->setObjectName(QStringLiteral("PopupMenu1"));
+    m_status->setObjectName(QStringLiteral("StatusBar1"));
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+
+    m_headerLayout->addWidget(m_panelLabel);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 0);
+    layout->addLayout(m_headerLayout);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_status);
+
+    m_grid->setQueryModel(m_model);
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_grid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
+    connect(m_grid, &DataGrid::titleClicked, this, &ListWindow::titleClicked);
+    connect(m_grid, &DataGrid::currentRowChanged, this, &ListWindow::updateStatus);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &ListWindow::updateStatus);
+    DialogBehaviour::install(this);
+    resize(600, 420);
+}
+
+void ListWindow::addSearchBox()
+{
+    if (m_search)
+        return;
+    m_search = new QLineEdit(this);
+    m_search->setObjectName(QStringLiteral("Edit1"));
+    m_search->installEventFilter(this);
+    m_headerLayout->addWidget(m_search, 1);
+    connect(m_search, &QLineEdit::textChanged, this, &ListWindow::searchChanged);
     connect(m_grid, &DataGrid::typeAhead, this, [this](const QString& ch) {
         m_search->setFocus();
         m_search->setText(ch);
         m_search->setCursorPosition(int(ch.size()));
     });
-    connect(m_grid, &DataGrid::titleClicked, this, &ListWindow::titleClicked);
-    connect(m_grid, &DataGrid::currentRowChanged, this, &ListWindow::updateStatus);
-    connect(m_search, &QLineEdit::textChanged, this, &ListWindow::searchChanged);
-    resize(560, 420);
 }
 
-QAction* ListWindow::addListAction(const QString& name, const QString& caption, const QKeySequence& key)
+void ListWindow::addModeButtons()
+{
+    m_hasModes = true;
+    m_searchModeButton = new QToolButton(this);
+    m_searchModeButton->setObjectName(QStringLiteral("sbKeres"));
+    m_searchModeButton->setToolTip(QStringLiteral("Keresés mód"));
+    m_searchModeButton->setText(QStringLiteral("K"));
+    m_filterModeButton = new QToolButton(this);
+    m_filterModeButton->setObjectName(QStringLiteral("sbSzur"));
+    m_filterModeButton->setToolTip(QStringLiteral("Szűrés mód"));
+    m_filterModeButton->setText(QStringLiteral("Sz"));
+    for (QToolButton* b : {m_searchModeButton, m_filterModeButton}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        m_headerLayout->addWidget(b);
+    }
+    m_filterMode = ReadWindowKey(objectName(), QStringLiteral("k1"), QStringLiteral("I")) != QLatin1String("I");
+    (m_filterMode ? m_filterModeButton : m_searchModeButton)->setChecked(true);
+    connect(m_searchModeButton, &QToolButton::clicked, this, [this] { chooseMode(false); });
+    connect(m_filterModeButton, &QToolButton::clicked, this, [this] { chooseMode(true); });
+}
+
+void ListWindow::chooseMode(bool filter)
+{
+    m_filterMode = filter;
+    if (m_searchModeButton)
+        (filter ? m_filterModeButton : m_searchModeButton)->setChecked(true);
+    if (!m_search)
+        return;
+    if (filter) {
+        // Emptying the box reopens the list without a text condition.
+        if (m_search->text().isEmpty())
+            this->filter(QString());
+        else
+            m_search->clear();
+    } else {
+        const QSignalBlocker block(m_search);
+        m_search->clear();
+        searchModeChosen();
+    }
+    m_search->setFocus();
+}
+
+QAction* ListWindow::addListAction(const QString& name, const QString& caption, const QKeySequence& key,
+                                   bool toolBar, bool menu)
 {
     auto* a = new QAction(caption, this);
     a->setObjectName(name);
@@ -118,8 +192,10 @@ QAction* ListWindow::addListAction(const QString& name, const QString& caption, 
         a->setShortcutContext(Qt::WindowShortcut);
     }
     addAction(a);
-    m_toolBar->addAction(a);
-    m_menu->addAction(a);
+    if (toolBar)
+        m_toolBar->addAction(a);
+    if (menu)
+        m_menu->addAction(a);
     return a;
 }
 
@@ -165,14 +241,33 @@ void ListWindow::reload(const QVariant& keyToShow)
     updateStatus();
 }
 
+bool ListWindow::reopen(const QString& keyField, const QVariant& key)
+{
+    try {
+        m_model->open();
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+        return false;
+    }
+    if (!key.isValid() || !m_grid->locate(keyField, key))
+        m_grid->setCurrentRow(0);
+    updateStatus();
+    return true;
+}
+
 QVariant ListWindow::currentKey() const
 {
     return m_grid->currentValue(m_config.keyField);
 }
 
+QString ListWindow::statusText() const
+{
+    return m_grid->rowCounterText();
+}
+
 void ListWindow::updateStatus()
 {
-    m_status->showMessage(m_grid->rowCounterText());
+    m_status->showMessage(statusText());
 }
 
 bool ListWindow::checkRight()
@@ -200,32 +295,17 @@ bool ListWindow::editRecord(bool isNew, QVariantMap& values)
 
 QVariant ListWindow::storeRecord(bool isNew, const QVariantMap& values)
 {
-    QStringList fields;
-    QVariantList params;
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
-        if (it.key() == m_config.keyField && m_config.keyIsAutoIncrement)
-            continue;
-        if (!Schema::table(m_config.table) || !Schema::table(m_config.table)->field(it.key()))
-            continue;
-        fields << it.key();
-        params << it.value();
-    }
+    const QStringList skip = m_config.keyIsAutoIncrement ? QStringList{m_config.keyField} : QStringList();
     if (isNew) {
-        QStringList marks;
-        for (int i = 0; i < fields.size(); ++i)
-            marks << QStringLiteral("?");
-        QSqlQuery q = RunSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                 .arg(m_config.table, fields.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))),
-                             params);
-        return m_config.keyIsAutoIncrement ? q.lastInsertId() : values.value(m_config.keyField);
+        const QVariant id = InsertRow(m_config.table, values, skip);
+        return m_config.keyIsAutoIncrement ? id : values.value(m_config.keyField);
     }
-    QStringList sets;
-    for (const QString& f : fields)
-        sets << f + QStringLiteral("=?");
+    QStringList fields;
+    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
+        if (!skip.contains(it.key()))
+            fields << it.key();
     const QVariant oldKey = values.value(QStringLiteral("__key"), values.value(m_config.keyField));
-    params << oldKey;
-    RunSql(QStringLiteral("UPDATE %1 SET %2 WHERE %3=?").arg(m_config.table, sets.join(QStringLiteral(", ")), m_config.keyField),
-           params);
+    UpdateRow(m_config.table, values, fields, {m_config.keyField}, {oldKey});
     return values.value(m_config.keyField, oldKey);
 }
 
@@ -297,6 +377,11 @@ void ListWindow::acceptRow()
 
 void ListWindow::titleClicked(int column)
 {
+    if (!isTableList()) {
+        if (m_search)
+            m_search->setFocus();
+        return;
+    }
     if (column < 0 || column >= m_config.columns.size())
         return;
     const QString field = m_config.columns.at(column).field;
@@ -313,6 +398,7 @@ void ListWindow::applyOrder(const QString& field)
 {
     const QVariant key = currentKey();
     m_orderField = field;
+    m_searchColumn = field;
     SetOrderByClause(m_model->sqlLines(), orderExpression(m_config.table, field));
     try {
         m_model->open();
@@ -328,9 +414,20 @@ void ListWindow::applyOrder(const QString& field)
 
 void ListWindow::searchChanged(const QString& text)
 {
-    const int row = m_model->locatePrefix(m_orderField, text);
+    if (m_filterMode) {
+        filter(text);
+        return;
+    }
+    // A table's list returns to its first row when the box is emptied.
+    if (text.isEmpty() && !isTableList())
+        return;
+    const int row = m_model->locatePrefix(m_searchColumn, text);
     if (row >= 0)
         m_grid->setCurrentRow(row);
+}
+
+void ListWindow::filter(const QString&)
+{
 }
 
 bool ListWindow::eventFilter(QObject* watched, QEvent* event)
@@ -351,8 +448,7 @@ bool ListWindow::eventFilter(QObject* watched, QEvent* event)
 
 void ListWindow::showEvent(QShowEvent* event)
 {
-    const QRect r = RestoreWindowBounds(objectName(), width(), height());
-    setGeometry(r);
+    setGeometry(RestoreWindowBounds(objectName(), width(), height()));
     QDialog::showEvent(event);
 }
 
@@ -362,7 +458,10 @@ void ListWindow::done(int result)
         m_closed = true;
         if (isVisible())
             SaveWindowBounds(objectName(), x(), y(), width(), height());
-        m_model->close();
+        if (m_hasModes)
+            WriteWindowKey(objectName(), QStringLiteral("k1"), m_filterMode ? QStringLiteral("N") : QStringLiteral("I"));
+        if (isTableList())
+            m_model->close();
     }
     QDialog::done(result);
 }

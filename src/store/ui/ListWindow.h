@@ -10,16 +10,43 @@
 
 class DataGrid;
 class QAction;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QStatusBar;
 class QToolBar;
+class QToolButton;
 
-// The list window every small master-data table shares: a caption panel
-// with a search box, a tool bar, the read-only grid, a status bar with the
-// row counter and a context menu. New, edit and delete need the master-data
-// right; in pick mode "Elfogad" closes the window with the current row.
+// A grid column: field, title, display format, alignment.
+inline GridColumn gridColumn(const QString& field, const QString& title, const QString& format = QString(),
+                             Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    GridColumn c;
+    c.field = field;
+    c.title = title;
+    c.format = format;
+    c.alignment = alignment;
+    return c;
+}
+
+// The one list frame of the program: a caption panel with an optional
+// search box, a tool bar, the read-only grid with its context menu and a
+// status bar with the row counter. Size and position are kept in the
+// settings section named after the window; the font size and the Enter
+// and sky-blue behaviour come from DialogBehaviour. Type-ahead from the
+// grid goes to the search box; Enter or Down there goes to the grid.
+//
+// Built from a Config it is the list of a small master-data table: new,
+// edit and delete need the master-data right, rows are written through the
+// row writer, and in pick mode "Elfogad" closes the window with the
+// current row. Built from a name and a caption it is the bare frame the
+// pickers and browsers fill with their own statement and actions.
+//
+// The search box either moves to the first row whose search column begins
+// with the text (search mode) or hands the text to filter() (filter mode);
+// the two mode buttons, when present, remember the mode under key "k1" of
+// the window's section.
 class ListWindow : public QDialog
 {
     Q_OBJECT
@@ -51,7 +78,10 @@ public:
         std::function<RecordEditDialog*(const QVariantMap& values, QWidget* parent)> makeEditor;
     };
 
+    // The list of a master-data table.
     ListWindow(const Config& config, bool pickMode, QWidget* parent = nullptr);
+    // The bare frame: header, tool bar, grid and status bar.
+    ListWindow(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
 
     // Opens the table and makes the row with this key current (none for an
     // invalid key, -1 or empty text); throws SqlError.
@@ -69,11 +99,20 @@ public:
     DataGrid* grid() const { return m_grid; }
     QueryModel* model() const { return m_model; }
     QLineEdit* searchBox() const { return m_search; }
+    QLabel* headerLabel() const { return m_panelLabel; }
     QToolBar* toolBar() const { return m_toolBar; }
     QMenu* contextMenu() const { return m_menu; }
     QString orderField() const { return m_orderField; }
     QAction* action(const QString& name) const;
     const Config& config() const { return m_config; }
+    QString searchColumn() const { return m_searchColumn; }
+    bool filterMode() const { return m_filterMode; }
+    QToolButton* searchModeButton() const { return m_searchModeButton; }
+    QToolButton* filterModeButton() const { return m_filterModeButton; }
+    QString statusText() const;
+
+    // Chooses search mode (false) or filter mode (true) as the buttons do.
+    void chooseMode(bool filter);
 
 public Q_SLOTS:
     void newRow();
@@ -81,38 +120,64 @@ public Q_SLOTS:
     void deleteRow();
     void acceptRow();
     void reload(const QVariant& keyToShow);
-    void titleClicked(int column);
+    virtual void titleClicked(int column);
 
 protected:
     // Adds an action to the tool bar and the context menu.
-    QAction* addListAction(const QString& name, const QString& caption, const QKeySequence& key);
+    QAction* addListAction(const QString& name, const QString& caption, const QKeySequence& key,
+                           bool toolBar = true, bool menu = true);
+    void addSearchBox();
+    // The two mode buttons; the mode starts from the settings file.
+    void addModeButtons();
+    void setSearchColumn(const QString& field) { m_searchColumn = field; }
+    // Reopens the list and moves to the row whose keyField holds key (the
+    // first row when none does); SqlError is shown.
+    bool reopen(const QString& keyField, const QVariant& key);
+
     // Opens the row editor; true when it ended with "OK". values holds the
     // row (empty for a new one) and receives the stored values.
     virtual bool editRecord(bool isNew, QVariantMap& values);
-    // Stores a row; throws SqlError. Returns the row's key.
+    // Stores a row through the row writer; throws SqlError. Returns the row's key.
     virtual QVariant storeRecord(bool isNew, const QVariantMap& values);
     virtual void deleteRecord(const QVariant& key);
     bool checkRight();
     void updateStatus();
 
+    // Search mode: moves to the first row whose search column begins with
+    // the text, case ignored. Filter mode calls filter().
+    virtual void searchChanged(const QString& text);
+    virtual void filter(const QString& text);
+    // The mode buttons: search mode rebuilds the statement without any text
+    // condition, filter mode empties the box (which filters by nothing).
+    virtual void searchModeChosen() {}
+
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    QHBoxLayout* headerLayout() const { return m_headerLayout; }
+
 private:
-    void searchChanged(const QString& text);
+    void buildFrame(const QString& objectName, const QString& caption);
     void applyOrder(const QString& field);
+    bool isTableList() const { return !m_config.table.isEmpty(); }
 
     Config m_config;
-    bool m_pickMode;
+    bool m_pickMode = false;
     QString m_orderField;
-    QueryModel* m_model;
-    DataGrid* m_grid;
-    QLineEdit* m_search;
-    QLabel* m_panelLabel;
-    QToolBar* m_toolBar;
-    QMenu* m_menu;
-    QStatusBar* m_status;
+    QueryModel* m_model = nullptr;
+    DataGrid* m_grid = nullptr;
+    QLineEdit* m_search = nullptr;
+    QLabel* m_panelLabel = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QMenu* m_menu = nullptr;
+    QStatusBar* m_status = nullptr;
+    QHBoxLayout* m_headerLayout = nullptr;
+    QToolButton* m_searchModeButton = nullptr;
+    QToolButton* m_filterModeButton = nullptr;
+    QString m_searchColumn;
+    bool m_filterMode = false;
+    bool m_hasModes = false;
     QVariant m_chosen;
     QVariantMap m_chosenRecord;
     bool m_closed = false;

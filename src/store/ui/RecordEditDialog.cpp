@@ -33,14 +33,7 @@ RecordEditDialog::RecordEditDialog(const QString& objectName, const QString& cap
         m_form->addRow(f.caption, edit);
         m_edits << edit;
     }
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnMegsem"));
-    connect(ok, &QPushButton::clicked, this, &RecordEditDialog::okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogBehaviour::addOkCancel(this, [this] { okClicked(); });
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(m_form);
     layout->addWidget(buttons);
@@ -71,7 +64,7 @@ void RecordEditDialog::okClicked()
         try {
             m_save(values());
         } catch (const SqlError& e) {
-            ShowError(QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + e.message());
+            ShowError(SaveErrorText(e));
             return;
         }
     }

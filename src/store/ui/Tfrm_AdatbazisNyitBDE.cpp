@@ -1,5 +1,6 @@
 #include "store/ui/Tfrm_AdatbazisNyitBDE.h"
 
+#include "base/ui/DialogBehaviour.h"
 #include "store/DatabaseList.h"
 #include "base/Prompter.h"
 #include "base/ui/WindowState.h"
@@ -23,14 +24,7 @@ Tfrm_AdatbazisNyitBDE::Tfrm_AdatbazisNyitBDE(const QStringList& names, const QSt
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
-    ok->setObjectName(QStringLiteral("btnOK"));
-    ok->setDefault(true);
-    QPushButton* cancel = buttons->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
-    cancel->setObjectName(QStringLiteral("btnMegsem"));
-    connect(ok, &QPushButton::clicked, this, &Tfrm_AdatbazisNyitBDE::okClicked);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    QDialogButtonBox* buttons = DialogBehaviour::addOkCancel(this, [this] { okClicked(); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
         m_chosen = m_list->currentRow();
         QDialog::accept();

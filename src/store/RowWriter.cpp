@@ -1,4 +1,4 @@
-#include "masterdata/RowWriter.h"
+#include "store/RowWriter.h"
 
 #include "base/HuFormat.h"
 #include "store/Schema.h"

@@ -1,0 +1,234 @@
+// The stock card and "Kinél van?" at a real store's size: 100,000 items,
+// 1,000,000 stock card entries (one busy item with 20,000 of them),
+// 300,000 holdings and 100,000 serial numbers. Each query as the windows
+// open it, beside the bare indexed read of the same rows (the floor).
+// Target: under 100 ms each, a small multiple of the floor.
+#include "reports/InquiryQueries.h"
+#include "store/Database.h"
+#include "store/QueryModel.h"
+#include "store/SqlHelpers.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QCoreApplication>
+#include <QRandomGenerator>
+#include <QSqlDriver>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+const int kItems = 100000;
+const int kCardRows = 1000000;
+const int kBusyRows = 20000;
+const int kWorkers = 20000;
+const int kHoldings = 300000;
+const int kSerials = 100000;
+
+QString keyOf(int i) { return QStringLiteral("CK-%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+std::unique_ptr<QTemporaryDir> g_dir;
+
+void exec(QSqlQuery& q)
+{
+    if (!q.exec())
+        qFatal("insert failed");
+}
+
+void fill()
+{
+    g_dir = std::make_unique<QTemporaryDir>();
+    QString error;
+    if (!Database::open(g_dir->path(), &error))
+        qFatal("%s", qPrintable(error));
+    QRandomGenerator rng(7);
+    WriteTransaction t;
+    QSqlQuery q(Database::connection());
+    q.prepare(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, keszlet, torolve, vangysz) "
+                             "VALUES (?, ?, 'db', ?, False, ?)"));
+    for (int i = 0; i < kItems; ++i) {
+        q.addBindValue(keyOf(i));
+        q.addBindValue(QStringLiteral("Szerszám %1").arg(i));
+        q.addBindValue(int(rng.bounded(50)));
+        q.addBindValue(i % 20 == 0 ? QStringLiteral("I") : QStringLiteral("N"));
+        exec(q);
+    }
+    q.prepare(QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, dolgozo_azon, torolve, csoport) VALUES (?, ?, False, 'N')"));
+    for (int i = 0; i < kWorkers; ++i) {
+        q.addBindValue(QStringLiteral("Dolgozó %1").arg(i));
+        q.addBindValue(QStringLiteral("AZ%1").arg(i));
+        exec(q);
+    }
+    // Three lines a document; the card's entries point at them.
+    q.prepare(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db, megjegyzes) VALUES (?, ?, ?, ?, ?)"));
+    QSqlQuery card(Database::connection());
+    card.prepare(QStringLiteral("INSERT INTO cikkkarton (cikkszam, mozgas, sor, mozgaz, prntip, ugyfel_nev, nyito, db, "
+                                "zaro, kiadva, torol, ar, datum) VALUES (?, ?, ?, ?, 'K', ?, 10, -1, 9, 1, 'N', 0, ?)"));
+    for (int i = 0; i < kCardRows; ++i) {
+        const QString item = i % (kCardRows / kBusyRows) == 0 ? keyOf(0) : keyOf(1 + int(rng.bounded(kItems - 1)));
+        const int mozgas = i / 3 + 1;
+        const int sor = i % 3 + 1;
+        q.addBindValue(mozgas);
+        q.addBindValue(sor);
+        q.addBindValue(item);
+        q.addBindValue(1);
+        q.addBindValue(QStringLiteral("megjegyzés %1").arg(i));
+        exec(q);
+        card.addBindValue(item);
+        card.addBindValue(mozgas);
+        card.addBindValue(sor);
+        card.addBindValue(mozgas);
+        card.addBindValue(QStringLiteral("Dolgozó %1").arg(rng.bounded(kWorkers)));
+        card.addBindValue(QStringLiteral("2020-01-01"));
+        exec(card);
+    }
+    // The busy item is held by many; tracked items have their pieces.
+    q.prepare(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (?, ?, ?)"));
+    for (int i = 0; i < kHoldings; ++i) {
+        q.addBindValue(1 + int(rng.bounded(kWorkers)));
+        q.addBindValue(i % 100 == 0 ? keyOf(0) : keyOf(int(rng.bounded(kItems))));
+        q.addBindValue(1 + int(rng.bounded(3)));
+        exec(q);
+    }
+    q.prepare(QStringLiteral("INSERT INTO gysz (gysz, cikkszam, dolgozo, kiadva, torolve) VALUES (?, ?, ?, 'I', 'N')"));
+    for (int i = 0; i < kSerials; ++i) {
+        q.addBindValue(QStringLiteral("GY-%1").arg(i));
+        q.addBindValue(keyOf(int(rng.bounded(kItems / 20)) * 20));
+        q.addBindValue(1 + int(rng.bounded(kWorkers)));
+        exec(q);
+    }
+    t.commit();
+    ExecSql(QStringLiteral("ANALYZE"));
+}
+
+sqlite3* handle()
+{
+    const QVariant v = Database::connection().driver()->handle();
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+// The items a run visits: the busy one (range 1) or ordinary ones in turn.
+QString itemFor(const benchmark::State& state, int i)
+{
+    return state.range(0) == 1 ? keyOf(0) : keyOf(1 + (i * 7919) % (kItems - 1));
+}
+
+// The floor: the rows of the item read straight from SQLite by the index.
+void bareRead(benchmark::State& state, const char* sql)
+{
+    int i = 0;
+    for (auto _ : state) {
+        const QByteArray item = itemFor(state, i++).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(handle(), sql, -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, item.constData(), int(item.size()), SQLITE_TRANSIENT);
+        const int columns = sqlite3_column_count(st);
+        qint64 sink = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            for (int c = 0; c < columns; ++c)
+                sink += sqlite3_column_bytes(st, c);
+        sqlite3_finalize(st);
+        benchmark::DoNotOptimize(sink);
+    }
+}
+
+void BM_BareCardRead(benchmark::State& state)
+{
+    bareRead(state, "SELECT * FROM cikkkarton WHERE cikkszam = ? ORDER BY cikkkarton");
+}
+
+void BM_OpenCard(benchmark::State& state)
+{
+    int i = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        QueryModel model;
+        model.setSqlLines(InquiryQueries::cikkKarton(itemFor(state, i++)));
+        model.open();
+        rows = model.rowCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = rows;
+}
+
+void BM_BareHoldingsRead(benchmark::State& state)
+{
+    bareRead(state, "SELECT * FROM dolgozo_cikkszam WHERE cikkszam = ?");
+}
+
+void BM_KinelVan(benchmark::State& state)
+{
+    int i = 0;
+    int rows = 0;
+    QueryModel model;
+    model.setSqlLines(InquiryQueries::kinelVanWindow());
+    for (auto _ : state) {
+        model.close();
+        model.setParam(QStringLiteral("pcikkszam"), itemFor(state, i++));
+        model.open();
+        rows = model.rowCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = rows;
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    std::map<std::string, double> ns;
+    std::map<std::string, double> cpuNs; // the fairer figure on a busy machine
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
+                const double unit = 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                ns[r.benchmark_name()] = r.GetAdjustedRealTime() * unit;
+                cpuNs[r.benchmark_name()] = r.GetAdjustedCPUTime() * unit;
+            }
+    }
+};
+
+}
+
+// Argument 0: ordinary items in turn; 1: the busy item.
+BENCHMARK(BM_BareCardRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHoldingsRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KinelVan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    std::printf("Filling %d items, %d card entries, %d holdings, %d serial numbers...\n", kItems, kCardRows, kHoldings,
+                kSerials);
+    fill();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const struct {
+        const char* what;
+        const char* query;
+        const char* bare;
+    } pairs[] = {{"Stock card", "BM_OpenCard", "BM_BareCardRead"}, {"Kinél van?", "BM_KinelVan", "BM_BareHoldingsRead"}};
+    std::printf("\nAgainst the bare indexed read of the same rows (target: under 100 ms):\n");
+    for (const auto& p : pairs)
+        for (const char* arg : {"/0", "/1"}) {
+            const double q = reporter.ns[std::string(p.query) + arg];
+            const double b = reporter.ns[std::string(p.bare) + arg];
+            const double qc = reporter.cpuNs[std::string(p.query) + arg];
+            const double bc = reporter.cpuNs[std::string(p.bare) + arg];
+            if (b > 0 && bc > 0)
+                std::printf("  %-11s %-11s %.2fx (%.2f ms against %.2f ms); CPU %.2fx (%.2f ms against %.2f ms)\n",
+                            p.what, arg[1] == '1' ? "busy item:" : "an item:", q / b, q / 1e6, b / 1e6, qc / bc,
+                            qc / 1e6, bc / 1e6);
+        }
+    Database::close();
+    g_dir.reset();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// The free query window's work without the window: what a text is, how a
+// script falls into statements and how a script runs.
+namespace FreeQuery {
+
+// A text whose trimmed, upper-cased form begins with "SELECT" is opened as
+// one query; anything else runs as a script.
+bool IsQuery(const QString& text);
+
+// The complete statements of a script, each with its closing ";", in order.
+// A ";" inside a quoted string, a quoted name, a comment or a trigger's
+// body does not end a statement; text after the last complete statement is
+// left out, as are statements with nothing but blanks.
+QStringList SplitStatements(const QString& script);
+
+// Runs one statement on the shared connection to its end; throws SqlError.
+void ExecStatement(const QString& statement);
+
+struct ScriptResult {
+    int run = 0;        // statements run, failed ones included
+    QStringList errors; // one "SQL hiba: ..." line per failed statement
+    bool stopped = false;
+};
+
+// Runs the statements one after the other; a failing one is listed and
+// the next runs. beforeEach(done, total) is called before every statement
+// (the window steps its progress bar and lets events through); returning
+// false stops the script there.
+ScriptResult RunScript(const QStringList& statements,
+                       const std::function<bool(int done, int total)>& beforeEach = {});
+
+}

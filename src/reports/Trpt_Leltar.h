@@ -1,0 +1,21 @@
+#pragma once
+
+#include "reports/ReportDefinition.h"
+
+#include <QStringList>
+
+// The store count sheet ("Leltárfelvételi lap"): every item not deleted,
+// or only those in stock, with a dotted place for the counted stock and
+// the "Felvette" and "Ellenőrizte" signatures at the foot of each page.
+class Trpt_Leltar : public ReportDefinition
+{
+public:
+    explicit Trpt_Leltar(bool onlyInStock);
+    static QStringList statement(bool onlyInStock);
+};
+
+void PrintLeltar(bool onlyInStock);
+
+// The signature places of the count sheets, above the common footer.
+// Returns the height they take.
+double AddCountSheetSignatures(ReportDefinition& report);

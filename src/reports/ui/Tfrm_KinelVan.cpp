@@ -1,0 +1,60 @@
+#include "reports/ui/Tfrm_KinelVan.h"
+
+#include "base/Services.h"
+#include "base/ValueHelpers.h"
+#include "reports/InquiryQueries.h"
+#include "reports/TqrKinelVan.h"
+#include "store/QueryModel.h"
+#include "store/SqlHelpers.h"
+#include "store/ui/DataGrid.h"
+
+#include <QAction>
+#include <QLabel>
+
+Tfrm_KinelVan::Tfrm_KinelVan(const QString& cikkszam, QWidget* parent)
+    : InquiryWindow(QStringLiteral("frm_KinelVan"), QStringLiteral("Kinél van?"), parent)
+    , m_item(cikkszam)
+{
+    QString name;
+    try {
+        name = ValueToText(QueryValue(QStringLiteral("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = ?"), {cikkszam}));
+    } catch (const SqlError&) {
+        // The list below reports the error when it opens.
+    }
+    headerLabel()->setText(QStringLiteral("Kinél van?   ") + cikkszam + QStringLiteral("   ") + name);
+    model()->setSqlLines(InquiryQueries::kinelVanWindow());
+    model()->setParam(QStringLiteral("pcikkszam"), cikkszam);
+    model()->setColumns({InquiryColumn(QStringLiteral("dolgozo_nev"), QStringLiteral("dolgozó")),
+                         InquiryColumn(QStringLiteral("dolgozo_azon"), QStringLiteral("dolgozó azon.")),
+                         InquiryColumn(QStringLiteral("db"), QStringLiteral("mennyiség"), QStringLiteral("### ### ##0"),
+                                Qt::AlignRight | Qt::AlignVCenter),
+                         InquiryColumn(QStringLiteral("gysz"), QStringLiteral("gysz"))});
+    grid()->setColumnShares({0.40, 0.15, 0.15, 0.30}, 40);
+
+    connect(addInquiryAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence()),
+            &QAction::triggered, this, [this] { PrintKinelVan(m_item); });
+    connect(addInquiryAction(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E)),
+            &QAction::triggered, this, [this] {
+                if (services().exportGridDelimited)
+                    services().exportGridDelimited(*model(), grid(), this);
+            });
+    connect(addInquiryAction(QStringLiteral("aHtml"), QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H)),
+            &QAction::triggered, this, [this] {
+                if (services().exportGridHtml)
+                    services().exportGridHtml(grid(), QStringLiteral("Kinél van?"), QString(), this);
+            });
+    connect(addInquiryAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape)),
+            &QAction::triggered, this, &QDialog::reject);
+}
+
+bool Tfrm_KinelVan::openList()
+{
+    return reopen();
+}
+
+void ShowKinelVan(const QString& cikkszam)
+{
+    Tfrm_KinelVan dlg(cikkszam);
+    if (dlg.openList())
+        dlg.exec();
+}

@@ -1,0 +1,184 @@
+#include "app/ui/Tfrm_Beallit.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/TBeall.h"
+#include "store/SqlHelpers.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+#include "users/PasswordHash.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString rows()
+{
+    return QueryStr(QStringLiteral(
+        "SELECT (SELECT group_concat(teljeskep || vanbelep || megjmodosit) FROM beallit) || '|' || "
+        "(SELECT group_concat(host || ',' || pwd || ',' || port || ',' || username || ',' || Emil) FROM mail) || '|' || "
+        "(SELECT group_concat(tulajdonos || ',' || telefon || ',' || mobil || ',' || fax || ',' || irsz || ',' || "
+        "varos || ',' || cim || ',' || adoszam || ',' || bankszamlaszam) FROM tulajdonos)"));
+}
+
+QByteArray fileBytes(const QString& name)
+{
+    QFile f(name);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+}
+
+}
+
+// The settings window: its pages, "Mégsem" and "OK", and the login switch.
+class TestSettingsWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_folder = std::make_unique<TestFolder>();
+        QVERIFY(m_folder->openDatabase());
+        Beall() = TBeall();
+        Beall().archivePath = QStringLiteral("/srv/archiv");
+        Beall().langFile = QStringLiteral("magyar.lng");
+        Beall().pdfPrinter = QStringLiteral("PDF");
+        AppPaths::ini().writeString(QStringLiteral("Printers"), QStringLiteral("Pdf"), QStringLiteral("PDF"));
+        ExecSql(QStringLiteral("UPDATE mail SET host = 'smtp.ceg.hu', pwd = 'levél-titok', port = 587"));
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void pagesAndFieldsFromTheTablesAndTheRecord()
+    {
+        Tfrm_Beallit w;
+        w.load();
+        QCOMPARE(w.windowTitle(), QStringLiteral("Beállítások"));
+        QStringList titles;
+        for (int i = 0; i < w.pages()->count(); ++i)
+            titles << w.pages()->tabText(i);
+        QCOMPARE(titles, (QStringList{"Általános adatok", "Levélküldés beállításai", "Nyelvi beállítások", "PDF nyomtatás",
+                                      "Cég adatai"}));
+        auto* pwd = qobject_cast<QLineEdit*>(w.field("edPwd"));
+        QCOMPARE(pwd->text(), QStringLiteral("levél-titok"));
+        QCOMPARE(pwd->echoMode(), QLineEdit::Password);
+        QCOMPARE(qobject_cast<QSpinBox*>(w.field("edPort"))->value(), 587);
+        QCOMPARE(qobject_cast<QLineEdit*>(w.field("edArchivPath"))->text(), QStringLiteral("/srv/archiv"));
+        QCOMPARE(qobject_cast<QLineEdit*>(w.field("edLangFile"))->text(), QStringLiteral("magyar.lng"));
+        QVERIFY(qobject_cast<QComboBox*>(w.field("cbPdfPrinter"))->isEditable());
+        QCOMPARE(qobject_cast<QComboBox*>(w.field("cbPdfPrinter"))->currentText(), QStringLiteral("PDF"));
+        QCOMPARE(qobject_cast<QLineEdit*>(w.field("ed_tulajdonos"))->text(), QStringLiteral("Saját cég neve"));
+        QCOMPARE(qobject_cast<QLineEdit*>(w.field("ed_adoszam"))->maxLength(), 11);
+    }
+
+    void cancelChangesNothing()
+    {
+        ScriptedPrompter prompter;
+        const QString before = rows();
+        const QByteArray file = fileBytes(AppPaths::settingsFile());
+        {
+            Tfrm_Beallit w;
+            w.load();
+            editEverything(w);
+            w.findChild<QPushButton*>("btnMegsem")->click();
+            QCOMPARE(w.result(), int(QDialog::Rejected));
+        }
+        QCOMPARE(rows(), before);
+        QCOMPARE(fileBytes(AppPaths::settingsFile()), file);
+        QCOMPARE(Beall().archivePath, QStringLiteral("/srv/archiv"));
+        QCOMPARE(Beall().langFile, QStringLiteral("magyar.lng"));
+        QCOMPARE(Beall().pdfPrinter, QStringLiteral("PDF"));
+        QVERIFY(!Beall().langForms);
+    }
+
+    void okStoresTheRowsAndTheRecord()
+    {
+        ScriptedPrompter prompter;
+        prompter.expectWarning(QStringLiteral("Indítsa újra a programot a beállítások érvénybe léptetéséhez."));
+        Tfrm_Beallit w;
+        w.load();
+        editEverything(w);
+        // Logins on with an administrator that has a password.
+        RunSql(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, jelszo, rendszergazda) VALUES ('Admin', ?, 'I')"),
+               {PasswordHash::make(QStringLiteral("x"))});
+        w.findChild<QPushButton*>("btnOK")->click();
+        QVERIFY(prompter.verify());
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(rows(), QStringLiteral("IIN|mail.ceg.hu,uj'jelszo,25,raktar,raktar@ceg.hu|"
+                                        "Kovács és Társa Kft.,1,2,3,1234,Győr,Fő u. 1.,12345678-2,11111111-22222222"));
+        const TBeall& b = Beall();
+        QCOMPARE(b.archivePath, QStringLiteral("/srv/uj"));
+        QCOMPARE(b.langFile, QStringLiteral("english.lng"));
+        QVERIFY(b.langForms && !b.langReports);
+        QCOMPARE(b.pdfPrinter, QStringLiteral("Másik PDF"));
+        QCOMPARE(b.pdfPath, QStringLiteral("/srv/pdf"));
+        // The switches take effect at the next start only.
+        QVERIFY(!b.vanbelep && !b.teljeskep);
+        // The record reaches the settings file when the program closes.
+        SaveSettings(AppPaths::ini(), b);
+        IniFile again(AppPaths::settingsFile());
+        QCOMPARE(again.readString("Printers", "Pdf"), QStringLiteral("Másik PDF"));
+        QCOMPARE(again.readString("Archive", "Path"), QStringLiteral("/srv/uj"));
+        QVERIFY(again.readBool("Lang", "Forms"));
+    }
+
+    void loginsNeedAnAdministratorWithPassword()
+    {
+        ScriptedPrompter prompter;
+        RunSql(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, jelszo, rendszergazda) VALUES ('Admin', '', 'I')"));
+        const QString before = rows();
+        Tfrm_Beallit w;
+        w.load();
+        w.pages()->setCurrentIndex(4);
+        qobject_cast<QCheckBox*>(w.field("cbVanbelep"))->setChecked(true);
+        qobject_cast<QLineEdit*>(w.field("ed_telefon"))->setText(QStringLiteral("555"));
+        prompter.expectError(QStringLiteral("Előbb hozzon létre egy rendszergazda felhasználót jelszóval."));
+        w.findChild<QPushButton*>("btnOK")->click();
+        QVERIFY(prompter.verify());
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+        QCOMPARE(w.pages()->currentIndex(), 0);
+        QCOMPARE(rows(), before);
+    }
+
+private:
+    static void editEverything(Tfrm_Beallit& w)
+    {
+        const auto set = [&w](const char* name, const QString& text) {
+            auto* e = qobject_cast<QLineEdit*>(w.field(QString::fromLatin1(name)));
+            QVERIFY2(e, name);
+            e->setText(text);
+        };
+        qobject_cast<QCheckBox*>(w.field("cbTeljeskep"))->setChecked(true);
+        qobject_cast<QCheckBox*>(w.field("cbVanbelep"))->setChecked(true);
+        qobject_cast<QCheckBox*>(w.field("cbLangForms"))->setChecked(true);
+        set("edArchivPath", "/srv/uj");
+        set("edHost", "mail.ceg.hu");
+        set("edPwd", "uj'jelszo");
+        qobject_cast<QSpinBox*>(w.field("edPort"))->setValue(25);
+        set("edUsername", "raktar");
+        set("edEmil", "raktar@ceg.hu");
+        set("edLangFile", "english.lng");
+        qobject_cast<QComboBox*>(w.field("cbPdfPrinter"))->setCurrentText(QStringLiteral("Másik PDF"));
+        set("edPdfPath", "/srv/pdf");
+        set("ed_tulajdonos", "Kovács és Társa Kft.");
+        set("ed_telefon", "1");
+        set("ed_mobil", "2");
+        set("ed_fax", "3");
+        set("ed_irsz", "1234");
+        set("ed_varos", "Győr");
+        set("ed_cim", "Fő u. 1.");
+        set("ed_adoszam", "12345678-2");
+        set("ed_bankszamlaszam", "11111111-22222222");
+    }
+
+    std::unique_ptr<TestFolder> m_folder;
+};
+
+QTEST_MAIN(TestSettingsWindow)
+#include "tst_SettingsWindow.moc"

@@ -1,0 +1,280 @@
+#include "base/Services.h"
+#include "reports/InquiryFixture.h"
+#include "reports/ReportCsvExport.h"
+#include "reports/RecordingReportOutput.h"
+#include "reports/ui/Tfrm_CikkKarton.h"
+#include "reports/ui/Tfrm_KinelVan.h"
+#include "reports/ui/Tfrm_LeltarKorr.h"
+#include "reports/ui/Tfrm_NyomEgyCikkMozog.h"
+#include "reports/ui/Tfrm_Tortenet.h"
+#include "store/ui/DataGrid.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QColor>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace InquiryFixture;
+
+namespace {
+
+// Runs fn on the modal dialog of type T once the next call has opened it.
+template <typename T>
+void WhenModal(std::function<void(T*)> fn, int tries = 300)
+{
+    QTimer::singleShot(10, [fn, tries] {
+        T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) {
+            if (tries > 0)
+                WhenModal<T>(fn, tries - 1);
+            else
+                QTest::qFail("the expected dialog did not open", __FILE__, __LINE__);
+            return;
+        }
+        fn(dialog);
+    });
+}
+
+void trigger(QDialog& window, const char* action)
+{
+    QAction* a = window.findChild<QAction*>(QString::fromLatin1(action));
+    QVERIFY2(a, action);
+    a->trigger();
+}
+
+}
+
+class TestInquiryWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_folder = std::make_unique<TestFolder>();
+        QVERIFY(m_folder->openDatabase());
+        m_services = services();
+    }
+    void cleanup()
+    {
+        services() = m_services;
+        m_folder.reset();
+    }
+
+    void kinelVanShowsAPiecePerRow()
+    {
+        addItem(QStringLiteral("MERO-9"), QStringLiteral("Digitális tolómérő"), 0, true);
+        const int anna = addHolder(QStringLiteral("Kovács Anna"));
+        addHolding(anna, QStringLiteral("MERO-9"), 3);
+        for (const char* g : {"GY-1", "GY-2", "GY-3"})
+            addSerial(QString::fromLatin1(g), QStringLiteral("MERO-9"), anna);
+        Tfrm_KinelVan w(QStringLiteral("MERO-9"));
+        QVERIFY(w.openList());
+        QCOMPARE(w.model()->rowCount(), 3);
+        QCOMPARE(w.rowCounterText(), QStringLiteral("3 / 1"));
+        QVERIFY(w.headerLabel()->text().contains(QStringLiteral("Digitális tolómérő")));
+        QCOMPARE(w.model()->columns().size(), 4);
+
+        QString title;
+        services().exportGridHtml = [&](const QTableView*, const QString& t, const QString&, QWidget*) { title = t; };
+        trigger(w, "aHtml");
+        QCOMPARE(title, QStringLiteral("Kinél van?"));
+    }
+
+    // An item without entries: an empty card, and "Ugrás" closes it with 0.
+    void emptyCardJumpsToNothing()
+    {
+        addItem(QStringLiteral("URES"), QStringLiteral("Üres cikk"));
+        Tfrm_CikkKarton w(QStringLiteral("URES"));
+        QVERIFY(w.openList());
+        QCOMPARE(w.model()->rowCount(), 0);
+        QCOMPARE(w.jumpTo(), -1);
+        trigger(w, "aUgras");
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+        QCOMPARE(w.jumpTo(), 0);
+    }
+
+    // "Ugrás" on a document's entry returns the document; on an "L" entry
+    // the card stays open and the correction's note is shown.
+    void cardJumpsToDocumentsButShowsCorrections()
+    {
+        addItem(QStringLiteral("VESZO"), QStringLiteral("Vésőkészlet"), 10);
+        const int anna = addHolder(QStringLiteral("Kovács Anna"));
+        const int doc = addDocument(QStringLiteral("K"), 7, anna, QStringLiteral("VESZO"), 2, true);
+        addCard(QStringLiteral("VESZO"), QStringLiteral("K"), doc, 12, -2);
+        LeltarKorrNote n;
+        n.cikkszam = QStringLiteral("VESZO");
+        n.datum = QDate::currentDate();
+        n.db = 3;
+        n.megjegyzes = QStringLiteral("polcon talált");
+        const int korr = BookLeltarKorr(n, 1);
+
+        Tfrm_CikkKarton w(QStringLiteral("VESZO"));
+        QVERIFY(w.openList());
+        QCOMPARE(w.model()->rowCount(), 2);
+        QCOMPARE(w.noteText(), QStringLiteral("sor megjegyzés 7"));
+        w.grid()->setCurrentRow(1);
+        // The correction shares its number with document 1, not its line note.
+        QCOMPARE(doc, 1);
+        QCOMPARE(w.noteText(), QString());
+        QString shown;
+        WhenModal<Tfrm_LeltarKorr>([&](Tfrm_LeltarKorr* d) {
+            shown = d->windowTitle() + QLatin1Char('|') + d->noteEdit()->toPlainText() + QLatin1Char('|')
+                + d->quantityEdit()->text();
+            QVERIFY(!d->okButton()->isVisible());
+            QCOMPARE(d->cancelButton()->text(), QStringLiteral("Bezár"));
+            QVERIFY(d->quantityEdit()->isReadOnly());
+            d->reject();
+        });
+        trigger(w, "aUgras");
+        QCOMPARE(shown, QStringLiteral("Leltár korrekciós bevét|polcon talált|3"));
+        QCOMPARE(w.jumpTo(), -1);
+        QVERIFY(korr == 1);
+
+        w.grid()->setCurrentRow(0);
+        trigger(w, "aUgras");
+        QCOMPARE(w.jumpTo(), doc);
+    }
+
+    // From the card: an empty quantity is refused and the dialog stays;
+    // a booked correction is listed at once and the main list told.
+    void correctionFromTheCard()
+    {
+        addItem(QStringLiteral("VESZO"), QStringLiteral("Vésőkészlet"), 10);
+        addCard(QStringLiteral("VESZO"), QStringLiteral("B"), 5, 0, 10);
+        QString changed;
+        services().itemStockChanged = [&](const QString& item) { changed = item; };
+        ScriptedPrompter prompter;
+        prompter.expectError(QStringLiteral("Helytelen mennyiség megadás"));
+        Tfrm_CikkKarton w(QStringLiteral("VESZO"));
+        QVERIFY(w.openList());
+        bool stayedOpen = false;
+        WhenModal<Tfrm_LeltarKorr>([&](Tfrm_LeltarKorr* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Leltár korrekciós kiadás"));
+            QCOMPARE(d->quantityEdit()->text(), QStringLiteral("1"));
+            d->quantityEdit()->clear();
+            d->okButton()->click();
+            stayedOpen = d->isVisible();
+            d->quantityEdit()->setText(QStringLiteral("3"));
+            d->okButton()->click();
+        });
+        trigger(w, "aKorrKi");
+        QVERIFY(prompter.verify());
+        QVERIFY(stayedOpen);
+        QCOMPARE(w.model()->rowCount(), 2);
+        QCOMPARE(w.grid()->currentRow(), 1);
+        QCOMPARE(w.grid()->currentValue(QStringLiteral("zaro")).toDouble(), 7.0);
+        QCOMPARE(changed, QStringLiteral("VESZO"));
+        QCOMPARE(count(QStringLiteral("SELECT keszlet FROM cikkszam WHERE cikkszam='VESZO'")), 7);
+
+        // "Mégsem" writes nothing.
+        WhenModal<Tfrm_LeltarKorr>([](Tfrm_LeltarKorr* d) { d->reject(); });
+        trigger(w, "aKorrBe");
+        QCOMPARE(w.model()->rowCount(), 2);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM leltarkorr")), 1);
+    }
+
+    // "Cikkszám" switches the card to the chosen item.
+    void cardChoosesAnotherItem()
+    {
+        addItem(QStringLiteral("EGYIK"), QStringLiteral("Egyik cikk"));
+        addItem(QStringLiteral("MASIK"), QStringLiteral("Másik cikk"));
+        addCard(QStringLiteral("MASIK"), QStringLiteral("B"), 5, 0, 10);
+        QString preset;
+        services().selectItem = [&](const QString& p) {
+            preset = p;
+            return QStringLiteral("MASIK");
+        };
+        Tfrm_CikkKarton w(QStringLiteral("EGYIK"));
+        QVERIFY(w.openList());
+        QCOMPARE(w.model()->rowCount(), 0);
+        trigger(w, "aCikkszam");
+        QCOMPARE(preset, QStringLiteral("EGYIK"));
+        QCOMPARE(w.item(), QStringLiteral("MASIK"));
+        QCOMPARE(w.model()->rowCount(), 1);
+        QVERIFY(w.headerLabel()->text().contains(QStringLiteral("Másik cikk")));
+    }
+
+    // The history: sorted by a title click, another worker chosen with
+    // "Dolgozó", "Ugrás" returning the current row's document.
+    void historySortsChoosesAndJumps()
+    {
+        addItem(QStringLiteral("Z-1"), QStringLiteral("Zsebkés"));
+        addItem(QStringLiteral("A-1"), QStringLiteral("Alumínium létra"));
+        const int anna = addHolder(QStringLiteral("Kovács Anna"));
+        const int group = addHolder(QStringLiteral("Festő brigád"), true);
+        addDocument(QStringLiteral("K"), 1, anna, QStringLiteral("Z-1"), 1, true);
+        const int second = addDocument(QStringLiteral("V"), 2, anna, QStringLiteral("A-1"), 1, true);
+        const int groupDoc = addDocument(QStringLiteral("K"), 3, group, QStringLiteral("A-1"), 4, true);
+
+        Tfrm_Tortenet w(anna);
+        QVERIFY(w.openList());
+        QCOMPARE(w.model()->rowCount(), 2);
+        QVERIFY(w.headerLabel()->text().contains(QStringLiteral("Kovács Anna")));
+        const int nameColumn = w.model()->columnOfField(QStringLiteral("cikkszam_nev"));
+        Q_EMIT w.grid()->titleClicked(nameColumn);
+        QCOMPARE(w.model()->value(0, QStringLiteral("mozgas")).toInt(), second);
+        QCOMPARE(w.grid()->columnColor(nameColumn), HighlightColor());
+        // Colours by type: V blue on pale pink.
+        QCOMPARE(w.model()->index(0, 0).data(Qt::ForegroundRole).value<QColor>(), QColor(0, 0, 0xFF));
+        QCOMPARE(w.model()->index(0, 0).data(Qt::BackgroundRole).value<QColor>(), QColor(0xFF, 0xE1, 0xFF));
+
+        QString caption;
+        services().selectHolderKind = [] { return 1; };
+        services().selectHolder = [&](int current, int kind, const QString& c) {
+            caption = c;
+            return current == anna && kind == 1 ? group : -1;
+        };
+        trigger(w, "aDolgozo");
+        QCOMPARE(caption, QStringLiteral("Csoport választás"));
+        QCOMPARE(w.worker(), group);
+        QCOMPARE(w.model()->rowCount(), 1);
+        // The chosen order stays.
+        QVERIFY(w.model()->sql().contains(QStringLiteral("ORDER BY cikkszam.cikkszam_nev")));
+
+        // "Excelbe": the query with every field, under the history's own name.
+        QString offered;
+        int fields = 0;
+        const auto previous = services().reportCsvExporter;
+        services().reportCsvExporter = [&](QueryModel& data, const QString& file) {
+            offered = file;
+            fields = data.fieldCount();
+        };
+        trigger(w, "aExcelbe");
+        services().reportCsvExporter = previous;
+        QVERIFY(offered.endsWith(QStringLiteral("Ügyfél történet.csv")));
+        QCOMPARE(fields, 10);
+
+        trigger(w, "aUgras");
+        QCOMPARE(w.jumpTo(), groupDoc);
+        QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+
+    void cardPrintDialog()
+    {
+        addItem(QStringLiteral("AAA-ELSO"), QStringLiteral("Első"));
+        Tfrm_NyomEgyCikkMozog empty{QString()};
+        QCOMPARE(empty.item(), empty.itemBox()->itemText(0));
+        Tfrm_NyomEgyCikkMozog given(QStringLiteral("AAA-ELSO"));
+        QCOMPARE(given.item(), QStringLiteral("AAA-ELSO"));
+        QCOMPARE(given.windowTitle(), QStringLiteral("Cikk karton nyomtatás"));
+        QCOMPARE(given.last(), QDate::currentDate());
+        QCOMPARE(given.first(), QDate::currentDate().addMonths(-1));
+    }
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    Services m_services;
+};
+
+QTEST_MAIN(TestInquiryWindows)
+#include "tst_InquiryWindows.moc"
