@@ -4,6 +4,7 @@
 #include "export/ExportFields.h"
 #include "store/QueryModel.h"
 #include "base/TextHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QFile>
 
@@ -17,6 +18,12 @@ struct FieldPlan {
 void appendLargeObject(std::string& out, const QVariant& value, const DelimitedOptions& o, const std::string& quote)
 {
     out.append(quote);
+    // An empty memo or object has nothing to stand for: it stays empty.
+    if (IsNullValue(value) || (value.typeId() == QMetaType::QByteArray && value.toByteArray().isEmpty())
+        || (value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
+        out.append(quote);
+        return;
+    }
     // A memo comes back as text, any other large object as bytes.
     if (o.multiLine && value.typeId() != QMetaType::QByteArray) {
         QString text = JoinLines(value.toString(), QStringLiteral("|"));

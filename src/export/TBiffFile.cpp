@@ -20,6 +20,7 @@ enum : quint16 {
     kEof = 0x000A,
     kNote = 0x001C,
     kColWidth = 0x0024,
+    kCodePage = 0x0042,
     kFont = 0x0031,
 };
 constexpr qsizetype kFlushSize = 64 * 1024;
@@ -130,6 +131,10 @@ void TBiffFile::writeBOF()
     header(kBof, 4);
     put16(0x0002);
     put16(0x0010);
+    // Our labels are in code page 1250; a reader that does not guess needs
+    // to be told so, else it stops at the first accented letter.
+    header(kCodePage, 2);
+    put16(1250);
 }
 
 void TBiffFile::writeFont(int height, int style, const QString& name)

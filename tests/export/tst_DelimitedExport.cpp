@@ -116,6 +116,35 @@ private Q_SLOTS:
         QCOMPARE(readFile(file), expected);
     }
 
+    // An empty memo or object is an empty value, multi-line or not; only a
+    // memo with text (multi-line off) or real bytes stand as BLOB.
+    void emptyLargeObjectsAreEmpty_data()
+    {
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("single line") << false << QByteArray("\r\n\"BLOB\";\"BLOB\";\r\n\"\";\"\";\r\n\"\";\"\";\r\n");
+        QTest::newRow("multi-line") << true << QByteArray("\r\n\"x,y|z\";\"BLOB\";\r\n\"\";\"\";\r\n\"\";\"\";\r\n");
+    }
+    void emptyLargeObjectsAreEmpty()
+    {
+        QFETCH(bool, multiLine);
+        QFETCH(QByteArray, expected);
+        ExecSql("UPDATE proba SET megj='', kep=x'' WHERE sor=2");
+        ExecSql("UPDATE proba SET megj=NULL, kep=NULL WHERE sor=3");
+        QueryModel m;
+        m.setSql("SELECT megj, kep FROM proba\nWHERE sor<=3\nORDER BY sor");
+        m.open();
+        DelimitedOptions o;
+        o.separator = ';';
+        o.quote = "\"";
+        o.multiLine = multiLine;
+        o.noHeader = true;
+        o.fields = QStringList{"megj", "kep"};
+        const QString file = m_folder->path("ures.csv");
+        WriteDelimitedFile(m, o, file);
+        QCOMPARE(readFile(file), expected);
+    }
+
     // The export's own number and date writing must show what a list shows.
     void valueTextAsTheListShowsIt_data()
     {

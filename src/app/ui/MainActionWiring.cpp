@@ -215,6 +215,10 @@ void Tfrm_Main::wireMovementActions()
         if (currentDocument() > 0)
             SendDocumentNotification(currentDocument());
     });
+    wirePanelAction(QStringLiteral("aElektro"), MovementPanel, [this] {
+        if (currentDocument() > 0)
+            SendDocumentPdfCopy(currentDocument());
+    });
     // The jumps between the panels.
     wirePanelAction(QStringLiteral("aUgrikDolgozo"), MovementPanel, [this] {
         const int worker = ValueToInt(movementGrid()->currentValue(QStringLiteral("dolgozo")));
