@@ -8,6 +8,7 @@ PKGS=(
   libqscintilla2-qt6-dev libsqlite3-dev libzip-dev libcurl4-openssl-dev libcups2-dev
   libbenchmark-dev
   xvfb xauth unzip poppler-utils python3-xlrd python3-aiosmtpd
+  qt6-translations-l10n
   fonts-dejavu-core
 )
 missing=()

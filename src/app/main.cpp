@@ -3,6 +3,7 @@
 #include "movements/DemoMovements.h"
 #include "reports/ui/WidgetReportOutput.h"
 #include "base/AppPaths.h"
+#include "base/QtTranslations.h"
 #include "store/ui/StandardDialogs.h"
 #include "base/ui/WidgetPrompter.h"
 #include "base/ui/WindowState.h"
@@ -13,6 +14,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
+    InstallHungarianQtTranslations(app);
     WidgetPrompter prompter;
     SetPrompter(&prompter);
     RegisterStandardDialogs();

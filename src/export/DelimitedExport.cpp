@@ -1,4 +1,5 @@
 #include "export/DelimitedExport.h"
+#include "platform/FileErrorText.h"
 
 #include "export/ExportError.h"
 #include "export/ExportFields.h"
@@ -85,7 +86,7 @@ DelimitedResult WriteDelimitedFile(const QueryModel& model, const DelimitedOptio
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || file.write(out.data(), qint64(out.size())) != qint64(out.size()))
-        throw ExportError(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+        throw ExportError(QStringLiteral("%1: %2").arg(fileName, FileErrorText(file)));
     file.close();
     return result;
 }

@@ -1,4 +1,5 @@
 #include "export/TBiffFile.h"
+#include "platform/FileErrorText.h"
 
 #include "export/ExportError.h"
 #include "export/ExportFields.h"
@@ -120,7 +121,7 @@ void TBiffFile::flush()
     if (m_buffer.empty())
         return;
     if (m_stream->write(m_buffer.data(), qint64(m_buffer.size())) != qint64(m_buffer.size()))
-        throw ExportError(m_stream->errorString());
+        throw ExportError(FileErrorText(m_stream->errorString()));
     m_buffer.clear(); // keeps the room for the next records
 }
 

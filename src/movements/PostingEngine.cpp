@@ -17,7 +17,6 @@ namespace {
 const QString kShortOne = QStringLiteral("Nincs elegendő készlet:\r\n");
 const QString kShortList = QStringLiteral("Nincs elegendő készlet: \r\n");
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kSameHolder = QStringLiteral("Az átadó és az átvevő nem lehet ugyanaz.");
 
 QString notInStore(const QString& serial, const QString& item)
 {
@@ -507,7 +506,7 @@ PostingResult PostingEngine::post(int document)
         const Header header = readHeader(document);
         const QVector<Line> lines = readLines(document);
         if (result.shortMessages.isEmpty() && header.type == MovementType::Atadas && header.holder == header.holder2)
-            result.shortMessages << kSameHolder;
+            result.shortMessages << SameHolderMessage();
         if (result.shortMessages.isEmpty())
             result.shortMessages = serialMessages(header, lines);
         if (!result.shortMessages.isEmpty()) {

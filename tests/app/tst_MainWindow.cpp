@@ -18,6 +18,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QDialog>
+#include <QTimer>
 #include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -275,9 +278,11 @@ private Q_SLOTS:
         QCOMPARE(w.movementGrid()->currentRow(), 0);
         QCOMPARE(m->value(0, "mozgaz").toInt(), 2); // newest first
         QCOMPARE(w.movementGrid()->model()->index(0, 1).data().toString(), QStringLiteral("00002"));
-        // Nothing to search before a column title is clicked.
-        typeText(w.searchBox(2), QStringLiteral("p"));
-        QCOMPARE(w.movementGrid()->currentRow(), 0);
+        // Before any title is clicked the box searches the column the list
+        // starts sorted by, the internal number.
+        const int oldest = QueryInt("SELECT min(mozgas) FROM mozgas");
+        typeText(w.searchBox(2), QString::number(oldest));
+        QCOMPARE(w.currentDocument(), oldest);
         w.SortMovementGrid("dolgozo_nev");
         w.searchBox(2)->clear();
         typeText(w.searchBox(2), QStringLiteral("pa"));
@@ -297,6 +302,47 @@ private Q_SLOTS:
         const int first = QueryInt("SELECT min(mozgas) FROM mozgas");
         w.RefreshPanel(first);
         QCOMPARE(w.currentDocument(), first);
+    }
+
+    // Ctrl+E works from the search box, where the cursor lands after every
+    // panel switch, and offers every field of the panel's dataset.
+    void excelFromTheSearchBoxOffersEveryField()
+    {
+        Tfrm_Main& w = *m_main;
+        for (int panel : {0, 2}) {
+            w.switchPanel(panel);
+            QueryModel* model = panel == 0 ? w.storeQuery() : w.movementQuery();
+            QLineEdit* box = w.searchBox(panel);
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+            QString shown;
+            int offered = -1;
+            QTimer::singleShot(0, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                shown = modal->objectName();
+                if (auto* list = modal->findChild<QListWidget*>(QStringLiteral("CheckListBox1")))
+                    offered = list->count();
+                if (auto* d = qobject_cast<QDialog*>(modal))
+                    d->reject();
+            });
+            QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+            QTRY_COMPARE(shown, QStringLiteral("frm_Hatarolt"));
+            QCOMPARE(offered, model->fieldCount());
+            QVERIFY(offered > model->columns().size());
+        }
+    }
+
+    // The news program may be missing: the action still answers.
+    void newsActionSaysWhenTheProgramIsMissing()
+    {
+        QAction* news = m_main->action("aUjdonsag");
+        QVERIFY(news->isEnabled());
+        m_prompter->expectError(QStringLiteral("A program nem található: "));
+        news->trigger();
+        QVERIFY(m_prompter->verify());
+        QVERIFY(m_prompter->prompts().last().text.endsWith(QStringLiteral("Ujdonsag.exe")));
     }
 
     void deletingOnTheMovementsPanelDoesNothing()

@@ -2,6 +2,7 @@
 #include "export/ExportFields.h"
 #include "base/HuFormat.h"
 #include "export/ui/Tfrm_Hatarolt.h"
+#include "export/ui/ExportEntries.h"
 #include "base/CodePage.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -114,6 +116,23 @@ private Q_SLOTS:
         const DelimitedResult r = WriteDelimitedFile(*m_model, o, file);
         QCOMPARE(r.records, 1);
         QCOMPARE(readFile(file), expected);
+    }
+
+    // On a fresh machine the documents folder may not exist yet: the
+    // suggested file must still be one that can be written.
+    void suggestedFileCanBeWrittenOnAFreshMachine()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        const QString suggested = DefaultDelimitedFileName();
+        qputenv("HOME", oldHome);
+        QVERIFY2(QFileInfo(suggested).absoluteDir().exists(), qPrintable(suggested));
+        QCOMPARE(QFileInfo(suggested).fileName(), QString("File001.csv"));
+        DelimitedOptions o;
+        o.fields = QStringList{"nev"};
+        WriteDelimitedFile(*m_model, o, suggested);
+        QVERIFY(QFile::exists(suggested));
     }
 
     // An empty memo or object is an empty value, multi-line or not; only a

@@ -21,6 +21,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace MainQueries;
@@ -404,6 +405,25 @@ void Tfrm_Main::typeAhead(int panel, const QString& ch)
 
 bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
 {
+    // A search box would keep Ctrl+E, Ctrl+H, Ctrl+K... for its own line
+    // editing, and the cursor lands there after every panel switch: the
+    // window's actions go first. Copy, paste, cut, undo and select-all stay
+    // the box's.
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched)
+        && std::find(std::begin(m_search), std::end(m_search), watched) != std::end(m_search)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool editingKey = key->key() == Qt::Key_A || key->key() == Qt::Key_C || key->key() == Qt::Key_V
+            || key->key() == Qt::Key_X || key->key() == Qt::Key_Y || key->key() == Qt::Key_Z;
+        if ((key->modifiers() & Qt::ControlModifier) && !editingKey) {
+            const QKeySequence pressed(key->keyCombination());
+            for (QAction* a : std::as_const(m_actions)) {
+                if (a->isEnabled() && a->shortcut() == pressed) {
+                    event->ignore();
+                    return true;
+                }
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;

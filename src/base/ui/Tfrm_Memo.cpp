@@ -1,4 +1,5 @@
 #include "base/ui/Tfrm_Memo.h"
+#include "platform/FileErrorText.h"
 
 #include "base/TBeall.h"
 #include "base/CodePage.h"
@@ -168,7 +169,7 @@ void Tfrm_Memo::openFile()
     bool ok = false;
     const QString text = readTextFile(fileName, &ok);
     if (!ok) {
-        ShowError(fileName + QStringLiteral("\r\n") + QFile(fileName).errorString());
+        ShowError(fileName + QStringLiteral("\r\n") + FileErrorText(QFile(fileName)));
         return;
     }
     m_editor->setText(text);
@@ -183,7 +184,7 @@ void Tfrm_Memo::saveFile()
         return;
     QFile f(dlg.selectedFiles().constFirst());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_editor->text().toUtf8()) < 0) {
-        ShowError(f.fileName() + QStringLiteral("\r\n") + f.errorString());
+        ShowError(f.fileName() + QStringLiteral("\r\n") + FileErrorText(f));
         return;
     }
 }

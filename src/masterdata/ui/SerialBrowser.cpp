@@ -63,7 +63,7 @@ void SerialBrowser::titleClicked(int column)
 
 void SerialBrowser::exportDelimited()
 {
-    ExportGridDelimited(*model(), grid(), this);
+    ExportDataSetDelimited(*model(), QString(), this);
 }
 
 void SerialBrowser::exportHtml()
