@@ -189,9 +189,19 @@ void Tfrm_Memo::saveFile()
     }
 }
 
-bool Tfrm_Memo::input(const QString& caption, QStringList& lines, const QString& prompt, QWidget* parent)
+void Tfrm_Memo::selectLine(int line)
+{
+    if (line < 0 || line >= m_editor->lines())
+        return;
+    m_editor->setSelection(line, 0, line, m_editor->text(line).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).size());
+    m_editor->ensureLineVisible(line);
+}
+
+bool Tfrm_Memo::input(const QString& caption, QStringList& lines, const QString& prompt, QWidget* parent,
+                      int currentLine)
 {
     Tfrm_Memo dlg(caption, lines, prompt, parent);
+    dlg.selectLine(currentLine);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     lines = dlg.lines();
