@@ -14,7 +14,6 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
-    InstallHungarianQtTranslations(app);
     WidgetPrompter prompter;
     SetPrompter(&prompter);
     RegisterStandardDialogs();
@@ -22,6 +21,7 @@ int main(int argc, char* argv[])
     InstallWidgetReportOutput();
     InstallServiceHooks();
     AppPaths::locate();
+    InstallHungarianQtTranslations(app);
     RegisterDemoMovements();
 
     Tfrm_Main main;
