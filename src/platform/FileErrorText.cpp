@@ -10,11 +10,13 @@ QString FileErrorText(const QFileDevice& file)
 
 QString FileErrorText(const QString& systemText)
 {
+    // Qt's Hungarian texts cover the commonest reasons already; the words
+    // here match theirs, for when those texts are not installed.
     static const QHash<QString, QString> hungarian{
-        {QStringLiteral("No such file or directory"), QStringLiteral("A fájl vagy a mappa nem létezik")},
-        {QStringLiteral("Permission denied"), QStringLiteral("Nincs hozzáférési jog")},
+        {QStringLiteral("No such file or directory"), QStringLiteral("Nincs ilyen fájl vagy könyvtár")},
+        {QStringLiteral("Permission denied"), QStringLiteral("Hozzáférés megtagadva")},
         {QStringLiteral("Operation not permitted"), QStringLiteral("A művelet nem engedélyezett")},
-        {QStringLiteral("No space left on device"), QStringLiteral("Nincs több hely a lemezen")},
+        {QStringLiteral("No space left on device"), QStringLiteral("Nincs több hely az eszközön")},
         {QStringLiteral("Disk quota exceeded"), QStringLiteral("Elfogyott a lemezkvóta")},
         {QStringLiteral("Read-only file system"), QStringLiteral("A fájlrendszer csak olvasható")},
         {QStringLiteral("Is a directory"), QStringLiteral("Ez egy mappa, nem fájl")},

@@ -313,6 +313,8 @@ private Q_SLOTS:
     {
         Tfrm_Main& w = *m_main;
         for (int panel : {0, 2}) {
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
             w.switchPanel(panel);
             QueryModel* model = panel == 0 ? w.storeQuery() : w.movementQuery();
             QLineEdit* box = w.searchBox(panel);

@@ -21,7 +21,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QFile missing(dir.filePath("nincs/ilyen.csv"));
         QVERIFY(!missing.open(QIODevice::WriteOnly));
-        QCOMPARE(FileErrorText(missing), QStringLiteral("A fájl vagy a mappa nem létezik"));
+        QCOMPARE(FileErrorText(missing), QStringLiteral("Nincs ilyen fájl vagy könyvtár"));
+        QCOMPARE(FileErrorText(QStringLiteral("Read-only file system")), QStringLiteral("A fájlrendszer csak olvasható"));
         QCOMPARE(FileErrorText(QStringLiteral("Valami egészen más")), QStringLiteral("Valami egészen más"));
     }
 

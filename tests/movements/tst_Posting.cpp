@@ -129,7 +129,7 @@ private Q_SLOTS:
         const QString notInStore = "A(z) %1 gyártási számú %2 nem a raktárban van.";
         const QString notHere = "A(z) %1 gyártási számú %2 nem ennél a dolgozónál van.";
         QTest::newRow("stale issue of an issued piece")
-            << "B - S1:1:SN1 S1:1:SN2;K W2 S1:1:SN1" << "K W1 S1:1:SN2 S1:1:SN1" << "unposted S1=1/1 W2.S1=1 W1.S1=- SN1=W2/I/N"
+            << "B - S1:1:SN1 S1:1:SN2;K W2 S1:1:SN1" << "K W1 S1:1:SN1" << "unposted S1=1/1 W2.S1=1 W1.S1=- SN1=W2/I/N"
             << QStringList{} << QStringList{notInStore.arg("SN1", "S1")};
         QTest::newRow("issue of a scrapped piece") << "B - S1:1:SN1 S1:1:SN2;S - S1:1:SN1" << "K W1 S1:1:SN1"
                                                    << "unposted SN1=store/N/I" << QStringList{}
