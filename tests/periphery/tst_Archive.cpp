@@ -1,3 +1,4 @@
+#include "app/ui/ServiceHooks.h"
 #include "base/TBeall.h"
 #include "periphery/Archive.h"
 #include "periphery/Links.h"
@@ -181,6 +182,7 @@ private Q_SLOTS:
         TestFolder folder;
         QVERIFY(folder.openDatabase(QStringLiteral("Masik")));
         ScriptedPrompter prompter;
+        InstallServiceHooks();
         Beall().archivePath = folder.path(QStringLiteral("Archiv"));
         QDir().mkpath(Beall().archivePath);
         DatabaseList::write(AppPaths::ini(), {{QStringLiteral("Másik cég"), folder.path(QStringLiteral("Masik"))}});

@@ -28,7 +28,7 @@ class QWidget;
 // movement documents) with only that panel's queries open, and closes the
 // session with the settings written back and the archive reminder.
 //
-// Other windows reach it through MainWindow(): RefreshPanel, switchPanel,
+// The app layer reaches it through MainWindow(): RefreshPanel, switchPanel,
 // SetWorkerMode, IsGroupRecord, OpenWithShell. Commands are actions named
 // in MainActions; each is connected to its target in MainActionWiring.cpp,
 // and an action whose target does not exist yet stays disabled.
