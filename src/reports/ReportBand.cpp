@@ -65,6 +65,15 @@ ReportElement& ReportBand::addShape(const QRectF& rect, ReportShape shape)
     return add(e);
 }
 
+ReportElement& ReportBand::addBarcode(const QRectF& rect, const QString& field)
+{
+    ReportElement e;
+    e.kind = ReportElementKind::Barcode;
+    e.rect = rect;
+    e.field = field;
+    return add(e);
+}
+
 ReportElement* ReportBand::element(const QString& elementName)
 {
     for (ReportElement& e : elements)

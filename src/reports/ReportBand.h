@@ -52,6 +52,8 @@ struct ReportBand {
     ReportElement& addLine(const QPointF& from, const QPointF& to, double widthMm = 0.2,
                            ReportLineStyle style = ReportLineStyle::Solid);
     ReportElement& addShape(const QRectF& rect, ReportShape shape = ReportShape::Rectangle);
+    // Code 128 of the field's text, stretched to the rectangle's width.
+    ReportElement& addBarcode(const QRectF& rect, const QString& field);
 
     ReportElement* element(const QString& elementName);
 };

@@ -82,7 +82,8 @@ ReportDefinition::~ReportDefinition()
 
 QSizeF ReportDefinition::paperSize() const
 {
-    return orientation == QPageLayout::Portrait ? QSizeF(210, 297) : QSizeF(297, 210);
+    const QSizeF portrait = customPaper.isEmpty() ? QSizeF(210, 297) : customPaper;
+    return orientation == QPageLayout::Portrait ? portrait : portrait.transposed();
 }
 
 double ReportDefinition::contentWidth() const

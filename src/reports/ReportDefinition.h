@@ -67,6 +67,9 @@ public:
     double columnSpacing = 5;  // mm between columns
     bool headerOnFirstPage = true;
     bool footerOnLastPage = true;
+    // Paper other than A4 (label rolls), portrait width and height in mm;
+    // empty for A4.
+    QSizeF customPaper;
     QSizeF paperSize() const;  // as oriented
     double contentWidth() const;
     double columnWidth() const;

@@ -13,7 +13,8 @@
 // the top of the line, its left and width give the room the alignment
 // works in.
 struct ReportPageItem {
-    enum Kind : quint8 { Text, Line, Rectangle, Ellipse };
+    // A barcode's text holds its modules, '1' a bar and '0' a space.
+    enum Kind : quint8 { Text, Line, Rectangle, Ellipse, Barcode };
     Kind kind = Text;
     quint8 font = 0; // index into ReportDocument::fonts
     quint8 lineStyle = 0;

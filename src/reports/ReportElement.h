@@ -16,6 +16,7 @@ enum class ReportElementKind {
     Expression, // text computed from the row (totals, joined fields)
     Line,       // from the rectangle's top left to its bottom right
     Shape,      // rectangle or ellipse
+    Barcode,    // a field of the row as Code 128 bars filling the rectangle
 };
 
 enum class ReportSystemData { PageNumber, PrintDate, PrintTime, PrintDateTime, ReportTitle, DetailNumber };

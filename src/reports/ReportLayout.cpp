@@ -1,5 +1,7 @@
 #include "reports/ReportLayout.h"
 
+#include "reports/Code128.h"
+
 #include "reports/ReportDefinition.h"
 #include "base/HuFormat.h"
 #include "store/QueryModel.h"
@@ -186,7 +188,7 @@ const ElementInfo& Layouter::info(const ReportElement& e)
     const ReportFontMeasures m = MeasureReportFont(e.font);
     in.ascent = m.ascent;
     in.lineSpacing = m.lineSpacing;
-    if (e.kind == ReportElementKind::DataField) {
+    if (e.kind == ReportElementKind::DataField || e.kind == ReportElementKind::Barcode) {
         if (!e.dataset.isEmpty()) {
             in.lookup = m_report.lookup(e.dataset);
             in.field = in.lookup ? in.lookup->fieldIndex(e.field) : -1;
@@ -228,6 +230,12 @@ QString Layouter::elementText(const ReportElement& e, const ElementInfo& in, con
     case ReportElementKind::Expression:
         return e.expression ? e.expression(c) : QString();
     case ReportElementKind::DataField:
+        break;
+    case ReportElementKind::Barcode:
+        // The content as stored, not as a list shows it: digits keep no
+        // grouping blanks.
+        if (e.dataset.isEmpty() && in.calculated < 0 && in.field >= 0)
+            return ValueToText(m_data.value(c.row, in.field));
         break;
     default:
         return {};
@@ -318,6 +326,13 @@ void Layouter::putItems(const QVector<Prepared>& prepared, double x0, double y0,
             item.filled = e.filled;
             item.fillColor = e.fillColor;
             items.append(item);
+            continue;
+        case ReportElementKind::Barcode:
+            item.kind = ReportPageItem::Barcode;
+            item.rect = r;
+            item.text = Code128::modules(p.lines.value(0));
+            if (!item.text.isEmpty())
+                items.append(item);
             continue;
         default:
             break;

@@ -62,6 +62,10 @@ public:
                 continue;
             }
             textPen = false;
+            if (item.kind == ReportPageItem::Barcode) {
+                paintBars(item);
+                continue;
+            }
             QPen pen(Qt::black);
             pen.setWidthF(std::max(item.penWidth * m_sx, 1.0));
             switch (ReportLineStyle(item.lineStyle)) {
@@ -85,6 +89,35 @@ public:
     }
 
 private:
+    // Every module gets the same whole number of device dots where the
+    // device is coarse enough to matter, so no bar comes out a dot thinner
+    // than its neighbours; the bars fill as much of the width as that allows.
+    void paintBars(const ReportPageItem& item)
+    {
+        const QString& bits = item.text;
+        const double width = item.rect.width() * m_sx;
+        double module = width / bits.size();
+        if (module >= 1)
+            module = std::floor(module);
+        const double left = std::round(item.rect.left() * m_sx);
+        const double top = item.rect.top() * m_sy;
+        const double height = item.rect.height() * m_sy;
+        const bool antialias = m_painter.testRenderHint(QPainter::Antialiasing);
+        m_painter.setRenderHint(QPainter::Antialiasing, false);
+        for (int i = 0; i < bits.size();) {
+            if (bits.at(i) != QLatin1Char('1')) {
+                ++i;
+                continue;
+            }
+            int j = i;
+            while (j < bits.size() && bits.at(j) == QLatin1Char('1'))
+                ++j;
+            m_painter.fillRect(QRectF(left + i * module, top, (j - i) * module, height), Qt::black);
+            i = j;
+        }
+        m_painter.setRenderHint(QPainter::Antialiasing, antialias);
+    }
+
     QPainter& m_painter;
     const ReportDocument& m_doc;
     double m_sx;
@@ -97,7 +130,11 @@ private:
 
 QPageLayout pageLayout(const ReportDocument& doc)
 {
-    return QPageLayout(QPageSize(QPageSize::A4), doc.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    const QSizeF portrait = doc.orientation == QPageLayout::Portrait ? doc.paperSize : doc.paperSize.transposed();
+    const QPageSize size = qFuzzyCompare(portrait.width(), 210.0) && qFuzzyCompare(portrait.height(), 297.0)
+        ? QPageSize(QPageSize::A4)
+        : QPageSize(portrait, QPageSize::Millimeter);
+    return QPageLayout(size, doc.orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 void paintPage(QPainter& painter, const ReportDocument& doc, int page, double dotsPerMmX, double dotsPerMmY)

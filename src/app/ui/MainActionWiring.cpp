@@ -14,6 +14,7 @@
 #include "app/MainQueries.h"
 #include "base/TBeall.h"
 #include "export/ui/ExportEntries.h"
+#include "labels/ui/Tfrm_Dymo.h"
 #include "masterdata/RecordPictures.h"
 #include "masterdata/ui/MasterDataActions.h"
 #include "masterdata/ui/RecordPictureBox.h"
@@ -299,6 +300,10 @@ void Tfrm_Main::wireReportActions()
     // The stock list and the worker's holdings (print and preview on the
     // store and workers panels) and every list of the "Nyomtatások" menu
     // come with the reports.
+
+    // The label printer window opens on no item: the counts of every item
+    // are edited there.
+    wireAction(QStringLiteral("aCimke"), [] { ShowLabelWindow(); });
 }
 
 void Tfrm_Main::wireExportActions()

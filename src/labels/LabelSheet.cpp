@@ -1,0 +1,86 @@
+#include "labels/LabelSheet.h"
+
+#include "labels/LabelSettings.h"
+#include "base/TextHelpers.h"
+#include "store/SqlHelpers.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <cmath>
+
+namespace LabelSheet {
+
+double labelWidth(double left, int columns)
+{
+    return SafeRatio(columns, 210 - 2 * left);
+}
+
+double rowsPerSheet(double top, double height)
+{
+    return SafeRatio(height, 297 - 2 * top);
+}
+
+QString sizeLine(double left, double top, int columns, const QString& heightText, double height, QChar decimalPoint)
+{
+    QString width = QString::number(labelWidth(left, columns), 'f', 2);
+    width.replace(QLatin1Char('.'), decimalPoint);
+    const double rows = std::nearbyint(rowsPerSheet(top, height)); // halves to even
+    return width + QStringLiteral(" x ") + heightText + QStringLiteral(": ")
+        + QString::number(qint64(rows) * columns) + QStringLiteral(" pcs");
+}
+
+int clampTextTop(int top, int textHeight, int labelHeight)
+{
+    return top > labelHeight ? qMax(0, labelHeight - textHeight) : top;
+}
+
+QString labelTableSql()
+{
+    return QStringLiteral("SELECT cikkszam, cikkszam_nev, szarmazas, ar, tulajdonos, mert FROM temp.cimke ORDER BY sorszam");
+}
+
+int fillLabelTable(int startPosition, const QString& owner, bool skipDeleted)
+{
+    ExecSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS cimke (sorszam INTEGER PRIMARY KEY, cikkszam TEXT, "
+                           "cikkszam_nev TEXT, szarmazas TEXT, ar REAL, tulajdonos TEXT, mert TEXT)"));
+    // A deferred transaction: the rows go to this seat's own temporary
+    // table, so the shared tables are only read, never locked for writing.
+    QSqlDatabase db = Database::connection();
+    if (!db.transaction())
+        throw SqlError(db.lastError().text());
+    struct Rollback {
+        QSqlDatabase& db;
+        bool done = false;
+        ~Rollback() { if (!done) db.rollback(); }
+    } guard{db};
+    ExecSql(QStringLiteral("DELETE FROM temp.cimke"));
+    int rows = 0;
+    QSqlQuery insert(Database::connection());
+    insert.prepare(QStringLiteral("INSERT INTO temp.cimke (cikkszam, cikkszam_nev, szarmazas, ar, tulajdonos, mert) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)"));
+    auto add = [&](const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i)
+            insert.bindValue(i, values.at(i));
+        if (!insert.exec())
+            throw SqlError(insert.lastError().text());
+        ++rows;
+    };
+    for (int i = 1; i < startPosition; ++i)
+        add({QString(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+    QSqlQuery q = RunSql(QStringLiteral("SELECT cikkszam,cikkszam_nev,kategoria,nyilv_ar,vkod,mert FROM cikkszam "
+                                        "WHERE vkod>0")
+                         + (skipDeleted ? QStringLiteral(" AND torolve=False") : QString())
+                         + QStringLiteral(" ORDER BY 1;"));
+    while (q.next()) {
+        const QVariantList values{q.value(0), q.value(1), q.value(2), q.value(3), owner, q.value(5)};
+        for (int n = q.value(4).toInt(); n > 0; --n)
+            add(values);
+    }
+    if (!db.commit())
+        throw SqlError(db.lastError().text());
+    guard.done = true;
+    return rows;
+}
+
+}

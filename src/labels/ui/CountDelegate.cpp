@@ -1,0 +1,62 @@
+#include "labels/ui/CountDelegate.h"
+
+#include "labels/LabelItemModel.h"
+#include "base/Prompter.h"
+#include "store/SqlHelpers.h"
+
+#include <QIntValidator>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+QWidget* CountDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QStringLiteral("edCimkeDb"));
+    edit->setValidator(new QIntValidator(0, LabelItemModel::kMaxCount, edit));
+    edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return edit;
+}
+
+void CountDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
+{
+    auto* edit = static_cast<QLineEdit*>(editor);
+    // Filled once: the view asks again while the editor is open, and the
+    // digits typed so far must stay.
+    if (edit->property("filled").toBool())
+        return;
+    edit->setProperty("filled", true);
+    if (!m_startText.isEmpty()) {
+        edit->setText(m_startText);
+        edit->deselect();
+        edit->end(false);
+        m_startText.clear();
+        return;
+    }
+    edit->setText(index.data(Qt::EditRole).toString());
+    edit->selectAll();
+}
+
+void CountDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
+{
+    auto* edit = static_cast<QLineEdit*>(editor);
+    if (edit->text() == index.data(Qt::EditRole).toString())
+        return;
+    try {
+        model->setData(index, edit->text(), Qt::EditRole);
+    } catch (const SqlError& e) {
+        ShowError(QStringLiteral("A címke darabszám mentése nem sikerült: ") + e.message());
+    }
+}
+
+bool CountDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            const bool handled = QStyledItemDelegate::eventFilter(object, event);
+            Q_EMIT enterPressed();
+            return handled;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
