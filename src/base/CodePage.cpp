@@ -1,5 +1,7 @@
 #include "base/CodePage.h"
 
+#include <QStringDecoder>
+
 #include <QHash>
 
 // Windows-1250 (Central European) and DOS 852 (Latin-2), the two single-byte
@@ -92,6 +94,23 @@ QString fromCp1250(const QByteArray& bytes)
         out.append(b < 128 ? QChar(b) : QChar(kCp1250High[b - 128]));
     }
     return out;
+}
+
+QString decodeTextFile(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    bool ascii = true;
+    for (char c : bytes)
+        if (uchar(c) >= 128) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return QString::fromLatin1(bytes);
+    auto decoder = QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return decoder.hasError() ? fromCp1250(bytes) : text;
 }
 
 QByteArray toCp1250(const QString& text)

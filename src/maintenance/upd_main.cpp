@@ -1,4 +1,4 @@
-#include "maintenance/ui/Tfrm_Upd.h"
+#include "maintenance/ui/Tfrm_Upd_Main.h"
 #include "base/AppPaths.h"
 #include "base/QtTranslations.h"
 #include "store/ui/StandardDialogs.h"
@@ -11,13 +11,14 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora_Upd"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kelvora - adatbázis karbantartás"));
     WidgetPrompter prompter;
     SetPrompter(&prompter);
     RegisterStandardDialogs();
     SetWorkArea();
     AppPaths::locate();
     InstallHungarianQtTranslations(app);
-    Tfrm_Upd w;
+    Tfrm_Upd_Main w;
     w.show();
     return app.exec();
 }

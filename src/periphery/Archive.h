@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include "store/FolderZip.h"
+
 class IniFile;
 
 // The zip archive of a data folder and the record of when it was last made.
@@ -16,11 +18,11 @@ QString proposedFile(const QString& archiveFolder, const QDate& today);
 // whether the given folder was given up.
 QString usableFolder(const QString& archiveFolder, const QString& rootFolder, bool* replaced = nullptr);
 
-// Packs every file of folder (subfolders included) into zipFile at maximum
-// compression, with paths relative to folder. A file of that name is
-// replaced only when the new archive is complete: on failure the previous
-// file stays as it was, error receives the reason and false is returned.
-bool zipFolder(const QString& folder, const QString& zipFile, QString* error);
+// The whole data folder into one zip file (store/FolderZip.h).
+inline bool zipFolder(const QString& folder, const QString& zipFile, QString* error)
+{
+    return FolderZip::zipFolder(folder, zipFile, error);
+}
 
 // "Archive"/"LastArchive"; today less 10 days when missing or unreadable.
 QDate lastArchive(const IniFile& ini, const QDate& today);

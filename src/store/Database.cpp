@@ -3,6 +3,7 @@
 #include "store/Schema.h"
 #include "store/SqliteExtensions.h"
 #include "store/StartingData.h"
+#include "platform/FileLock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,6 +13,7 @@
 namespace Database {
 namespace {
 QString g_dataFolder;
+FileLock g_seatLock;
 
 bool exec(QSqlDatabase& db, const QString& sql, QString* error)
 {
@@ -94,12 +96,23 @@ bool open(const QString& dataFolder, QString* error, bool demoData)
             *error = QStringLiteral("A mappa nem létezik: %1").arg(QDir::toNativeSeparators(dataFolder));
         return false;
     }
-    QSqlDatabase db = openFile(path, connectionName(), error);
-    if (!db.isOpen())
+    // A folder a seat cannot write (a read-only share) gets no lock file; the
+    // seat still opens, it only cannot announce itself to the tool.
+    if (g_seatLock.tryLock(QDir(dataFolder).filePath(seatLockFileName()), FileLock::Mode::Shared)
+        == FileLock::Result::Busy) {
+        if (error)
+            *error = busyMessage();
         return false;
+    }
+    QSqlDatabase db = openFile(path, connectionName(), error);
+    if (!db.isOpen()) {
+        g_seatLock.unlock();
+        return false;
+    }
     if (isEmpty(db)) {
         if (!createSchema(db, error) || !StartingData::insert(db, error, demoData)) {
             db.close();
+            g_seatLock.unlock();
             return false;
         }
     }
@@ -121,6 +134,7 @@ void close()
         }
         QSqlDatabase::removeDatabase(connectionName());
     }
+    g_seatLock.unlock();
     g_dataFolder.clear();
 }
 

@@ -10,6 +10,14 @@ namespace Database {
 inline QString connectionName() { return QStringLiteral("Kelvora"); }
 inline QString fileName() { return QStringLiteral("kelvora.sqlite"); }
 QString filePath(const QString& dataFolder);
+// Every seat holds this file of the data folder locked for shared use while
+// its connection is open; the maintenance tool takes it exclusively, and a
+// seat does not open the folder while the tool works on it.
+inline QString seatLockFileName() { return QStringLiteral("kelvora.lock"); }
+inline QString busyMessage()
+{
+    return QStringLiteral("Az adatbázison a karbantartó program dolgozik; próbálja újra, amikor végzett.");
+}
 
 // Opens the connection on the data folder. A folder without a database gets
 // one: the whole schema and the starting rows. A file that is damaged or not

@@ -135,6 +135,20 @@ const Table* table(const QString& name)
     return nullptr;
 }
 
+const QStringList& indexPlan()
+{
+    static const QStringList plan = {
+        QStringLiteral("tulajdonos"), QStringLiteral("gysz"),       QStringLiteral("cikkkarton"),
+        QStringLiteral("kategoria"),  QStringLiteral("tartozek"),   QStringLiteral("prntip"),
+        QStringLiteral("naplo"),      QStringLiteral("mozgas_sorok"), QStringLiteral("mozgas"),
+        QStringLiteral("beszallito"), QStringLiteral("mert"),       QStringLiteral("felhasznalo"),
+        QStringLiteral("cikkszam"),   QStringLiteral("beallit"),    QStringLiteral("beosztas"),
+        QStringLiteral("dolgozo"),    QStringLiteral("dolgozo_cikkszam"), QStringLiteral("muszak"),
+        QStringLiteral("okok"),       QStringLiteral("uzem"),
+    };
+    return plan;
+}
+
 int fieldWidth(const QString& tableName, const QString& fieldName)
 {
     const Table* t = table(tableName);

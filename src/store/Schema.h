@@ -36,6 +36,9 @@ struct Table {
 
 const QList<Table>& tables();
 const Table* table(const QString& name);
+// The tables whose indexes the maintenance tool rebuilds, in the order it
+// rebuilds them (mail and leltarkorr are left alone).
+const QStringList& indexPlan();
 // Width of an Alpha field, 0 for other types or unknown names.
 int fieldWidth(const QString& tableName, const QString& fieldName);
 

@@ -1,11 +1,21 @@
 #include "store/SqliteExtensions.h"
 
+#include <QString>
+
+// Built twice: into the programs, and on its own as a loadable SQLite
+// extension (kelvora_hu) so that the sqlite3 shell and database browsers can
+// read a store whose indexes use HU_CI. In the extension every SQLite call
+// goes through the routines the loading program hands over.
+#ifdef KELVORA_SQLITE_EXTENSION
+#include <sqlite3ext.h>
+SQLITE_EXTENSION_INIT1
+#else
 #include <QSqlDatabase>
 #include <QSqlDriver>
-#include <QString>
 #include <QVariant>
 
 #include <sqlite3.h>
+#endif
 
 namespace {
 
@@ -89,6 +99,16 @@ void lowerFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     caseFunction(ctx, argc, argv, false);
 }
 
+bool registerOnHandle(sqlite3* h)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    bool ok = sqlite3_create_function(h, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr) == SQLITE_OK;
+    ok = sqlite3_create_function(h, "lower", 1, flags, nullptr, lowerFunction, nullptr, nullptr) == SQLITE_OK && ok;
+    ok = sqlite3_create_collation(h, "HU_CI", SQLITE_UTF8, nullptr, huCollate) == SQLITE_OK && ok;
+    return ok;
+}
+
+#ifndef KELVORA_SQLITE_EXTENSION
 sqlite3* handleOf(QSqlDatabase& db)
 {
     const QVariant v = db.driver()->handle();
@@ -96,21 +116,38 @@ sqlite3* handleOf(QSqlDatabase& db)
         return nullptr;
     return *static_cast<sqlite3* const*>(v.constData());
 }
+#endif
 
 } // namespace
+
+#ifdef KELVORA_SQLITE_EXTENSION
+
+// The entry point SQLite derives from the file name kelvora_hu, and the
+// generic one for a loader that is told no name.
+extern "C" Q_DECL_EXPORT int sqlite3_kelvorahu_init(sqlite3* db, char** errorMessage, const sqlite3_api_routines* api)
+{
+    SQLITE_EXTENSION_INIT2(api);
+    if (!registerOnHandle(db)) {
+        if (errorMessage)
+            *errorMessage = sqlite3_mprintf("kelvora_hu: the functions could not be registered");
+        return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
+extern "C" Q_DECL_EXPORT int sqlite3_extension_init(sqlite3* db, char** errorMessage, const sqlite3_api_routines* api)
+{
+    return sqlite3_kelvorahu_init(db, errorMessage, api);
+}
+
+#else
 
 namespace SqliteExtensions {
 
 bool registerOn(QSqlDatabase& db)
 {
     sqlite3* h = handleOf(db);
-    if (!h)
-        return false;
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    bool ok = sqlite3_create_function(h, "upper", 1, flags, nullptr, upperFunction, nullptr, nullptr) == SQLITE_OK;
-    ok = sqlite3_create_function(h, "lower", 1, flags, nullptr, lowerFunction, nullptr, nullptr) == SQLITE_OK && ok;
-    ok = sqlite3_create_collation(h, "HU_CI", SQLITE_UTF8, nullptr, huCollate) == SQLITE_OK && ok;
-    return ok;
+    return h && registerOnHandle(h);
 }
 
 int compareHungarian(const QString& a, const QString& b)
@@ -131,3 +168,5 @@ int compareHungarianPrefix(const QString& text, const QString& prefix)
 }
 
 }
+
+#endif

@@ -18,6 +18,8 @@
 #include "masterdata/RecordPictures.h"
 #include "masterdata/ui/MasterDataActions.h"
 #include "masterdata/ui/RecordPictureBox.h"
+#include "masterdata/ui/Tfrm_CikktorzsFrissit.h"
+#include "masterdata/ui/Tfrm_ExportImport.h"
 #include "masterdata/ui/Tfrm_GySzKeres.h"
 #include "masterdata/ui/Tfrm_ToroltCikk.h"
 #include "masterdata/ui/Tfrm_TorzsBeosztas.h"
@@ -29,6 +31,7 @@
 #include "movements/DocumentMail.h"
 #include "movements/DocumentPrint.h"
 #include "movements/ui/MovementActions.h"
+#include "movements/ui/Tfrm_Kihordas.h"
 #include "movements/ui/Tfrm_TorzsPrntip.h"
 #include "periphery/Links.h"
 #include "periphery/ui/Tfrm_Nevjegy.h"
@@ -212,6 +215,10 @@ void Tfrm_Main::wireMasterDataActions()
 
 void Tfrm_Main::wireMovementActions()
 {
+    wirePanelAction(QStringLiteral("aKihordas"), WorkerPanel, [this] {
+        if (currentWorker() > 0)
+            ShowWearPeriods(currentWorker(), this);
+    });
     wirePanelAction(QStringLiteral("aBizLevel"), MovementPanel, [this] {
         if (currentDocument() > 0)
             SendDocumentNotification(currentDocument());
@@ -315,7 +322,14 @@ void Tfrm_Main::wireExportActions()
     wirePanelAction(QStringLiteral("aHtml"), StorePanel, [this] { ExportGridHtml(storeGrid(), QStringLiteral("Raktári készletek"), QString(), this); });
     wirePanelAction(QStringLiteral("aHtml"), WorkerPanel, [this] { ExportGridHtml(activeWorkerGrid(), QStringLiteral("Dolgozók"), QString(), this); });
     wirePanelAction(QStringLiteral("aHtml"), MovementPanel, [this] { ExportGridHtml(movementGrid(), QStringLiteral("Mozgások"), QString(), this); });
-    // aCikktorzsFrissit and aExport come with the worker data interface.
+    wireAction(QStringLiteral("aExport"), [this] {
+        ShowWorkerInterface(this);
+        RefreshPanel();
+    });
+    wireAction(QStringLiteral("aCikktorzsFrissit"), [this] {
+        ShowItemRefresh(this);
+        RefreshPanel();
+    });
 }
 
 void Tfrm_Main::wireSystemActions()

@@ -1,0 +1,88 @@
+#include "maintenance/MaintenanceActions.h"
+
+#include "base/Prompter.h"
+#include "maintenance/BlobRepair.h"
+#include "maintenance/IndexRebuild.h"
+#include "maintenance/MaintenanceFolder.h"
+#include "maintenance/MaintenanceProgress.h"
+#include "maintenance/MaintenanceSession.h"
+#include "maintenance/SchemaUpgrade.h"
+#include "store/FolderZip.h"
+#include "store/SqlHelpers.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace MaintenanceActions {
+namespace {
+
+QString archiveLine(const QString& file)
+{
+    return QStringLiteral("\r\nA karbantartás előtti állapot mentése: ") + QDir::toNativeSeparators(file);
+}
+
+}
+
+Outcome run(Action action, const QString& typedPath, const QString& archiveFolder, MaintenanceProgress& progress)
+{
+    Outcome outcome;
+    QString folder;
+    if (!MaintenanceFolder::workingFolder(typedPath, &folder)) {
+        ShowError(MaintenanceFolder::missingFolderMessage());
+        return outcome;
+    }
+
+    MaintenanceSession session;
+    QString error;
+    progress.status(QStringLiteral("Az adatbázis lefoglalása"));
+    if (session.claim(folder, &error) != MaintenanceSession::Outcome::Ready) {
+        progress.finish();
+        ShowError(error);
+        return outcome;
+    }
+
+    progress.start(100);
+    progress.status(QStringLiteral("Adatbázis mentése"));
+    const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());
+    const auto zipProgress = [&progress](double done) { progress.setPosition(int(done * 100)); };
+    if (!FolderZip::zipFolder(folder, zip, &error, zipProgress)) {
+        progress.finish();
+        ShowError(QStringLiteral("Az adatbázis mentése nem sikerült, ezért nem változott semmi.\r\n") + error);
+        return outcome;
+    }
+    outcome.archiveFile = zip;
+
+    if (session.open(&error) != MaintenanceSession::Outcome::Ready) {
+        progress.finish();
+        ShowError(error);
+        return outcome;
+    }
+
+    switch (action) {
+    case Action::Upgrade: {
+        const SchemaUpgrade::Result r = SchemaUpgrade::run(session.db(), progress);
+        if (!r.completed) {
+            ShowError(r.error + archiveLine(zip));
+            return outcome;
+        }
+        [[fallthrough]];
+    }
+    case Action::Rebuild:
+        IndexRebuild::run(session.db(), progress);
+        ShowInfo(IndexRebuild::doneMessage() + archiveLine(zip));
+        break;
+    case Action::BlobRepair:
+        try {
+            BlobRepair::run(session.db());
+        } catch (const SqlError& e) {
+            ShowError(e.message() + archiveLine(zip));
+            return outcome;
+        }
+        ShowInfo(BlobRepair::doneMessage() + archiveLine(zip));
+        break;
+    }
+    outcome.done = true;
+    return outcome;
+}
+
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class MaintenanceProgress;
+
+// The three actions of the maintenance tool, as its buttons start them.
+// Each checks the folder, takes it for the tool alone, archives it into the
+// archive folder before changing anything, and names the archive in its
+// closing message. Every message goes through the prompter ("Hiba" for
+// errors, "Üzenet" for the closing one).
+namespace MaintenanceActions {
+
+enum class Action {
+    Rebuild,   // "Karbantartás"
+    Upgrade,   // "Verzióváltás": the schema upgrade, then the rebuild
+    BlobRepair // "BLOB sérülés"
+};
+
+struct Outcome {
+    bool done = false;      // the action ran to its end
+    QString archiveFile;    // the archive taken before it, when one was
+};
+
+// typedPath is the path field as it stands; archiveFolder an existing
+// folder (MaintenanceFolder::archiveFolder).
+Outcome run(Action action, const QString& typedPath, const QString& archiveFolder, MaintenanceProgress& progress);
+
+}

@@ -1,0 +1,200 @@
+#include "maintenance/SchemaUpgrade.h"
+
+#include "maintenance/MaintenanceProgress.h"
+#include "store/Schema.h"
+#include "store/SqlHelpers.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace SchemaUpgrade {
+namespace {
+
+enum class Kind { Ignored, Stops };
+
+// One check of a table's field list: when the field is missing, the
+// statements run in order. steps is how far the progress bar moves.
+struct FieldCheck {
+    int steps;
+    const char* table;
+    const char* field;
+    Kind kind;
+    QStringList statements;
+};
+
+// The column as the one schema description defines it, so that an upgraded
+// table and a newly created one are alike.
+QString addColumn(const char* table, const char* field)
+{
+    const Schema::Table* t = Schema::table(QString::fromLatin1(table));
+    const Schema::Field* f = t ? t->field(QString::fromLatin1(field)) : nullptr;
+    Q_ASSERT(f);
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QString::fromLatin1(table), Schema::columnDefinition(*f));
+}
+
+QString setText(const char* table, const char* field, const char* value)
+{
+    return QStringLiteral("UPDATE %1 SET %2=%3;").arg(QString::fromLatin1(table), QString::fromLatin1(field),
+                                                      SqlQuote(QString::fromLatin1(value)));
+}
+
+QString transferTypeInsert()
+{
+    return QStringLiteral("INSERT INTO prntip (prntip, prntip_nev, tipus, alapok)\nVALUES(") + SqlQuote(QStringLiteral("A"))
+        + QStringLiteral(", ") + SqlQuote(QStringLiteral("Átadás")) + QStringLiteral(", 0, 3);");
+}
+
+// Tables in the order they are checked; the field list of each is read
+// once, before its checks, so a field added by one check is not seen by a
+// later check of the same table.
+QList<FieldCheck> fieldChecks()
+{
+    using K = Kind;
+    return {
+        {1, "gysz", "torolve", K::Stops,
+         {addColumn("gysz", "torolve"), addColumn("gysz", "dat_torolve"), setText("gysz", "torolve", "N")}},
+        {1, "felhasznalo", "lehetb", K::Stops,
+         {addColumn("felhasznalo", "lehetb"), setText("felhasznalo", "lehetb", "I"), addColumn("felhasznalo", "lehets"),
+          setText("felhasznalo", "lehets", "I")}},
+        {2, "beallit", "megjmodosit", K::Ignored, {addColumn("beallit", "megjmodosit"), setText("beallit", "megjmodosit", "N")}},
+        {1, "beallit", "vanbelep", K::Ignored, {addColumn("beallit", "vanbelep"), setText("beallit", "vanbelep", "I")}},
+        {1, "cikkkarton", "gysz", K::Ignored, {addColumn("cikkkarton", "gysz")}},
+        {1, "dolgozo", "emil", K::Ignored, {addColumn("dolgozo", "emil")}},
+        {1, "dolgozo", "csoport", K::Ignored, {addColumn("dolgozo", "csoport"), setText("dolgozo", "csoport", "N")}},
+        {0, "dolgozo", "ktgh", K::Ignored, {addColumn("dolgozo", "ktgh")}},
+        {0, "dolgozo", "felelos", K::Ignored, {addColumn("dolgozo", "felelos")}},
+        {1, "cikkszam", "polc", K::Stops, {addColumn("cikkszam", "polc")}},
+        {0, "cikkszam", "vkod", K::Stops, {addColumn("cikkszam", "vkod"), QStringLiteral("UPDATE cikkszam SET vkod=1;")}},
+        {1, "cikkszam", "munkaruha", K::Stops,
+         {addColumn("cikkszam", "munkaruha"), setText("cikkszam", "munkaruha", "N"), addColumn("cikkszam", "kihordas"),
+          QStringLiteral("UPDATE cikkszam SET kihordas=0;")}},
+        {0, "cikkszam", "figyelmeztet", K::Stops,
+         {addColumn("cikkszam", "figyelmeztet"), setText("cikkszam", "figyelmeztet", "N"),
+          addColumn("cikkszam", "dat_figyelmeztet"), addColumn("cikkszam", "str_figyelmeztet")}},
+        {1, "cikkszam", "kategoria", K::Ignored, {addColumn("cikkszam", "kategoria")}},
+        {1, "cikkszam", "beszallito", K::Ignored, {addColumn("cikkszam", "beszallito")}},
+        {1, "cikkszam", "beszallito_nev", K::Ignored, {addColumn("cikkszam", "beszallito_nev")}},
+        {1, "cikkszam", "kiadva", K::Ignored,
+         {addColumn("cikkszam", "kiadva"), QStringLiteral("UPDATE cikkszam SET kiadva=0;"),
+          QStringLiteral("UPDATE cikkszam SET kiadva=(SELECT SUM(dolgozo_cikkszam.db) FROM dolgozo_cikkszam "
+                         "WHERE (cikkszam.cikkszam = dolgozo_cikkszam.cikkszam));")}},
+        {1, "cikkszam", "vangysz", K::Ignored, {addColumn("cikkszam", "vangysz"), setText("cikkszam", "vangysz", "N")}},
+        {1, "cikkszam", "dat_bevizsg", K::Ignored, {addColumn("cikkszam", "dat_bevizsg")}},
+        {1, "cikkszam", "dat_kellbevizsg", K::Ignored, {addColumn("cikkszam", "dat_kellbevizsg")}},
+        {1, "cikkszam", "kellbevizsg", K::Ignored, {addColumn("cikkszam", "kellbevizsg")}},
+        {1, "cikkszam", "gysz", K::Ignored, {addColumn("cikkszam", "gysz")}},
+        {1, "dolgozo_cikkszam", "gysz", K::Ignored, {addColumn("dolgozo_cikkszam", "gysz")}},
+        {1, "mozgas_sorok", "gysz", K::Ignored, {addColumn("mozgas_sorok", "gysz")}},
+        {1, "mozgas_sorok", "vgysz", K::Ignored, {addColumn("mozgas_sorok", "vgysz")}},
+        {1, "mozgas", "beszallito", K::Ignored, {addColumn("mozgas", "beszallito")}},
+        {1, "mozgas", "dolgozo2", K::Ignored, {addColumn("mozgas", "dolgozo2")}},
+        {1, "prntip", "alapok", K::Ignored, {addColumn("prntip", "alapok"), QStringLiteral("UPDATE prntip SET alapok=0;")}},
+    };
+}
+
+// The tables older versions lacked, created as the current version creates
+// them (with their indexes; the rebuild that follows makes them again).
+const char* const kNewTables[] = {"gysz", "kategoria", "beszallito", "tartozek", "cikkkarton", "leltarkorr"};
+
+class Runner
+{
+public:
+    Runner(QSqlDatabase db, Result& result) : m_db(db), m_result(result) {}
+
+    bool exec(const QString& sql)
+    {
+        m_result.statements << sql;
+        QSqlQuery q(m_db);
+        if (q.exec(sql))
+            return true;
+        m_lastError = q.lastError().text();
+        return false;
+    }
+
+    QStringList names(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q(m_db);
+        if (q.exec(sql))
+            while (q.next())
+                out << q.value(0).toString();
+        return out;
+    }
+
+    QString lastError() const { return m_lastError; }
+
+private:
+    QSqlDatabase m_db;
+    Result& m_result;
+    QString m_lastError;
+};
+
+bool containsName(const QStringList& list, const QString& name)
+{
+    return list.contains(name, Qt::CaseInsensitive);
+}
+
+}
+
+Result run(QSqlDatabase db, MaintenanceProgress& progress)
+{
+    Result result;
+    Runner r(db, result);
+    progress.start(kProgressMaximum);
+    progress.status(QStringLiteral("Táblák létrehozása"));
+
+    // Fails harmlessly in a folder whose items have no kiadva yet.
+    r.exec(QStringLiteral("UPDATE cikkszam SET kiadva=0\nWHERE kiadva IS NULL;"));
+
+    const QStringList tables =
+        r.names(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    for (const char* name : kNewTables) {
+        progress.step();
+        const QString table = QString::fromLatin1(name);
+        if (containsName(tables, table))
+            continue;
+        const Schema::Table* t = Schema::table(table);
+        if (r.exec(Schema::createTableSql(*t)))
+            for (const QString& ix : Schema::createIndexSql(*t))
+                r.exec(ix);
+    }
+
+    progress.status(QStringLiteral("Mezők ellenőrzése, létrehozása"));
+    QString listedTable;
+    QStringList fields;
+    bool transferTypePending = false;
+    for (const FieldCheck& check : fieldChecks()) {
+        const QString table = QString::fromLatin1(check.table);
+        if (table != listedTable) {
+            listedTable = table;
+            fields = r.names(QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(SqlQuote(table)));
+        }
+        for (int i = 0; i < check.steps; ++i)
+            progress.step();
+        if (containsName(fields, QString::fromLatin1(check.field)))
+            continue;
+        for (const QString& sql : check.statements) {
+            if (!r.exec(sql) && check.kind == Kind::Stops) {
+                result.completed = false;
+                result.error = r.lastError();
+                progress.finish();
+                return result;
+            }
+        }
+        // The transfer type names alapok: in a folder that lacks that field
+        // too, it is made once the field is there.
+        if (table == QLatin1String("mozgas") && QLatin1String(check.field) == QLatin1String("dolgozo2")) {
+            const QStringList prntipFields = r.names(QStringLiteral("SELECT name FROM pragma_table_info('prntip')"));
+            if (containsName(prntipFields, QStringLiteral("alapok")))
+                r.exec(transferTypeInsert());
+            else
+                transferTypePending = true;
+        }
+        if (table == QLatin1String("prntip") && transferTypePending)
+            r.exec(transferTypeInsert());
+    }
+    progress.finish();
+    return result;
+}
+
+}
