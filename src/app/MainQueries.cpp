@@ -178,12 +178,6 @@ QList<GridColumn> movementColumns()
     };
 }
 
-QList<double> storeShares() { return {0.15, 0.20, 0.10, 0.09, 0.10, 0.09, 0.09, 0.09, 0.09}; }
-QList<double> workerShares() { return {0.25, 0.15, 0.15, 0.15, 0.15, 0.14}; }
-QList<double> movementShares() { return {0.10, 0.10, 0.16, 0.17, 0.17, 0.10, 0.20}; }
-QList<double> holdingsShares() { return {0.20, 0.25, 0.15, 0.20, 0.19}; }
-QList<double> groupShares() { return {0.25, 0.10, 0.15, 0.15, 0.15, 0.10, 0.10}; }
-
 QString storeFilterCondition(int filter)
 {
     switch (filter) {

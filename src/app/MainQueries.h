@@ -24,17 +24,7 @@ QList<GridColumn> groupColumns();    // DBGrid5
 QList<GridColumn> holdingsColumns(); // DBGrid4
 QList<GridColumn> movementColumns(); // DBGrid3
 
-// Column shares and the allowance taken off the grid's width before sharing.
-QList<double> storeShares(); // columns 2 to 10; the "!" column keeps 18 pixels
-QList<double> workerShares();
-QList<double> movementShares();
-QList<double> holdingsShares();
-QList<double> groupShares();
-constexpr int kStoreAllowance = 58;
-constexpr int kWorkerAllowance = 33;
-constexpr int kMovementAllowance = 40;
-constexpr int kHoldingsAllowance = 33;
-constexpr int kGroupAllowance = 33;
+// The store grid's "!" column keeps its width; the others fit their contents.
 constexpr int kWarningColumnWidth = 18;
 
 // The store filters aSzur0 to aSzur4: condition of the WHERE line, caption.

@@ -4,6 +4,7 @@
 #include "lang/ui/WindowLanguage.h"
 #include "reports/ui/WidgetReportOutput.h"
 #include "base/AppPaths.h"
+#include "base/QtTranslations.h"
 #include "store/ui/StandardDialogs.h"
 #include "base/ui/WidgetPrompter.h"
 #include "base/ui/WindowState.h"
@@ -21,6 +22,7 @@ int main(int argc, char* argv[])
     InstallWidgetReportOutput();
     InstallServices();
     AppPaths::locate();
+    InstallHungarianQtTranslations(app);
     Language::setWriteOut(Language::isWriteOutCommandLine(QCoreApplication::arguments()));
     WindowLanguage::installOnApplication();
 

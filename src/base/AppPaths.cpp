@@ -2,6 +2,7 @@
 
 #include "platform/SpecialFolder.h"
 #include "base/IniFile.h"
+#include "base/TBeall.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -55,6 +56,22 @@ QString settingsFile() { return QDir::toNativeSeparators(g_settings); }
 QString rootSubfolder(const QString& name)
 {
     return QDir::toNativeSeparators(QDir(g_root).filePath(name));
+}
+
+QString documentsFolder()
+{
+    const QString documents = SpecialFolder(SpecialFolderKind::Documents);
+    if (!documents.isEmpty() && QDir().mkpath(documents))
+        return QDir::toNativeSeparators(documents);
+    return rootFolder();
+}
+
+QString pdfFolder()
+{
+    const QString pdf = Beall().pdfPath.trimmed();
+    if (!pdf.isEmpty() && QFileInfo(pdf).isDir())
+        return QDir::toNativeSeparators(pdf);
+    return documentsFolder();
 }
 
 void prepareFolders()

@@ -22,6 +22,14 @@ QString rootSubfolder(const QString& name);
 // Makes Data, Archiv, Lang and Kepek under the root; failures are silent.
 void prepareFolders();
 
+// The user's documents folder, made when it does not exist yet (a fresh
+// machine); the root folder when it cannot be made. Where files the user
+// saves are first suggested.
+QString documentsFolder();
+// The "PdfPath" setting when it names a folder, else documentsFolder():
+// where PDF files and printed files are first suggested.
+QString pdfFolder();
+
 // The settings file of the run.
 IniFile& ini();
 

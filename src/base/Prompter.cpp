@@ -78,9 +78,9 @@ QString SelectFromStrings(const QStringList& items, const QString& caption)
     return a.accepted ? a.value.toString() : QString();
 }
 
-bool InputLines(const QString& caption, QStringList& lines, const QString& prompt)
+bool InputLines(const QString& caption, QStringList& lines, const QString& prompt, int currentLine)
 {
-    const PromptAnswer a = ask(PromptKind::Lines, caption, prompt, lines);
+    const PromptAnswer a = ask(PromptKind::Lines, caption, prompt, lines, currentLine);
     if (a.accepted)
         lines = a.value.toStringList();
     return a.accepted;

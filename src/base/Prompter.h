@@ -58,7 +58,9 @@ bool AskYesNo(const QString& message, const QString& caption = QStringLiteral("M
 bool InputNumber(const QString& caption, const QString& prompt, int& number, int available);
 bool InputText(const QString& caption, const QString& prompt, QString& text, QChar mask = QChar(), bool freeText = true);
 QString SelectFromStrings(const QStringList& items, const QString& caption);
-bool InputLines(const QString& caption, QStringList& lines, const QString& prompt = QString());
+// currentLine (from 0) is selected when the editor opens: the line a
+// previous try was refused for. The prompt's extra carries it (-1: none).
+bool InputLines(const QString& caption, QStringList& lines, const QString& prompt = QString(), int currentLine = -1);
 bool InputMaskedText(const QString& caption, const QString& prompt, const QString& editMask, QString& text);
 int SelectUzem(int key = -1);
 int SelectBeosztas(int key = -1);

@@ -1,9 +1,11 @@
 #include "export/DelimitedExport.h"
+#include "platform/FileErrorText.h"
 
 #include "export/ExportError.h"
 #include "export/ExportFields.h"
 #include "store/QueryModel.h"
 #include "base/TextHelpers.h"
+#include "base/ValueHelpers.h"
 
 #include <QFile>
 
@@ -17,6 +19,12 @@ struct FieldPlan {
 void appendLargeObject(std::string& out, const QVariant& value, const DelimitedOptions& o, const std::string& quote)
 {
     out.append(quote);
+    // An empty memo or object has nothing to stand for: it stays empty.
+    if (IsNullValue(value) || (value.typeId() == QMetaType::QByteArray && value.toByteArray().isEmpty())
+        || (value.typeId() == QMetaType::QString && value.toString().isEmpty())) {
+        out.append(quote);
+        return;
+    }
     // A memo comes back as text, any other large object as bytes.
     if (o.multiLine && value.typeId() != QMetaType::QByteArray) {
         QString text = JoinLines(value.toString(), QStringLiteral("|"));
@@ -78,7 +86,7 @@ DelimitedResult WriteDelimitedFile(const QueryModel& model, const DelimitedOptio
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || file.write(out.data(), qint64(out.size())) != qint64(out.size()))
-        throw ExportError(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+        throw ExportError(QStringLiteral("%1: %2").arg(fileName, FileErrorText(file)));
     file.close();
     return result;
 }

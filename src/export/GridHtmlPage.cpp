@@ -1,8 +1,10 @@
 #include "export/GridHtmlPage.h"
+#include "platform/FileErrorText.h"
 
 #include "export/ExportError.h"
 #include "export/ExportFields.h"
 #include "base/AppPaths.h"
+#include "base/TBeall.h"
 #include "base/IniFile.h"
 #include "store/QueryModel.h"
 #include "base/TextHelpers.h"
@@ -146,7 +148,7 @@ void write(const QString& fileName, const QStringList& lines)
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || file.write(out.data(), qint64(out.size())) != qint64(out.size()))
-        throw ExportError(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+        throw ExportError(QStringLiteral("%1: %2").arg(fileName, FileErrorText(file)));
 }
 
 QString htmlFolder()
@@ -157,7 +159,10 @@ QString htmlFolder()
 
 void setHtmlFolder(const QString& folder)
 {
-    AppPaths::ini().writeString(QStringLiteral("Export"), QStringLiteral("Html"), QDir::toNativeSeparators(folder));
+    // The session record too: the main window writes it back at exit, and
+    // must not put the start-up folder back over this one.
+    Beall().htmlPath = QDir::toNativeSeparators(folder);
+    AppPaths::ini().writeString(QStringLiteral("Export"), QStringLiteral("Html"), Beall().htmlPath);
 }
 
 QString suggestedFileName(const QString& title)

@@ -1,4 +1,5 @@
 #include "export/TBiffFile.h"
+#include "platform/FileErrorText.h"
 
 #include "export/ExportError.h"
 #include "export/ExportFields.h"
@@ -20,6 +21,7 @@ enum : quint16 {
     kEof = 0x000A,
     kNote = 0x001C,
     kColWidth = 0x0024,
+    kCodePage = 0x0042,
     kFont = 0x0031,
 };
 constexpr qsizetype kFlushSize = 64 * 1024;
@@ -119,7 +121,7 @@ void TBiffFile::flush()
     if (m_buffer.empty())
         return;
     if (m_stream->write(m_buffer.data(), qint64(m_buffer.size())) != qint64(m_buffer.size()))
-        throw ExportError(m_stream->errorString());
+        throw ExportError(FileErrorText(m_stream->errorString()));
     m_buffer.clear(); // keeps the room for the next records
 }
 
@@ -130,6 +132,10 @@ void TBiffFile::writeBOF()
     header(kBof, 4);
     put16(0x0002);
     put16(0x0010);
+    // Our labels are in code page 1250; a reader that does not guess needs
+    // to be told so, else it stops at the first accented letter.
+    header(kCodePage, 2);
+    put16(1250);
 }
 
 void TBiffFile::writeFont(int height, int style, const QString& name)

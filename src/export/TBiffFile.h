@@ -48,6 +48,7 @@ public:
     static constexpr int MaxLabelLength = 255;
     static constexpr int MaxNoteLength = 2048;
 
+    // The BOF record followed by the code page record (1250).
     void writeBOF();
     // height in twentieths of a point; style: bold 1, italic 2, underline 4, strikeout 8.
     void writeFont(int height, int style, const QString& name);

@@ -1,4 +1,5 @@
 #include "export/TDataExport.h"
+#include "platform/FileErrorText.h"
 
 #include "export/ExportError.h"
 #include "store/QueryModel.h"
@@ -11,7 +12,7 @@ void TDataExport::SaveToFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw ExportError(QStringLiteral("%1: %2").arg(fileName, file.errorString()));
+        throw ExportError(QStringLiteral("%1: %2").arg(fileName, FileErrorText(file)));
     SaveToStream(file);
     file.close();
 }

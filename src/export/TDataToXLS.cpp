@@ -32,6 +32,8 @@ bool isEmptyValue(const QVariant& v)
 {
     if (IsNullValue(v))
         return true;
+    if (v.typeId() == QMetaType::QByteArray)
+        return static_cast<const QByteArray*>(v.constData())->isEmpty();
     return v.typeId() == QMetaType::QString && static_cast<const QString*>(v.constData())->isEmpty();
 }
 

@@ -64,8 +64,9 @@ public:
     TDataToXLS();
     ~TDataToXLS() override;
 
-    // Rows an Excel 2.1 cell record can address.
-    static constexpr int MaxRows = 65536;
+    // Rows an Excel 2.1 worksheet holds (title and header rows included);
+    // readers refuse a sheet with more, though a cell record could address them.
+    static constexpr int MaxRows = 16384;
     static constexpr int MaxColumns = 256;
 
     TxlColumns Columns;

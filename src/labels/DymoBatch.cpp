@@ -1,4 +1,5 @@
 #include "labels/DymoBatch.h"
+#include "platform/FileErrorText.h"
 
 #include "labels/LabelSettings.h"
 #include "base/TextHelpers.h"
@@ -48,7 +49,7 @@ bool write(const QString& folder, const QByteArray& content, QString* error)
     QSaveFile file(QDir(folder).filePath(batchFileName()));
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText(file);
         return false;
     }
     return true;

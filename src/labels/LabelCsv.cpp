@@ -1,4 +1,5 @@
 #include "labels/LabelCsv.h"
+#include "platform/FileErrorText.h"
 
 #include "labels/LabelSettings.h"
 #include "base/CodePage.h"
@@ -36,7 +37,7 @@ bool write(const QString& fileName, const QByteArray& content, QString* error)
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText(file);
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include "labels/LabelJobs.h"
+#include "platform/FileErrorText.h"
 
 #include "labels/DymoBatch.h"
 #include "labels/DymoLabelReport.h"
@@ -46,7 +47,7 @@ int printZebra(const LabelSettings& settings, const RawSender& send, QString* er
     QFile file(settings.file);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText(file);
         return -1;
     }
     const QByteArray templ = file.readAll();

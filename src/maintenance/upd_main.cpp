@@ -1,5 +1,6 @@
 #include "maintenance/ui/Tfrm_Upd_Main.h"
 #include "base/AppPaths.h"
+#include "base/QtTranslations.h"
 #include "store/ui/StandardDialogs.h"
 #include "base/ui/WidgetPrompter.h"
 #include "base/ui/WindowState.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[])
     RegisterStandardDialogs();
     SetWorkArea();
     AppPaths::locate();
+    InstallHungarianQtTranslations(app);
     Tfrm_Upd_Main w;
     w.show();
     return app.exec();

@@ -114,25 +114,37 @@ bool serialRegistered(const QString& serial, QSqlDatabase db)
     return QueryValue(QStringLiteral("SELECT gysz FROM gysz WHERE gysz=?"), {serial}, db).isValid();
 }
 
-QString checkReceiptSerials(int document, QStringList& serials, QSqlDatabase db)
+QString checkReceiptSerials(int document, QStringList& serials, int* wrongLine, QSqlDatabase db)
 {
+    if (wrongLine)
+        *wrongLine = -1;
     QStringList normalised;
-    for (const QString& s : serials) {
-        const QString n = NormalizeKeyText(s.trimmed());
-        if (!n.isEmpty())
+    QList<int> typedLine;
+    for (int i = 0; i < serials.size(); ++i) {
+        const QString n = NormalizeKeyText(serials.at(i).trimmed());
+        if (!n.isEmpty()) {
             normalised << n;
+            typedLine << i;
+        }
     }
-    serials = normalised;
     QSet<QString> seen;
-    for (const QString& s : normalised) {
+    for (int i = 0; i < normalised.size(); ++i) {
+        const QString& s = normalised.at(i);
+        QString refusal;
         // A number typed twice in one list would pass both checks and post
         // two pieces of stock behind one registered serial number.
         if (seen.contains(s) || serialOnDocument(document, s, db))
-            return duplicateOnDocumentMessage() + QStringLiteral(": \"") + s + QLatin1Char('"');
-        if (serialRegistered(s, db))
-            return QStringLiteral("Ez a gyártási szám már szerepel a rendszerben: \"") + s + QLatin1Char('"');
+            refusal = duplicateOnDocumentMessage() + QStringLiteral(": \"") + s + QLatin1Char('"');
+        else if (serialRegistered(s, db))
+            refusal = QStringLiteral("Ez a gyártási szám már szerepel a rendszerben: \"") + s + QLatin1Char('"');
+        if (!refusal.isEmpty()) {
+            if (wrongLine)
+                *wrongLine = typedLine.at(i);
+            return refusal;
+        }
         seen.insert(s);
     }
+    serials = normalised;
     return QString();
 }
 

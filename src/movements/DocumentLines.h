@@ -48,8 +48,10 @@ bool serialRegistered(const QString& serial, QSqlDatabase db = Database::connect
 // The serial numbers entered for a receipt line: blanks dropped, each in
 // its normalised form, in the order entered. The message of the first
 // number that is on the document already (or twice in the list) or is
-// registered already; empty when all of them are new.
-QString checkReceiptSerials(int document, QStringList& serials, QSqlDatabase db = Database::connection());
+// registered already; empty when all of them are new. wrongLine gets the
+// refused number's line in the list as entered (-1 when none).
+QString checkReceiptSerials(int document, QStringList& serials, int* wrongLine = nullptr,
+                            QSqlDatabase db = Database::connection());
 
 // The receipt lines of a serial-tracked item: one line of 1 per serial
 // number, numbered on from the document's next line number.

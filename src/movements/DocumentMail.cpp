@@ -102,6 +102,10 @@ void SendDocumentNotification(int mozgas)
         }
         QString sender;
         const SmtpSettings settings = ReadMailSettings(&sender);
+        if (sender.isEmpty()) {
+            ShowError(QStringLiteral("Nincs feladó e-mail cím megadva."));
+            return;
+        }
         MailMessage message;
         message.from = sender;
         message.to = address;

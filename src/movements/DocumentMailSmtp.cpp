@@ -88,14 +88,27 @@ bool plainHost(const QString& host)
 
 bool IsPlainMailAddress(const QString& address)
 {
+    return !AsciiMailAddress(address).isEmpty();
+}
+
+QString AsciiMailAddress(const QString& address)
+{
     if (address.count(QLatin1Char('@')) != 1 || address.startsWith(QLatin1Char('@'))
         || address.endsWith(QLatin1Char('@')))
-        return false;
+        return {};
     for (QChar c : address)
         if (c.unicode() <= 32 || c.unicode() == 127 || c == QLatin1Char('<') || c == QLatin1Char('>')
             || c == QLatin1Char(',') || c == QLatin1Char(';') || c == QLatin1Char('"'))
-            return false;
-    return true;
+            return {};
+    const QString local = address.section(QLatin1Char('@'), 0, 0);
+    const QString domain = address.section(QLatin1Char('@'), 1);
+    for (QChar c : local)
+        if (c.unicode() > 126)
+            return {};
+    const QByteArray ace = QUrl::toAce(domain);
+    if (ace.isEmpty())
+        return {};
+    return local + QLatin1Char('@') + QString::fromLatin1(ace);
 }
 
 QByteArray ComposeMailMessage(const MailMessage& message, const QDateTime& now)
@@ -138,9 +151,15 @@ bool SendSmtpMail(const SmtpSettings& settings, const MailMessage& message, QStr
     };
     if (!plainHost(settings.host))
         return fail(QStringLiteral("Hibás vagy hiányzó levelezőkiszolgáló: ") + settings.host);
-    if (!IsPlainMailAddress(message.to))
+    // An empty sender would go as MAIL FROM:<>, a bounce, and be taken.
+    if (message.from.trimmed().isEmpty())
+        return fail(QStringLiteral("Nincs feladó e-mail cím megadva."));
+    MailMessage sent = message;
+    sent.to = AsciiMailAddress(message.to);
+    if (sent.to.isEmpty())
         return fail(QStringLiteral("Hibás címzett: ") + message.to);
-    if (!message.from.isEmpty() && !IsPlainMailAddress(message.from))
+    sent.from = AsciiMailAddress(message.from);
+    if (sent.from.isEmpty())
         return fail(QStringLiteral("Hibás feladó: ") + message.from);
 
     initCurl();
@@ -156,11 +175,11 @@ bool SendSmtpMail(const SmtpSettings& settings, const MailMessage& message, QStr
     // back to HELO for servers that do not know it.
     const QByteArray url = (port == 465 ? QByteArray("smtps://") : QByteArray("smtp://")) + host.toUtf8() + ':'
         + QByteArray::number(port) + '/' + QUrl::toPercentEncoding(settings.heloName);
-    const QByteArray from = '<' + message.from.toUtf8() + '>';
-    const QByteArray to = '<' + message.to.toUtf8() + '>';
+    const QByteArray from = '<' + sent.from.toLatin1() + '>';
+    const QByteArray to = '<' + sent.to.toLatin1() + '>';
     const QByteArray user = settings.username.toUtf8();
     const QByteArray password = settings.password.toUtf8();
-    UploadState upload{ComposeMailMessage(message), 0};
+    UploadState upload{ComposeMailMessage(sent), 0};
     char errorBuffer[CURL_ERROR_SIZE] = {0};
     curl_slist* recipients = curl_slist_append(nullptr, to.constData());
 

@@ -31,13 +31,19 @@ struct MailMessage {
 QByteArray ComposeMailMessage(const MailMessage& message, const QDateTime& now = QDateTime::currentDateTime());
 
 // An address fit for the SMTP envelope and a header: no blanks, no control
-// characters, no angle brackets, one "@".
+// characters, no angle brackets, one "@", a local part in ASCII (a server
+// without SMTPUTF8 cannot take more) and a domain that is ASCII or has an
+// IDNA form.
 bool IsPlainMailAddress(const QString& address);
+// The address as it travels: the domain in its IDNA (ASCII) form; empty when
+// the address is not plain.
+QString AsciiMailAddress(const QString& address);
 
 // Sends through the server: STARTTLS when the server offers it (port 465:
 // TLS from the start), a login only when a user name is set. With a user
 // name, a server that does not encrypt is refused (NoEncryptionMessage)
-// before the password is sent. false with the reason in error.
+// before the password is sent. An empty sender is refused before any
+// connection. false with the reason in error.
 bool SendSmtpMail(const SmtpSettings& settings, const MailMessage& message, QString* error);
 inline QString NoEncryptionMessage()
 {

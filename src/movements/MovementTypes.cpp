@@ -19,3 +19,8 @@ QString DocumentIdentifier(const QString& type, int number)
 {
     return type + QStringLiteral("%1").arg(number, 5, 10, QLatin1Char('0'));
 }
+
+QString SameHolderMessage()
+{
+    return QStringLiteral("Az átadó és az átvevő nem lehet ugyanaz.");
+}

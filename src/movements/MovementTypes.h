@@ -26,3 +26,7 @@ bool isHolderType(const QString& code);
 // A document as printed and mailed: the type code and the number in five
 // digits (K and 12 give "K00012").
 QString DocumentIdentifier(const QString& type, int number);
+
+// A transfer from a holder to the same holder would move nothing and yet
+// write a return and an issue: refused by the window and by the posting.
+QString SameHolderMessage();

@@ -5,6 +5,7 @@
 #include "base/ValueHelpers.h"
 
 #include <QSqlDriver>
+#include <QSet>
 #include <QSqlError>
 
 #include <optional>
@@ -16,6 +17,18 @@ namespace {
 const QString kShortOne = QStringLiteral("Nincs elegendő készlet:\r\n");
 const QString kShortList = QStringLiteral("Nincs elegendő készlet: \r\n");
 const QString kCrLf = QStringLiteral("\r\n");
+
+QString notInStore(const QString& serial, const QString& item)
+{
+    return QStringLiteral("A(z) ") + serial + QStringLiteral(" gyártási számú ") + item
+        + QStringLiteral(" nem a raktárban van.");
+}
+
+QString notAtHolder(const QString& serial, const QString& item)
+{
+    return QStringLiteral("A(z) ") + serial + QStringLiteral(" gyártási számú ") + item
+        + QStringLiteral(" nem ennél a dolgozónál van.");
+}
 
 bool insideTransaction(QSqlDatabase& db)
 {
@@ -235,6 +248,56 @@ QString PostingEngine::shortItemList(int document)
     return list;
 }
 
+QStringList PostingEngine::serialMessages(int document)
+{
+    return serialMessages(readHeader(document), readLines(document));
+}
+
+QStringList PostingEngine::serialMessages(const Header& h, const QVector<Line>& lines)
+{
+    const QString& t = h.type;
+    const bool fromStore = t == MovementType::Kiadas || t == MovementType::Selejt || t == MovementType::Csere;
+    const bool fromHolder = t == MovementType::Visszavet || t == MovementType::Atadas;
+    if (!fromStore && !fromHolder)
+        return {};
+    QStringList messages;
+    QSet<QString> named;
+    // A piece must exist, belong to the line's item, not be scrapped, and
+    // lie where the document takes it from; read at posting time, inside the
+    // write transaction, so a draft saved before another posting cannot move
+    // a piece that has gone elsewhere since.
+    auto check = [&](const QString& serial, const QString& item, int holder, bool store) {
+        QSqlQuery& q = run(QStringLiteral("SELECT cikkszam, dolgozo, kiadva, torolve FROM gysz WHERE gysz=?;"), {serial});
+        bool ok = false;
+        if (q.next()) {
+            const bool deleted = IsFlagI(q.value(3));
+            const int at = ValueToInt(q.value(1), -1);
+            const bool issued = IsFlagI(q.value(2));
+            ok = text(q.value(0)) == item && !deleted
+                && (store ? (at == -1 && !issued) : at == holder);
+        }
+        q.finish();
+        if (ok && !serial.isEmpty() && named.contains(serial))
+            ok = false;
+        named.insert(serial);
+        if (!ok)
+            messages << (store ? notInStore(serial, item) : notAtHolder(serial, item));
+    };
+    for (const Line& line : lines) {
+        const bool tracked =
+            IsFlagI(value(QStringLiteral("SELECT vangysz FROM cikkszam WHERE cikkszam=?;"), {line.item}));
+        if (!tracked)
+            continue;
+        if (t == MovementType::Csere) {
+            check(line.serial, line.item, h.holder, true);
+            check(line.returnedSerial, line.item, h.holder, false);
+        } else {
+            check(line.serial, line.item, h.holder, fromStore);
+        }
+    }
+    return messages;
+}
+
 PostingEngine::ItemFlags PostingEngine::stockCardRow(const Line& line, int document, int documentNumber,
                                                      const QString& type, const QString& partner)
 {
@@ -444,12 +507,16 @@ PostingResult PostingEngine::post(int document)
             if (!shortItems.isEmpty())
                 result.shortMessages << kShortList + shortItems;
         }
+        const Header header = readHeader(document);
+        const QVector<Line> lines = readLines(document);
+        if (result.shortMessages.isEmpty() && header.type == MovementType::Atadas && header.holder == header.holder2)
+            result.shortMessages << SameHolderMessage();
+        if (result.shortMessages.isEmpty())
+            result.shortMessages = serialMessages(header, lines);
         if (!result.shortMessages.isEmpty()) {
             scope.rollback();
             return result;
         }
-        const Header header = readHeader(document);
-        const QVector<Line> lines = readLines(document);
         apply(document, header, lines, result.serialFailures);
         run(QStringLiteral("UPDATE mozgas SET konyvelve=True WHERE mozgas=?;"), {document});
         scope.commit();

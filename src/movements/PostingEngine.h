@@ -46,6 +46,11 @@ public:
     // The second check: numbers of short non-consumable items, each followed
     // by "\r\n"; empty when none.
     QString shortItemList(int document);
+    // The third check, against stale drafts: every serial number a line of
+    // a tracked item names must be where the document takes it from (the
+    // store, or the document's holder), be a piece of the line's item and be
+    // named once in the document. One message per piece that is not.
+    QStringList serialMessages(int document);
     // One stock card row; nyito, zaro and kiadva come from the item's
     // stock and holdings as they stand before the line's own statements.
     void writeStockCardRow(const QString& item, int document, int line, int documentNumber, const QString& type,
@@ -81,6 +86,7 @@ private:
     QString documentType(int document);
     Header readHeader(int document);
     QVector<Line> readLines(int document);
+    QStringList serialMessages(const Header& h, const QVector<Line>& lines);
 
     ItemFlags stockCardRow(const Line& line, int document, int documentNumber, const QString& type,
                            const QString& partner);

@@ -1,4 +1,5 @@
 #include "reports/ReportRenderer.h"
+#include "platform/FileErrorText.h"
 
 #include "reports/ReportLayout.h"
 
@@ -171,7 +172,7 @@ bool writePdf(const ReportDocument& doc, const QString& fileName, QString* error
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText(file);
         return false;
     }
     if (!writePdf(doc, &file)) {
@@ -182,7 +183,7 @@ bool writePdf(const ReportDocument& doc, const QString& fileName, QString* error
     }
     if (!file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = FileErrorText(file);
         return false;
     }
     return true;

@@ -4,6 +4,8 @@
 #include "app/RowColours.h"
 #include "base/TBeall.h"
 #include "base/IniFile.h"
+#include "base/AppPaths.h"
+#include "export/GridHtmlPage.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "support/TestFolder.h"
@@ -241,6 +243,21 @@ private Q_SLOTS:
         QVERIFY(!readStrips.store);
         QVERIFY(!again.readBool(QStringLiteral("Panel"), QStringLiteral("Panel1"), true));
         QVERIFY(!again.hasKey(QStringLiteral("Archive"), QStringLiteral("LastArchive")));
+    }
+
+    // The folder an HTML page was saved in outlives the session: writing
+    // the settings at exit must not put the start-up folder back.
+    void htmlFolderOfTheSavedPageIsKept()
+    {
+        TestFolder folder;
+        MainSettings::PictureStrips strips;
+        MainSettings::loadIni(AppPaths::ini(), AppPaths::rootFolder(), Beall(), strips);
+        const QString chosen = QDir(folder.path("mashol")).absolutePath();
+        GridHtmlPage::setHtmlFolder(chosen);
+        MainSettings::saveIni(AppPaths::ini(), Beall(), strips);
+        IniFile again(AppPaths::ini().fileName());
+        QCOMPARE(QDir::fromNativeSeparators(again.readString(QStringLiteral("Export"), QStringLiteral("Html"))), chosen);
+        QCOMPARE(QDir::fromNativeSeparators(GridHtmlPage::htmlFolder()), chosen);
     }
 
     void dataFolderTrimmed()

@@ -20,10 +20,15 @@
 #include <QDate>
 #include <QDir>
 #include <QHeaderView>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMenu>
+#include <QToolBar>
+#include <QListWidget>
+#include <QDialog>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -283,9 +288,11 @@ private Q_SLOTS:
         QCOMPARE(w.movementGrid()->currentRow(), 0);
         QCOMPARE(m->value(0, "mozgaz").toInt(), 2); // newest first
         QCOMPARE(w.movementGrid()->model()->index(0, 1).data().toString(), QStringLiteral("00002"));
-        // Nothing to search before a column title is clicked.
-        typeText(w.searchBox(2), QStringLiteral("p"));
-        QCOMPARE(w.movementGrid()->currentRow(), 0);
+        // Before any title is clicked the box searches the column the list
+        // starts sorted by, the internal number.
+        const int oldest = QueryInt("SELECT min(mozgas) FROM mozgas");
+        typeText(w.searchBox(2), QString::number(oldest));
+        QCOMPARE(w.currentDocument(), oldest);
         w.SortMovementGrid("dolgozo_nev");
         w.searchBox(2)->clear();
         typeText(w.searchBox(2), QStringLiteral("pa"));
@@ -305,6 +312,83 @@ private Q_SLOTS:
         const int first = QueryInt("SELECT min(mozgas) FROM mozgas");
         w.RefreshPanel(first);
         QCOMPARE(w.currentDocument(), first);
+    }
+
+    // Ctrl+E works from the search box, where the cursor lands after every
+    // panel switch, and offers every field of the panel's dataset.
+    void excelFromTheSearchBoxOffersEveryField()
+    {
+        Tfrm_Main& w = *m_main;
+        for (int panel : {0, 2}) {
+            w.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&w));
+            w.switchPanel(panel);
+            QueryModel* model = panel == 0 ? w.storeQuery() : w.movementQuery();
+            QLineEdit* box = w.searchBox(panel);
+            box->setFocus();
+            QTRY_VERIFY(box->hasFocus());
+            QString shown;
+            int offered = -1;
+            QTimer::singleShot(0, [&] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (!modal)
+                    return;
+                shown = modal->objectName();
+                if (auto* list = modal->findChild<QListWidget*>(QStringLiteral("CheckListBox1")))
+                    offered = list->count();
+                if (auto* d = qobject_cast<QDialog*>(modal))
+                    d->reject();
+            });
+            QTest::keyClick(box, Qt::Key_E, Qt::ControlModifier);
+            QTRY_COMPARE(shown, QStringLiteral("frm_Hatarolt"));
+            QCOMPARE(offered, model->fieldCount());
+            QVERIFY(offered > model->columns().size());
+        }
+    }
+
+    // The PDF copy of a document and the picture actions can be reached.
+    void documentCopyAndPictureActionsAreReachable()
+    {
+        Tfrm_Main& w = *m_main;
+        QAction* copy = w.action("aElektro");
+        QVERIFY(copy);
+        QCOMPARE(copy->text(), QStringLiteral("Elektronikus másolat küldés"));
+        QCOMPARE(w.action("aBizLevel")->toolTip(), QStringLiteral("Bizonylat küldése levélben"));
+        auto nextTo = [](QWidget* holder, const char* before, const char* after) {
+            const QList<QAction*> list = holder->actions();
+            for (int i = 0; i + 1 < list.size(); ++i)
+                if (list.at(i)->objectName() == before && list.at(i + 1)->objectName() == after)
+                    return true;
+            return false;
+        };
+        QToolBar* bar = w.findChild<QToolBar*>(QStringLiteral("tbMozgas"));
+        QVERIFY(bar);
+        QVERIFY(nextTo(bar, "aBizLevel", "aElektro"));
+        QVERIFY(nextTo(w.findChild<QMenu*>(QStringLiteral("mKiadas")), "aBizLevel", "aElektro"));
+        w.switchPanel(2);
+        QVERIFY(copy->isEnabled());
+
+        QMenu* records = w.findChild<QMenu*>(QStringLiteral("mRekordok"));
+        for (const char* name : {"pmKep1", "pmKep6"}) {
+            QMenu* strip = w.popupMenu(QString::fromLatin1(name));
+            QVERIFY2(strip, name);
+            QVERIFY(nextTo(strip, "aUjKep", "aTorolKep") && nextTo(strip, "aTorolKep", "aMegnezKep"));
+        }
+        QVERIFY(nextTo(records, "aUjKep", "aTorolKep") && nextTo(records, "aTorolKep", "aMegnezKep"));
+        w.switchPanel(0);
+        for (const char* name : {"aUjKep", "aTorolKep", "aMegnezKep"})
+            QVERIFY(w.action(QString::fromLatin1(name))->isEnabled());
+    }
+
+    // The news program may be missing: the action still answers.
+    void newsActionSaysWhenTheProgramIsMissing()
+    {
+        QAction* news = m_main->action("aUjdonsag");
+        QVERIFY(news->isEnabled());
+        m_prompter->expectError(QStringLiteral("A program nem található: "));
+        news->trigger();
+        QVERIFY(m_prompter->verify());
+        QVERIFY(m_prompter->prompts().last().text.endsWith(QStringLiteral("Ujdonsag.exe")));
     }
 
     void deletingOnTheMovementsPanelDoesNothing()
@@ -446,6 +530,43 @@ private Q_SLOTS:
         w.runAction("aBetumeretCsokkent");
         QCOMPARE(Beall().fontSize, 8);
         QCOMPARE(w.storeGrid()->font().pointSize(), 8);
+    }
+
+    // No title or value is clipped at any font size, and no room is left
+    // unused on the right.
+    void columnsShowTheirTitlesAndValues()
+    {
+        Tfrm_Main& w = *m_main;
+        ExecSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve, megjegyzes) "
+                               "VALUES (12345, 'K', 1, '2024-03-01', True, 'Hosszú megjegyzés a bizonylaton')"));
+        for (int size : {8, 10}) {
+            w.setFontSize(size);
+            for (int panel : {0, 1, 2}) {
+                w.switchPanel(panel);
+                QTest::qWait(10);
+                DataGrid* grid = panel == 0 ? w.storeGrid() : panel == 1 ? w.activeWorkerGrid() : w.movementGrid();
+                QAbstractItemModel* m = grid->model();
+                const QFontMetrics titles(grid->horizontalHeader()->font());
+                const QFontMetrics cells(grid->font());
+                int total = 0;
+                for (int c = 0; c < m->columnCount(); ++c) {
+                    if (grid->isColumnHidden(c))
+                        continue;
+                    total += grid->columnWidth(c);
+                    if (panel == 0 && c == 0)
+                        continue; // the "!" column
+                    const QString title = m->headerData(c, Qt::Horizontal).toString();
+                    QVERIFY2(grid->columnWidth(c) > titles.horizontalAdvance(title),
+                             qPrintable(QString("%1 pt, panel %2: %3").arg(size).arg(panel).arg(title)));
+                    for (int r = 0; r < qMin(10, m->rowCount()); ++r) {
+                        const QString text = m->index(r, c).data().toString();
+                        QVERIFY2(grid->columnWidth(c) > cells.horizontalAdvance(text),
+                                 qPrintable(QString("%1 pt, panel %2: %3").arg(size).arg(panel).arg(text)));
+                    }
+                }
+                QVERIFY2(total >= grid->viewport()->width(), qPrintable(QString("panel %1").arg(panel)));
+            }
+        }
     }
 
     void wheelMovesOneRow()

@@ -2,6 +2,7 @@
 #include "app/ui/Tfrm_Logo.h"
 
 #include <QImage>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMainWindow>
@@ -101,6 +102,22 @@ private Q_SLOTS:
         ApplyOwnerDrawMenus(&w);
         for (QWidget* m : std::initializer_list<QWidget*>{w.menuBar(), file, sub, popup})
             QCOMPARE(m->style(), static_cast<QStyle*>(flatMenuStyle()));
+    }
+
+    // Every other window's pop-up menus too, made before or after.
+    void everyWindowsMenusOnceInstalled()
+    {
+        QDialog other;
+        auto* early = new QMenu(&other);
+        early->addAction(QStringLiteral("Excelbe"));
+        InstallOwnerDrawMenus();
+        auto* late = new QMenu(&other);
+        late->addAction(QStringLiteral("Bezár"));
+        for (QMenu* m : {early, late}) {
+            m->popup(QPoint(10, 10));
+            QCOMPARE(m->style(), static_cast<QStyle*>(flatMenuStyle()));
+            m->hide();
+        }
     }
 
     void splashFadesOutAndFreesItself()

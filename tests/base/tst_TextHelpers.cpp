@@ -1,13 +1,31 @@
 #include "base/HuFormat.h"
+#include "base/QtTranslations.h"
+#include "platform/FileErrorText.h"
 #include "base/TextHelpers.h"
 #include "base/ValueHelpers.h"
 
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TestTextHelpers : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Qt's own dialogs and a file's failure speak Hungarian.
+    void hungarianSystemTexts()
+    {
+        QVERIFY2(InstallHungarianQtTranslations(*QCoreApplication::instance()), "qtbase_hu.qm not found");
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Mégse"));
+        QTemporaryDir dir;
+        QFile missing(dir.filePath("nincs/ilyen.csv"));
+        QVERIFY(!missing.open(QIODevice::WriteOnly));
+        QCOMPARE(FileErrorText(missing), QStringLiteral("Nincs ilyen fájl vagy könyvtár"));
+        QCOMPARE(FileErrorText(QStringLiteral("Read-only file system")), QStringLiteral("A fájlrendszer csak olvasható"));
+        QCOMPARE(FileErrorText(QStringLiteral("Valami egészen más")), QStringLiteral("Valami egészen más"));
+    }
+
     void nthField_data()
     {
         QTest::addColumn<QString>("text");

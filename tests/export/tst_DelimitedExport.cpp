@@ -2,6 +2,7 @@
 #include "export/ExportFields.h"
 #include "base/HuFormat.h"
 #include "export/ui/Tfrm_Hatarolt.h"
+#include "export/ui/ExportEntries.h"
 #include "base/CodePage.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
@@ -15,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -113,6 +115,52 @@ private Q_SLOTS:
         const QString file = m_folder->path("ki.csv");
         const DelimitedResult r = WriteDelimitedFile(*m_model, o, file);
         QCOMPARE(r.records, 1);
+        QCOMPARE(readFile(file), expected);
+    }
+
+    // On a fresh machine the documents folder may not exist yet: the
+    // suggested file must still be one that can be written.
+    void suggestedFileCanBeWrittenOnAFreshMachine()
+    {
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        const QString suggested = DefaultDelimitedFileName();
+        qputenv("HOME", oldHome);
+        QVERIFY2(QFileInfo(suggested).absoluteDir().exists(), qPrintable(suggested));
+        QCOMPARE(QFileInfo(suggested).fileName(), QString("File001.csv"));
+        DelimitedOptions o;
+        o.fields = QStringList{"nev"};
+        WriteDelimitedFile(*m_model, o, suggested);
+        QVERIFY(QFile::exists(suggested));
+    }
+
+    // An empty memo or object is an empty value, multi-line or not; only a
+    // memo with text (multi-line off) or real bytes stand as BLOB.
+    void emptyLargeObjectsAreEmpty_data()
+    {
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("single line") << false << QByteArray("\r\n\"BLOB\";\"BLOB\";\r\n\"\";\"\";\r\n\"\";\"\";\r\n");
+        QTest::newRow("multi-line") << true << QByteArray("\r\n\"x,y|z\";\"BLOB\";\r\n\"\";\"\";\r\n\"\";\"\";\r\n");
+    }
+    void emptyLargeObjectsAreEmpty()
+    {
+        QFETCH(bool, multiLine);
+        QFETCH(QByteArray, expected);
+        ExecSql("UPDATE proba SET megj='', kep=x'' WHERE sor=2");
+        ExecSql("UPDATE proba SET megj=NULL, kep=NULL WHERE sor=3");
+        QueryModel m;
+        m.setSql("SELECT megj, kep FROM proba\nWHERE sor<=3\nORDER BY sor");
+        m.open();
+        DelimitedOptions o;
+        o.separator = ';';
+        o.quote = "\"";
+        o.multiLine = multiLine;
+        o.noHeader = true;
+        o.fields = QStringList{"megj", "kep"};
+        const QString file = m_folder->path("ures.csv");
+        WriteDelimitedFile(m, o, file);
         QCOMPARE(readFile(file), expected);
     }
 

@@ -44,14 +44,16 @@ int u16(const QByteArray& d, int i)
 // The sheet as an independent reader (xlrd, which reads Excel 2.1 files)
 // sees it: rows of [cell type, value]; types 1 text, 2 number, 4 boolean,
 // 6 blank.
+// The reader is told nothing about the code page: the file must say it.
+// The last element is [row count].
 QJsonArray readWithXlrd(const QString& fileName)
 {
     static const char* script =
         "import sys, json, xlrd\n"
-        "bk = xlrd.open_workbook(sys.argv[1], encoding_override='cp1250', formatting_info=True)\n"
+        "bk = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n"
         "sh = bk.sheet_by_index(0)\n"
         "print(json.dumps([[[sh.cell(r, c).ctype, sh.cell(r, c).value] for c in range(sh.ncols)]\n"
-        "                  for r in range(min(sh.nrows, 5))]))\n";
+        "                  for r in range(min(sh.nrows, 5))] + [[sh.nrows]]))\n";
     for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
         QProcess p;
         p.start(python, {QStringLiteral("-c"), QString::fromLatin1(script), fileName});
@@ -115,15 +117,17 @@ private Q_SLOTS:
         QCOMPARE(xls.RecordsWritten(), 2);
         QVERIFY(xls.Columns.isEmpty()); // derived columns are dropped again
 
-        const QList<Record> recs = readRecords(file);
+        QList<Record> recs = readRecords(file);
         QList<int> numbers;
         for (const Record& r : recs)
             numbers << r.number;
-        // BOF, three fonts, DIMENSIONS, five titles, two rows of five cells, EOF.
-        const QList<int> expected{0x09, 0x31, 0x31, 0x31, 0x00, 4, 4, 4, 4, 4,
-                                  4,    2,    3,    5,    1,    4, 3, 3, 5, 4, 0x0A};
+        // BOF, CODEPAGE, three fonts, DIMENSIONS, five titles, two rows of five cells, EOF.
+        const QList<int> expected{0x09, 0x42, 0x31, 0x31, 0x31, 0x00, 4, 4, 4, 4, 4,
+                                  4,    2,    3,    5,    1,    4,    3, 3, 5, 4, 0x0A};
         QCOMPARE(numbers, expected);
         QCOMPARE(recs.at(0).data, QByteArray("\x02\x00\x10\x00", 4));
+        QCOMPARE(recs.at(1).data, QByteArray("\xe2\x04", 2)); // 1250
+        recs.removeAt(1);
         QCOMPARE(recs.at(1).data, QByteArray("\xc8\x00\x00\x00\x05" "Arial", 10)); // detail: 10 pt
         QCOMPARE(recs.at(3).data.left(4), QByteArray("\xc8\x00\x01\x00", 4));    // header: bold
         QCOMPARE(recs.at(4).data, QByteArray("\0\0\x01\x04\0\0\x04\0", 8));
@@ -134,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(recs.at(12).data.mid(4, 3), QByteArray("\0\0\x03", 3));
 
         const QJsonArray rows = readWithXlrd(file);
-        QVERIFY2(rows.size() >= 3, "python3-xlrd could not read the worksheet");
+        QVERIFY2(rows.size() >= 4, "python3-xlrd could not read the worksheet");
         auto cell = [&rows](int r, int c) { return rows.at(r).toArray().at(c).toArray(); };
         QCOMPARE(cell(0, 0).at(1).toString(), QString::fromUtf8("Név"));
         QCOMPARE(cell(0, 1).at(1).toString(), QString::fromUtf8("Ár"));
@@ -183,25 +187,60 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo(file).size(), 0);
     }
 
-    // A cell record addresses 65536 rows; the rows beyond are left out
-    // instead of overwriting the top of the sheet.
+    // An Excel 2.1 sheet holds 16384 rows, the header row included: a
+    // reader refuses a file with more. Rows beyond are left out.
+    void stopsAtTheLastRowASheetHolds_data()
+    {
+        QTest::addColumn<int>("records");
+        QTest::addColumn<bool>("limited");
+        QTest::newRow("one short of full") << 16382 << false;
+        QTest::newRow("exactly full") << 16383 << false;
+        QTest::newRow("one over") << 16384 << true;
+        QTest::newRow("far over") << 65540 << true;
+    }
     void stopsAtTheLastRowASheetHolds()
     {
+        QFETCH(int, records);
+        QFETCH(bool, limited);
         QueryModel m;
-        m.setSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < 65540) SELECT i FROM n");
+        m.setSql(QString("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i < %1) SELECT i FROM n")
+                     .arg(records));
         m.open();
         TDataToXLS xls;
         xls.DataSet = &m;
         const QString file = m_folder.path("sok.xls");
         xls.SaveToFile(file);
-        QVERIFY(xls.RowLimitReached());
-        QCOMPARE(xls.RecordsWritten(), TDataToXLS::MaxRows - 1);
+        QCOMPARE(xls.RowLimitReached(), limited);
+        const int written = qMin(records, TDataToXLS::MaxRows - 1);
+        QCOMPARE(xls.RecordsWritten(), written);
         const QList<Record> recs = readRecords(file);
         QCOMPARE(recs.last().number, 0x0A);
         const Record& last = recs.at(recs.size() - 2);
-        QCOMPARE(u16(last.data, 0), 65535);
-        QCOMPARE(last.number, 2);
-        QCOMPARE(u16(last.data, 7), 65535);
+        QCOMPARE(u16(last.data, 0), written);
+        QCOMPARE(u16(last.data, 7), written);
+        const QJsonArray rows = readWithXlrd(file);
+        QVERIFY2(!rows.isEmpty(), "python3-xlrd could not read the worksheet");
+        QCOMPARE(rows.last().toArray().at(0).toInt(), written + 1);
+    }
+
+    // An empty memo or object is an empty cell, not the word BLOB.
+    void emptyLargeObjectsAreBlank()
+    {
+        ExecSql("CREATE TABLE nagy (sor INT, megj BLOB, kep BLOB)");
+        ExecSql("INSERT INTO nagy VALUES (1, NULL, x'')");
+        ExecSql("INSERT INTO nagy VALUES (2, '', NULL)");
+        QueryModel m;
+        m.setSql("SELECT megj, kep FROM nagy ORDER BY sor");
+        m.open();
+        TDataToXLS xls;
+        xls.DataSet = &m;
+        const QString file = m_folder.path("ures.xls");
+        xls.SaveToFile(file);
+        const QJsonArray rows = readWithXlrd(file);
+        QVERIFY2(rows.size() == 4, "python3-xlrd could not read the worksheet");
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 0; c < 2; ++c)
+                QCOMPARE(rows.at(r).toArray().at(c).toArray().at(0).toInt(), 6); // blank
     }
 
 private:

@@ -104,6 +104,23 @@ private Q_SLOTS:
         QCOMPARE(picker.grid()->currentValue("cikkszam").toString(), QString("KESZTYU-M"));
     }
 
+    // Typing in the list moves into the search box without losing a letter.
+    void typingInTheListKeepsEveryLetter()
+    {
+        Tfrm_CikkValaszt picker(false, -1, false);
+        QVERIFY(picker.openList(QString()));
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowActive(&picker));
+        picker.grid()->setFocus();
+        QTest::keyClicks(picker.grid(), "k");
+        QTRY_VERIFY(picker.searchBox()->hasFocus());
+        QTest::qWait(20); // whatever the focus change queued has run
+        QTest::keyClicks(picker.searchBox(), "al");
+        QCOMPARE(picker.searchBox()->text(), QString("kal"));
+        QCOMPARE(picker.grid()->currentValue("cikkszam").toString(), QString("KALAPACS-500"));
+        picker.reject();
+    }
+
     void holdingsFormReturnsTheStoreStock()
     {
         ExecSql("UPDATE cikkszam SET keszlet=7 WHERE cikkszam='TOLOMERO-150'");

@@ -177,6 +177,25 @@ public:
             if (last != stock || lastOut != held)
                 bad << QString("%1: card ends at %2/%3, item at %4/%5").arg(item).arg(last).arg(lastOut).arg(stock).arg(held);
         }
+        // Every piece of a tracked item lies where the holdings say: each
+        // holder holds exactly as many as the pieces that name him, and a
+        // piece is marked issued exactly when a holder has it.
+        QSqlQuery pieces = RunSql(
+            "SELECT c.cikkszam, h.dolgozo, h.db, (SELECT count(*) FROM gysz g WHERE g.cikkszam=c.cikkszam "
+            "AND g.dolgozo=h.dolgozo AND g.torolve='N') FROM cikkszam c JOIN (SELECT dolgozo, cikkszam, db "
+            "FROM dolgozo_cikkszam UNION ALL SELECT dolgozo, cikkszam, 0 FROM gysz WHERE dolgozo<>-1 "
+            "AND torolve='N' AND NOT EXISTS (SELECT 1 FROM dolgozo_cikkszam x WHERE x.dolgozo=gysz.dolgozo "
+            "AND x.cikkszam=gysz.cikkszam)) h ON h.cikkszam=c.cikkszam WHERE c.vangysz='I'",
+            {}, m_db);
+        while (pieces.next()) {
+            if (pieces.value(2).toInt() != pieces.value(3).toInt())
+                bad << QString("%1: %2 holds %3, pieces there %4")
+                           .arg(pieces.value(0).toString(), holderName(pieces.value(1).toInt()))
+                           .arg(pieces.value(2).toInt())
+                           .arg(pieces.value(3).toInt());
+        }
+        if (const int n = QueryInt("SELECT count(*) FROM gysz WHERE (dolgozo=-1) <> (kiadva='N')", 0, m_db))
+            bad << QString("%1 pieces whose issued mark disagrees with their holder").arg(n);
         if (const int n = QueryInt("SELECT count(*) FROM dolgozo_cikkszam WHERE db<=0", 0, m_db))
             bad << QString("%1 holdings rows at or below zero").arg(n);
         const int cardRows = QueryInt("SELECT count(*) FROM cikkkarton", 0, m_db);

@@ -271,7 +271,38 @@ private Q_SLOTS:
         prompter.expectError(QStringLiteral("Hiba levélküldés közben:\r\n"));
         SendDocumentNotification(injected);
         QVERIFY(prompter.verify());
+
+        // Accents in the local part cannot travel without SMTPUTF8.
+        const int accented = addDocument(QStringLiteral("K"), 10,
+                                         addWorker(QStringLiteral("Józsi"), QStringLiteral("józsef@ceg.test")),
+                                         {{QStringLiteral("KESZTYU"), 1}});
+        prompter.expectError(QStringLiteral("Hiba levélküldés közben:\r\nHibás címzett: józsef@ceg.test"));
+        SendDocumentNotification(accented);
+        QVERIFY(prompter.verify());
+
+        // Without a sender the server would take a bounce (MAIL FROM:<>).
+        RunSql(QStringLiteral("UPDATE mail SET Emil = ''"));
+        prompter.expectError(QStringLiteral("Nincs feladó e-mail cím megadva."));
+        SendDocumentNotification(doc);
+        QVERIFY(prompter.verify());
         QCOMPARE(m_server.mails().size(), before);
+    }
+
+    // An accented domain travels in its IDNA form, in the envelope and in To.
+    void accentedDomain()
+    {
+        const int doc = addDocument(QStringLiteral("K"), 11,
+                                    addWorker(QStringLiteral("Cég Béla"), QStringLiteral("bela@cég.test")),
+                                    {{QStringLiteral("KESZTYU"), 1}});
+        const int before = int(m_server.mails().size());
+        ScriptedPrompter prompter;
+        prompter.expectInfo(QStringLiteral("Levél elküldve: bela@cég.test"));
+        SendDocumentNotification(doc);
+        QVERIFY(prompter.verify());
+        QCOMPARE(m_server.mails().size(), before + 1);
+        const QJsonObject mail = m_server.mail(before + 1);
+        QCOMPARE(mail.value("rcpt").toVariant().toStringList(), QStringList{QStringLiteral("bela@xn--cg-bja.test")});
+        QCOMPARE(mail.value("to").toString(), QStringLiteral("bela@xn--cg-bja.test"));
     }
 
     void mailClientArguments()

@@ -221,6 +221,25 @@ private Q_SLOTS:
         w->saveClicked();
         QCOMPARE(MovementDocument::readHeader(doc).dolgozo2, w3);
         QCOMPARE(MovementDocument::readHeader(doc).dolgozo, w1);
+
+        // Giver and receiver cannot be one holder, whichever is replaced.
+        ScriptedPrompter p;
+        pickers.holders << w1 << w3;
+        p.expectError("Az átadó és az átvevő nem lehet ugyanaz.");
+        w->chooseReceiver();
+        p.expectError("Az átadó és az átvevő nem lehet ugyanaz.");
+        w->chooseHolder();
+        QVERIFY(p.verify());
+        QCOMPARE(w->receiverEdit()->text(), QString("W3"));
+        w->saveClicked();
+        QCOMPARE(MovementDocument::readHeader(doc).dolgozo2, w3);
+        QCOMPARE(MovementDocument::readHeader(doc).dolgozo, w1);
+
+        pickers.kinds << 0 << 0;
+        pickers.holders << w2 << w2;
+        p.expectError("Az átadó és az átvevő nem lehet ugyanaz.");
+        QCOMPARE(NewTransferDocument({}), -1);
+        QVERIFY(p.verify());
     }
 
     void sameStorePieceTwiceIsRefused()

@@ -124,6 +124,40 @@ private Q_SLOTS:
                                                 << QStringList{shortOne + "N1: Név N1"};
         QTest::newRow("consumable issue beyond stock") << "B - C1:1" << "K W1 C1:2" << "unposted C1=1/0" << QStringList{}
                                                        << QStringList{shortOne + "C1: Név C1"};
+        // A draft saved before another posting moved its piece must not move
+        // it again: every piece is checked where the document takes it from.
+        const QString notInStore = "A(z) %1 gyártási számú %2 nem a raktárban van.";
+        const QString notHere = "A(z) %1 gyártási számú %2 nem ennél a dolgozónál van.";
+        QTest::newRow("stale issue of an issued piece")
+            << "B - S1:1:SN1 S1:1:SN2;K W2 S1:1:SN1" << "K W1 S1:1:SN1" << "unposted S1=1/1 W2.S1=1 W1.S1=- SN1=W2/I/N"
+            << QStringList{} << QStringList{notInStore.arg("SN1", "S1")};
+        QTest::newRow("issue of a scrapped piece") << "B - S1:1:SN1 S1:1:SN2;S - S1:1:SN1" << "K W1 S1:1:SN1"
+                                                   << "unposted SN1=store/N/I" << QStringList{}
+                                                   << QStringList{notInStore.arg("SN1", "S1")};
+        QTest::newRow("issue of an unknown piece") << "B - S1:1:SN1" << "K W1 S1:1:SN9" << "unposted SN1=store/N/N"
+                                                   << QStringList{} << QStringList{notInStore.arg("SN9", "S1")};
+        QTest::newRow("piece of another item") << "B - S1:1:SN1 S2:1:SN2" << "K W1 S2:1:SN1" << "unposted S1=1/0 S2=1/0"
+                                               << QStringList{} << QStringList{notInStore.arg("SN1", "S2")};
+        QTest::newRow("one piece on two lines") << "B - S1:1:SN1 S1:1:SN2" << "K W1 S1:1:SN1 S1:1:SN1"
+                                                << "unposted S1=2/0 SN1=store/N/N" << QStringList{}
+                                                << QStringList{notInStore.arg("SN1", "S1")};
+        QTest::newRow("stale return of a returned piece")
+            << "B - S1:1:SN1 S1:1:SN2;K W1 S1:1:SN1 S1:1:SN2;V W1 S1:1:SN1" << "V W1 S1:1:SN1"
+            << "unposted S1=1/1 W1.S1=1 SN1=store/N/N SN2=W1/I/N" << QStringList{}
+            << QStringList{notHere.arg("SN1", "S1")};
+        QTest::newRow("transfer of another holder's piece")
+            << "B - S1:1:SN1 S1:1:SN2;K W1 S1:1:SN1;K W3 S1:1:SN2" << "A W1>W2 S1:1:SN2"
+            << "unposted W1.S1=1 W3.S1=1 SN2=W3/I/N" << QStringList{} << QStringList{notHere.arg("SN2", "S1")};
+        QTest::newRow("exchange: both pieces checked, one box each")
+            << "B - S1:1:SN1 S1:1:SN2 S1:1:SN3;K W1 S1:1:SN1;K W2 S1:1:SN2" << "C W1 S1:1:SN2:SN3"
+            << "unposted SN1=W1/I/N SN2=W2/I/N SN3=store/N/N" << QStringList{}
+            << QStringList{notInStore.arg("SN2", "S1"), notHere.arg("SN3", "S1")};
+        QTest::newRow("scrapping an issued piece") << "B - S1:1:SN1 S1:1:SN2;K W1 S1:1:SN1" << "S - S1:1:SN1"
+                                                   << "unposted S1=1/1 SN1=W1/I/N" << QStringList{}
+                                                   << QStringList{notInStore.arg("SN1", "S1")};
+        QTest::newRow("transfer to the giver") << "B - N1:5;K W1 N1:2" << "A W1>W1 N1:1" << "unposted N1=3/2 W1.N1=2"
+                                               << QStringList{}
+                                               << QStringList{"Az átadó és az átvevő nem lehet ugyanaz."};
         QTest::newRow("unknown type posts nothing else") << "B - N1:5" << "X W1 N1:3" << "posted N1=5/0 W1.N1=-"
                                                          << QStringList{} << QStringList{};
         QTest::newRow("empty return still cleans up") << "H W1 N1 0" << "V W1" << "posted W1.N1=-" << QStringList{}
@@ -274,45 +308,13 @@ private Q_SLOTS:
             return from.isEmpty() ? QString("%1-NINCS").arg(item) : from.at(rng.bounded(int(from.size())));
         };
 
-        for (int n = 0; n < 300; ++n) {
-            const int r = rng.bounded(100);
-            const QString type = r < 18 ? "B" : r < 45 ? "K" : r < 63 ? "V" : r < 78 ? "A" : r < 88 ? "C" : r < 97 ? "S" : "X";
-            const QString h1 = holders.at(rng.bounded(int(holders.size())));
-            QString h2 = holders.at(rng.bounded(int(holders.size())));
-            if (h2 == h1)
-                h2 = holders.at((holders.indexOf(h1) + 1) % holders.size());
-            const int k1 = f.holder(h1);
-            QString docText = type + ' ' + (type == "A" ? h1 + '>' + h2 : (type == "B" || type == "S") ? "-" : h1);
-            const int lineCount = rng.bounded(5);
-            for (int l = 0; l < lineCount; ++l) {
-                const QString item = items.at(rng.bounded(int(items.size())));
-                const bool serial = item.startsWith('S');
-                const int qty = serial ? 1 : type == "B" ? 5 + rng.bounded(25) : 1 + rng.bounded(6);
-                QString line = item + ':' + QString::number(qty);
-                if (serial) {
-                    auto inStore = [](const Piece& p) { return p.holder == -1 && p.torolve == "N"; };
-                    auto heldBy = [k1](const Piece& p) { return p.holder == k1 && p.torolve == "N"; };
-                    if (type == "B")
-                        line += ':' + (rng.bounded(10) == 0 && !pieces.isEmpty() ? pick(item, inStore)
-                                                                             : QString("%1-%2").arg(item).arg(++serialCounter));
-                    else if (type == "K" || type == "S")
-                        line += ':' + pick(item, inStore);
-                    else if (type == "C")
-                        line += ':' + pick(item, inStore) + ':' + pick(item, heldBy);
-                    else
-                        line += ':' + pick(item, heldBy);
-                }
-                docText += ' ' + line;
-            }
-            const int d = f.document(docText);
-            const PostingResult result = PostingEngine().post(d);
-            if (!result.posted)
-                continue;
-            ++postedCount;
-            // Replay on the model what the document does to serial numbers.
+        // Replays on the model what a posted document does to serial numbers.
+        auto replay = [&](const QString& docText, const PostingResult& result) {
             int duplicates = 0;
             const QStringList t = docText.split(' ');
-            const int k2 = f.holder(h2);
+            const QString type = t.at(0);
+            const int k1 = f.holder(t.at(1).section('>', 0, 0));
+            const int k2 = f.holder(t.at(1).section('>', 1, 1));
             for (int i = 2; i < t.size(); ++i) {
                 const QStringList lf = t.at(i).split(':');
                 if (lf.size() < 3)
@@ -343,6 +345,60 @@ private Q_SLOTS:
                 }
             }
             QCOMPARE(int(result.serialFailures.size()), duplicates);
+        };
+
+        // Drafts written now and posted many documents later, when their
+        // pieces may have gone elsewhere.
+        QList<QPair<int, QString>> drafts;
+        for (int n = 0; n < 300; ++n) {
+            if (!drafts.isEmpty() && rng.bounded(8) == 0) {
+                const auto [d, docText] = drafts.takeAt(rng.bounded(int(drafts.size())));
+                const PostingResult result = PostingEngine().post(d);
+                if (!result.posted)
+                    continue;
+                ++postedCount;
+                replay(docText, result);
+                continue;
+            }
+            const int r = rng.bounded(100);
+            const QString type = r < 18 ? "B" : r < 45 ? "K" : r < 63 ? "V" : r < 78 ? "A" : r < 88 ? "C" : r < 97 ? "S" : "X";
+            const QString h1 = holders.at(rng.bounded(int(holders.size())));
+            QString h2 = holders.at(rng.bounded(int(holders.size())));
+            if (h2 == h1)
+                h2 = holders.at((holders.indexOf(h1) + 1) % holders.size());
+            const int k1 = f.holder(h1);
+            QString docText = type + ' ' + (type == "A" ? h1 + '>' + h2 : (type == "B" || type == "S") ? "-" : h1);
+            const int lineCount = rng.bounded(5);
+            for (int l = 0; l < lineCount; ++l) {
+                const QString item = items.at(rng.bounded(int(items.size())));
+                const bool serial = item.startsWith('S');
+                const int qty = serial ? 1 : type == "B" ? 5 + rng.bounded(25) : 1 + rng.bounded(6);
+                QString line = item + ':' + QString::number(qty);
+                if (serial) {
+                    auto inStore = [](const Piece& p) { return p.holder == -1 && p.torolve == "N"; };
+                    auto heldBy = [k1](const Piece& p) { return p.holder == k1 && p.torolve == "N"; };
+                    if (type == "B")
+                        line += ':' + (rng.bounded(10) == 0 && !pieces.isEmpty() ? pick(item, inStore)
+                                                                             : QString("%1-%2").arg(item).arg(++serialCounter));
+                    else if (type == "K" || type == "S")
+                        line += ':' + pick(item, inStore);
+                    else if (type == "C")
+                        line += ':' + pick(item, inStore) + ':' + pick(item, heldBy);
+                    else
+                        line += ':' + pick(item, heldBy);
+                }
+                docText += ' ' + line;
+            }
+            const int d = f.document(docText);
+            if (rng.bounded(8) == 0) {
+                drafts.append({d, docText});
+                continue;
+            }
+            const PostingResult result = PostingEngine().post(d);
+            if (!result.posted)
+                continue;
+            ++postedCount;
+            replay(docText, result);
             if (n % 25 == 0) {
                 const QStringList broken = f.invariantViolations();
                 QVERIFY2(broken.isEmpty(), qPrintable(QString("seed %1, document %2 (%3):\n").arg(seed).arg(n).arg(docText)

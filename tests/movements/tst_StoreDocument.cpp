@@ -118,32 +118,51 @@ private Q_SLOTS:
         QCOMPARE(w->currentLine(), 4);
     }
 
-    void receiptSerialListRefusedWhole_data()
+    // A refused number does not throw the list away: it comes back as
+    // typed, the wrong line selected, until it passes or is given up.
+    void receiptSerialListComesBackAtTheWrongLine_data()
     {
         QTest::addColumn<QStringList>("entered");
         QTest::addColumn<QString>("message");
-        QTest::newRow("registered already")
-            << QStringList{"SN-5", "SN-1", "SN-6"} << "Ez a gyártási szám már szerepel a rendszerben: \"SN-1\"";
+        QTest::addColumn<int>("wrongLine");
+        QTest::newRow("registered already, after a blank line")
+            << QStringList{"SN-5", "", "SN-1", "SN-6"} << "Ez a gyártási szám már szerepel a rendszerben: \"SN-1\"" << 2;
         QTest::newRow("on the document already")
-            << QStringList{"SN-5", "SN-3"} << "Gyártási szám duplázódás a bizonylatban: \"SN-3\"";
+            << QStringList{"SN-5", "SN-3"} << "Gyártási szám duplázódás a bizonylatban: \"SN-3\"" << 1;
         QTest::newRow("twice in the list")
-            << QStringList{"SN-5", "sn-5"} << "Gyártási szám duplázódás a bizonylatban: \"SN-5\"";
+            << QStringList{"SN-5", "sn-5"} << "Gyártási szám duplázódás a bizonylatban: \"SN-5\"" << 1;
     }
-    void receiptSerialListRefusedWhole()
+    void receiptSerialListComesBackAtTheWrongLine()
     {
         QFETCH(QStringList, entered);
         QFETCH(QString, message);
+        QFETCH(int, wrongLine);
         m_f->setup("B - S1:1:SN-1");
         const int doc = savedDocument(*m_f, "B", "S1:1:SN-3");
         std::unique_ptr<Tfrm_Mozgas> w(Tfrm_Mozgas::create(doc, "B"));
         ScriptedPickers pickers;
-        pickers.items << "S1";
+        pickers.items << "S1" << "S1";
         ScriptedPrompter p;
-        p.expect(PromptKind::Lines, "", true, entered).expectError(message);
+        // Given up on the second showing: nothing is written.
+        p.expect(PromptKind::Lines, "", true, entered).expectError(message).expect(PromptKind::Lines, "", false);
         w->addLineClicked();
         QVERIFY(p.verify());
-        QCOMPARE(p.prompts().last().text, message);
+        const QList<Prompt> asked = p.prompts();
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(1).text, message);
+        QCOMPARE(asked.at(0).extra.toInt(), -1);
+        QCOMPARE(asked.at(2).value.toStringList(), entered);
+        QCOMPARE(asked.at(2).extra.toInt(), wrongLine);
         QCOMPARE(LinesOf(doc), QStringList{"1:S1:1:SN-3:"});
+
+        // Mended on the second showing: the lines are written.
+        QStringList mended = entered;
+        mended[wrongLine] = "SN-77";
+        p.expect(PromptKind::Lines, "", true, entered).expectError(message).expect(PromptKind::Lines, "", true, mended);
+        w->addLineClicked();
+        QVERIFY(p.verify());
+        QVERIFY(LinesOf(doc).contains("2:S1:1:SN-5:"));
+        QVERIFY(LinesOf(doc).last().contains("SN-"));
     }
 
     void scrappingPicksAStorePiece()

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -265,6 +266,38 @@ private Q_SLOTS:
         // Enter on the last field accepts through the default button.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+
+    // Read-only fields look read-only, the dialog opens on the first field
+    // that can be edited, and Enter passes the read-only ones by.
+    void readOnlyFieldsArePassedBy()
+    {
+        QDialog dlg;
+        auto* layout = new QVBoxLayout(&dlg);
+        auto* number = new QLineEdit("00012", &dlg);
+        number->setReadOnly(true);
+        auto* date = new QLineEdit(&dlg);
+        auto* type = new QSpinBox(&dlg);
+        type->setReadOnly(true);
+        auto* remark = new QLineEdit(&dlg);
+        for (QWidget* w : std::initializer_list<QWidget*>{number, date, type, remark})
+            layout->addWidget(w);
+        DialogBehaviour::install(&dlg);
+        const QColor editable = date->palette().color(QPalette::Base);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QTRY_VERIFY(date->hasFocus());
+        const QColor window = dlg.palette().color(QPalette::Window);
+        QVERIFY(window != editable);
+        QCOMPARE(number->palette().color(QPalette::Base), window);
+        QCOMPARE(type->palette().color(QPalette::Base), window);
+        QTest::keyClick(date, Qt::Key_Return);
+        QTRY_VERIFY(remark->hasFocus());
+        // Made editable, a field looks so again; made read-only, it turns grey.
+        number->setReadOnly(false);
+        QCOMPARE(number->palette().color(QPalette::Base), editable);
+        date->setReadOnly(true);
+        QCOMPARE(date->palette().color(QPalette::Base), window);
     }
 };
 

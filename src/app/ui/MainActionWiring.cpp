@@ -251,6 +251,10 @@ void Tfrm_Main::wireMovementActions()
         if (currentDocument() > 0)
             SendDocumentNotification(currentDocument());
     });
+    wirePanelAction(QStringLiteral("aElektro"), MovementPanel, [this] {
+        if (currentDocument() > 0)
+            SendDocumentPdfCopy(currentDocument());
+    });
     // The jumps between the panels.
     wirePanelAction(QStringLiteral("aUgrikDolgozo"), MovementPanel, [this] {
         const int worker = ValueToInt(movementGrid()->currentValue(QStringLiteral("dolgozo")));
@@ -416,9 +420,10 @@ void Tfrm_Main::wireReportActions()
 
 void Tfrm_Main::wireExportActions()
 {
-    wirePanelAction(QStringLiteral("aExcelbe"), StorePanel, [this] { ExportGridDelimited(*m_store, storeGrid(), this); });
-    wirePanelAction(QStringLiteral("aExcelbe"), WorkerPanel, [this] { ExportGridDelimited(*m_workers, activeWorkerGrid(), this); });
-    wirePanelAction(QStringLiteral("aExcelbe"), MovementPanel, [this] { ExportGridDelimited(*m_moves, movementGrid(), this); });
+    // Every field of the panel's dataset is offered, not only the grid's columns.
+    wirePanelAction(QStringLiteral("aExcelbe"), StorePanel, [this] { ExportDataSetDelimited(*m_store, QString(), this); });
+    wirePanelAction(QStringLiteral("aExcelbe"), WorkerPanel, [this] { ExportDataSetDelimited(*m_workers, QString(), this); });
+    wirePanelAction(QStringLiteral("aExcelbe"), MovementPanel, [this] { ExportDataSetDelimited(*m_moves, QString(), this); });
     wirePanelAction(QStringLiteral("aHtml"), StorePanel, [this] { ExportGridHtml(storeGrid(), QStringLiteral("Raktári készletek"), QString(), this); });
     wirePanelAction(QStringLiteral("aHtml"), WorkerPanel, [this] { ExportGridHtml(activeWorkerGrid(), QStringLiteral("Dolgozók"), QString(), this); });
     wirePanelAction(QStringLiteral("aHtml"), MovementPanel, [this] { ExportGridHtml(movementGrid(), QStringLiteral("Mozgások"), QString(), this); });
@@ -465,8 +470,11 @@ void Tfrm_Main::wireHelpActions()
     const QString mail = Links::mailLink(Links::mailAddress(AppPaths::ini()));
     if (!mail.isEmpty())
         wireAction(QStringLiteral("aLevel"), [this, mail] { OpenWithShell(mail); });
-    // The news program is started only where it is installed.
-    const QString news = program.filePath(Links::newsProgram());
-    if (QFileInfo::exists(news))
-        wireAction(QStringLiteral("aUjdonsag"), [this, news] { OpenWithShell(QDir::toNativeSeparators(news)); });
+    // Offered always: where the news program is missing the user is told
+    // so, instead of facing an action that never wakes up.
+    const QString news = QDir::toNativeSeparators(program.filePath(Links::newsProgram()));
+    wireAction(QStringLiteral("aUjdonsag"), [this, news] {
+        if (!QFileInfo::exists(news) || !OpenWithShell(news))
+            ShowError(QStringLiteral("A program nem található: ") + news);
+    });
 }

@@ -49,7 +49,8 @@ QList<MainActionDef> build()
         a("aAtad", QStringLiteral("Átadás"), QKeySequence(Qt::Key_F7), QStringLiteral("Átadás egyik dolgozótól a másiknak"), "transfer"),
         a("aBevet", QStringLiteral("Bevétel"), QKeySequence(Qt::Key_F8), QStringLiteral("Bevételezés a raktárba"), "receipt", R::LehetB, period),
         a("aSelejt", QStringLiteral("Selejt"), QKeySequence(Qt::Key_F9), QStringLiteral("Raktári selejtezés"), "scrap", R::LehetS, period),
-        a("aBizLevel", QStringLiteral("E-mail"), none, QStringLiteral("A bizonylat elküldése e-mailben"), "email"),
+        a("aBizLevel", QStringLiteral("E-mail"), none, QStringLiteral("Bizonylat küldése levélben"), "email"),
+        a("aElektro", QStringLiteral("Elektronikus másolat küldés"), none, QString(), "mail"),
         // Nyomtatások
         a("aKeszlet", QStringLiteral("Nyomtat"), none, QStringLiteral("Raktári készletek"), "report"),
         a("aLeltar", QStringLiteral("Leltárfelvételi lap"), none, QString(), "report"),
@@ -160,7 +161,8 @@ const QList<MenuDef>& menuBar()
         {QStringLiteral("Rekordok"), QStringLiteral("mRekordok"),
          {QStringLiteral("aUj"), QStringLiteral("aSzerkeszt"), QStringLiteral("aTorol"), QStringLiteral("-"),
           QStringLiteral("aNyomtatKep"), QStringLiteral("aNyomtat"), QStringLiteral("-"), QStringLiteral("aExcelbe"),
-          QStringLiteral("aHtml"), QStringLiteral("-"), QStringLiteral("aCikktorzsFrissit"), QStringLiteral("aExport"),
+          QStringLiteral("aHtml"), QStringLiteral("-"), QStringLiteral("aUjKep"), QStringLiteral("aTorolKep"),
+          QStringLiteral("aMegnezKep"), QStringLiteral("-"), QStringLiteral("aCikktorzsFrissit"), QStringLiteral("aExport"),
           QStringLiteral("-"), QStringLiteral("aBezar")}},
         {QStringLiteral("Törzsadattárak"), QStringLiteral("mTorzs"),
          {QStringLiteral("aMe"), QStringLiteral("aTelephelyek"), QStringLiteral("aMuszakok"), QStringLiteral("aBeosztas"),
@@ -171,7 +173,7 @@ const QList<MenuDef>& menuBar()
         {QStringLiteral("Kiadás, bevét"), QStringLiteral("mKiadas"),
          {QStringLiteral("aKiad"), QStringLiteral("aVisszavet"), QStringLiteral("aCsere"), QStringLiteral("aAtad"),
           QStringLiteral("-"), QStringLiteral("aBevet"), QStringLiteral("aSelejt"), QStringLiteral("-"),
-          QStringLiteral("aBizLevel")}},
+          QStringLiteral("aBizLevel"), QStringLiteral("aElektro")}},
         {QStringLiteral("Nyomtatások"), QStringLiteral("mNyomtatasok"),
          {QStringLiteral("aKeszlet"), QStringLiteral("aLeltar"), QStringLiteral("aLeltar2"), QStringLiteral("aMinKeszlet"),
           QStringLiteral("aMinkeszlet2"), QStringLiteral("aMozgOssz1"), QStringLiteral(">Kiadott szerszámok"),
@@ -235,7 +237,8 @@ QStringList movementToolBar()
 {
     return {QStringLiteral("aKiad"), QStringLiteral("aVisszavet"), QStringLiteral("aCsere"), QStringLiteral("aAtad"),
             QStringLiteral("aBevet"), QStringLiteral("aSelejt"), QStringLiteral("-"), QStringLiteral("aSzerkeszt"),
-            QStringLiteral("aKonyvel"), QStringLiteral("aBizLevel"), QStringLiteral("aUgrikDolgozo")};
+            QStringLiteral("aKonyvel"), QStringLiteral("aBizLevel"), QStringLiteral("aElektro"),
+            QStringLiteral("aUgrikDolgozo")};
 }
 
 QStringList storePopup()
@@ -264,6 +267,11 @@ QStringList holdingsPopup()
 {
     return {QStringLiteral("aEztVissza"), QStringLiteral("aOsszesVissza"), QStringLiteral("aEztCsere"),
             QStringLiteral("aUgrikSzerszam")};
+}
+
+QStringList picturePopup()
+{
+    return {QStringLiteral("aUjKep"), QStringLiteral("aTorolKep"), QStringLiteral("aMegnezKep")};
 }
 
 }

@@ -49,6 +49,8 @@ QStringList storePopup();
 QStringList workerPopup();
 QStringList movementPopup();
 QStringList holdingsPopup();
+// The pop-up menu of the picture strips of the store and workers panels.
+QStringList picturePopup();
 
 inline QString noRightExclamation() { return QStringLiteral("Nincs jogosultság a művelethez!"); }
 inline QString noRightPeriod() { return QStringLiteral("Nincs jogosultság a művelethez."); }

@@ -209,3 +209,38 @@ void ApplyOwnerDrawMenus(QWidget* window)
     for (QMenu* menu : window->findChildren<QMenu*>())
         menu->setStyle(style);
 }
+
+namespace {
+
+// Gives every menu the flat look as it is first polished, whichever window
+// made it and whenever: the pop-up menus of the lists and dialogs, the
+// edit fields' own menus, menus made after the window was shown.
+class MenuPolisher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish) {
+            if (auto* menu = qobject_cast<QMenu*>(watched)) {
+                FlatMenuStyle* style = flatMenuStyle();
+                if (menu->style() != style)
+                    menu->setStyle(style);
+            }
+        }
+        return false;
+    }
+};
+
+}
+
+void InstallOwnerDrawMenus()
+{
+    static MenuPolisher* polisher = nullptr;
+    if (polisher || !qApp)
+        return;
+    polisher = new MenuPolisher(qApp);
+    qApp->installEventFilter(polisher);
+}

@@ -38,3 +38,6 @@ FlatMenuStyle* flatMenuStyle();
 // Switches every menu bar and menu of the window (pop-up and drop-down
 // menus included) to the flat look.
 void ApplyOwnerDrawMenus(QWidget* window);
+// The same for every menu of every window of the program, from now on: each
+// menu takes the flat look when it is first polished.
+void InstallOwnerDrawMenus();

@@ -117,6 +117,8 @@ Tfrm_Main::Tfrm_Main(QWidget* parent)
     g_main = this;
     m_storeSearchField = QStringLiteral("cikkszam");
     m_workerSearchField = QStringLiteral("dolgozo_nev");
+    // The movements list starts in the order of the internal number.
+    m_movementSearchField = QStringLiteral("mozgas");
 
     createActions();
     createMenus();
@@ -171,6 +173,8 @@ bool Tfrm_Main::startUp()
     AppPaths::prepareFolders();
     m_storeSearchField = QStringLiteral("cikkszam");
     m_workerSearchField = QStringLiteral("dolgozo_nev");
+    // The movements list starts in the order of the internal number.
+    m_movementSearchField = QStringLiteral("mozgas");
 
     IniFile& ini = AppPaths::ini();
     DatabaseList::prepare(ini, AppPaths::rootFolder());
@@ -209,6 +213,8 @@ bool Tfrm_Main::startOnOpenDatabase()
     AppPaths::prepareFolders();
     m_storeSearchField = QStringLiteral("cikkszam");
     m_workerSearchField = QStringLiteral("dolgozo_nev");
+    // The movements list starts in the order of the internal number.
+    m_movementSearchField = QStringLiteral("mozgas");
     Beall().adatbazis = QDir::toNativeSeparators(Database::dataFolder());
     MainSettings::loadIni(AppPaths::ini(), AppPaths::rootFolder(), Beall(), m_strips);
     setPictureStripsVisible(m_strips.store, m_strips.worker);
@@ -277,6 +283,7 @@ void Tfrm_Main::showEvent(QShowEvent* event)
         HighlightColumn(g, 0);
     setFontSize(Beall().fontSize);
     ApplyOwnerDrawMenus(this);
+    InstallOwnerDrawMenus();
     if (Beall().teljeskep) {
         setGeometry(WorkArea());
     } else {

@@ -186,7 +186,7 @@ private:
     void storeTitleClicked(int column);
     void workerTitleClicked(DataGrid* grid, int column);
     void movementTitleClicked(int column);
-    void fitGrid(DataGrid* grid, const QList<double>& shares, int allowance, int fixedFirst);
+    void fitGrid(DataGrid* grid, int fixedFirst);
     void updateActionStates();
     void dispatch(const QString& name);
     void showDetailedSearch();

@@ -194,6 +194,14 @@ QWidget* Tfrm_Main::createPictureStrip(const QString& objectName, bool store)
     connect(close, &QToolButton::clicked, this, [this, store] {
         setPictureStripsVisible(store ? false : m_strips.store, store ? m_strips.worker : false);
     });
+    auto* menu = new QMenu(this);
+    menu->setObjectName(store ? QStringLiteral("pmKep1") : QStringLiteral("pmKep6"));
+    for (const QString& entry : MainActions::picturePopup())
+        if (QAction* a = action(entry))
+            menu->addAction(a);
+    strip->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(strip, &QWidget::customContextMenuRequested, this,
+            [strip, menu](const QPoint& pos) { menu->popup(strip->mapToGlobal(pos)); });
     if (store) {
         auto* layout = new QHBoxLayout(strip);
         layout->setContentsMargins(4, 2, 2, 2);

@@ -18,9 +18,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTabBar>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace MainQueries;
@@ -404,6 +406,25 @@ void Tfrm_Main::typeAhead(int panel, const QString& ch)
 
 bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
 {
+    // A search box would keep Ctrl+E, Ctrl+H, Ctrl+K... for its own line
+    // editing, and the cursor lands there after every panel switch: the
+    // window's actions go first. Copy, paste, cut, undo and select-all stay
+    // the box's.
+    if (event->type() == QEvent::ShortcutOverride && qobject_cast<QLineEdit*>(watched)
+        && std::find(std::begin(m_search), std::end(m_search), watched) != std::end(m_search)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool editingKey = key->key() == Qt::Key_A || key->key() == Qt::Key_C || key->key() == Qt::Key_V
+            || key->key() == Qt::Key_X || key->key() == Qt::Key_Y || key->key() == Qt::Key_Z;
+        if ((key->modifiers() & Qt::ControlModifier) && !editingKey) {
+            const QKeySequence pressed(key->keyCombination());
+            for (QAction* a : std::as_const(m_actions)) {
+                if (a->isEnabled() && a->shortcut() == pressed) {
+                    event->ignore();
+                    return true;
+                }
+            }
+        }
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -428,29 +449,61 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
 
 // --- View
 
-void Tfrm_Main::fitGrid(DataGrid* grid, const QList<double>& shares, int allowance, int fixedFirst)
+void Tfrm_Main::fitGrid(DataGrid* grid, int fixedFirst)
 {
-    if (!grid->model())
+    QAbstractItemModel* model = grid->model();
+    if (!model || model->columnCount() == 0)
         return;
-    const int available = qMax(0, grid->width() - allowance);
-    const int offset = fixedFirst > 0 ? 1 : 0;
-    if (fixedFirst > 0)
-        grid->setColumnWidth(0, fixedFirst);
-    for (int i = 0; i < shares.size() && i + offset < grid->model()->columnCount(); ++i)
-        grid->setColumnWidth(i + offset, int(std::lround(available * shares.at(i))));
+    // Every column as wide as its title and the values it shows at the
+    // current font size; the last one takes what is left, so nothing is
+    // clipped while room lies unused on the right. The values are measured
+    // on the first rows and on those in view, not on the whole list.
+    const QFontMetrics cells(grid->font());
+    const QFontMetrics titles(grid->horizontalHeader()->font());
+    const int padding = 2 * grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 10;
+    const int titlePadding = padding + grid->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, grid) * 2;
+    QList<int> rows;
+    for (int r = 0; r < qMin(model->rowCount(), 200); ++r)
+        rows << r;
+    const int firstShown = qMax(0, grid->rowAt(0));
+    for (int r = firstShown; r < qMin(model->rowCount(), firstShown + 60); ++r)
+        if (r >= 200)
+            rows << r;
+    const int columns = model->columnCount();
+    const int available = grid->viewport()->width();
+    const int cap = qMax(60, available / 2);
+    QList<int> widths(columns, 0);
+    for (int c = 0; c < columns; ++c) {
+        if (c == 0 && fixedFirst > 0) {
+            widths[c] = fixedFirst;
+            continue;
+        }
+        int need = titles.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) + titlePadding;
+        int content = 0;
+        for (int r : std::as_const(rows))
+            content = qMax(content, cells.horizontalAdvance(model->index(r, c).data().toString()) + padding);
+        widths[c] = qMax(need, qMin(content, cap));
+    }
+    int used = 0;
+    int last = columns - 1;
+    while (last > 0 && grid->isColumnHidden(last))
+        --last;
+    for (int c = 0; c < last; ++c)
+        if (!grid->isColumnHidden(c))
+            used += widths[c];
+    widths[last] = qMax(widths[last], available - used);
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnWidth(c, widths[c]);
 }
 
 void Tfrm_Main::FitGridColumns()
 {
     if (!m_stack)
         return;
-    fitGrid(storeGrid(), storeShares(), kStoreAllowance, kWarningColumnWidth);
-    if (m_groupMode)
-        fitGrid(groupGrid(), groupShares(), kGroupAllowance, 0);
-    else
-        fitGrid(workerGrid(), workerShares(), kWorkerAllowance, 0);
-    fitGrid(movementGrid(), movementShares(), kMovementAllowance, 0);
-    fitGrid(holdingsGrid(), holdingsShares(), kHoldingsAllowance, 0);
+    fitGrid(storeGrid(), kWarningColumnWidth);
+    fitGrid(m_groupMode ? groupGrid() : workerGrid(), 0);
+    fitGrid(movementGrid(), 0);
+    fitGrid(holdingsGrid(), 0);
     m_holdingsArea->setFixedHeight(qMax(80, height() / 2 - 100));
 }
 

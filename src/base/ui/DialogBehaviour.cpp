@@ -51,6 +51,74 @@ DialogBehaviour::DialogBehaviour(QWidget* dialog)
 {
     setObjectName(QStringLiteral("DialogBehaviour"));
     connect(qApp, &QApplication::focusChanged, this, &DialogBehaviour::focusChanged);
+    dialog->installEventFilter(this);
+}
+
+bool DialogBehaviour::isReadOnlyField(QWidget* w)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->isReadOnly();
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(w))
+        return s->isReadOnly();
+    if (auto* t = qobject_cast<QTextEdit*>(w))
+        return t->isReadOnly();
+    if (auto* t = qobject_cast<QPlainTextEdit*>(w))
+        return t->isReadOnly();
+    return false;
+}
+
+void DialogBehaviour::watchReadOnlyFields()
+{
+    for (QWidget* w : m_dialog->findChildren<QWidget*>()) {
+        if (w->window() != m_dialog)
+            continue;
+        // The line edit inside a spin box follows its box.
+        if (qobject_cast<QLineEdit*>(w) && qobject_cast<QAbstractSpinBox*>(w->parentWidget()))
+            continue;
+        if (qobject_cast<QLineEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QTextEdit*>(w)
+            || qobject_cast<QPlainTextEdit*>(w)) {
+            w->installEventFilter(this);
+            showReadOnly(w);
+        }
+    }
+}
+
+void DialogBehaviour::showReadOnly(QWidget* field)
+{
+    if (m_painted == field)
+        return; // the focus colour wins while it lasts
+    const bool readOnly = isReadOnlyField(field);
+    auto it = m_editableBase.find(field);
+    if (readOnly && it == m_editableBase.end()) {
+        m_editableBase.insert(field, field->palette().color(QPalette::Base));
+        QPalette p = field->palette();
+        p.setColor(QPalette::Base, m_dialog->palette().color(QPalette::Window));
+        field->setPalette(p);
+    } else if (!readOnly && it != m_editableBase.end()) {
+        QPalette p = field->palette();
+        p.setColor(QPalette::Base, *it);
+        field->setPalette(p);
+        m_editableBase.erase(it);
+    }
+}
+
+void DialogBehaviour::focusFirstEditable()
+{
+    QWidget* now = QApplication::focusWidget();
+    if (now && now->window() != m_dialog)
+        return;
+    QWidget* field = now ? (fieldOf(now) ? fieldOf(now) : now) : nullptr;
+    if (field && !isReadOnlyField(field))
+        return;
+    for (QWidget* w = m_dialog->nextInFocusChain(); w && w != m_dialog; w = w->nextInFocusChain()) {
+        if (w->window() != m_dialog || w->focusProxy() || !canTakeFocus(w))
+            continue;
+        QWidget* f = fieldOf(w) ? fieldOf(w) : w;
+        if ((isStop(f) || isMultiLine(f)) && !isReadOnlyField(f)) {
+            f->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 DialogBehaviour* DialogBehaviour::install(QWidget* dialog, bool applyFont)
@@ -117,7 +185,7 @@ void DialogBehaviour::focusChanged(QWidget* old, QWidget* now)
         if (newField && newField != now)
             newField->installEventFilter(this);
     }
-    if (newField)
+    if (newField && !isReadOnlyField(newField))
         paint(newField);
 }
 
@@ -144,6 +212,8 @@ void DialogBehaviour::unpaint(QWidget* field)
     }
     if (m_painted == field)
         m_painted = nullptr;
+    if (isReadOnlyField(field))
+        showReadOnly(field);
 }
 
 bool DialogBehaviour::moveToNextField(QWidget* from)
@@ -162,7 +232,7 @@ bool DialogBehaviour::moveToNextField(QWidget* from)
             after = true;
             continue;
         }
-        if (!after || !canTakeFocus(w))
+        if (!after || !canTakeFocus(w) || isReadOnlyField(f))
             continue;
         if (isStop(f) || isMultiLine(f)) {
             f->setFocus(Qt::TabFocusReason);
@@ -174,6 +244,19 @@ bool DialogBehaviour::moveToNextField(QWidget* from)
 
 bool DialogBehaviour::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_dialog && event->type() == QEvent::Show) {
+        watchReadOnlyFields();
+        if (!m_shown) {
+            m_shown = true;
+            QMetaObject::invokeMethod(this, &DialogBehaviour::focusFirstEditable, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    if (event->type() == QEvent::ReadOnlyChange) {
+        if (auto* w = qobject_cast<QWidget*>(watched); w && w != m_dialog)
+            showReadOnly(w);
+        return false;
+    }
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);

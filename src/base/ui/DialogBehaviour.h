@@ -18,7 +18,9 @@ class QWidget;
 // field (a multi-line editor keeps its Enter; on the last field, or on a
 // button, Enter accepts as usual), the focused edit, combo or spin box is
 // painted sky blue and gets the window colour back when left, and the
-// dialog takes the program-wide font size.
+// dialog takes the program-wide font size. A read-only field shows the
+// window's colour, is passed over by Enter, and the dialog opens on its
+// first field that can be edited.
 class DialogBehaviour : public QObject
 {
     Q_OBJECT
@@ -36,6 +38,8 @@ public:
                                          const QString& cancelName = QStringLiteral("btnMegsem"));
 
     static QColor focusColour() { return QColor(0x87, 0xCE, 0xEB); }
+    // An edit or spin box (or text editor) set read-only.
+    static bool isReadOnlyField(QWidget* widget);
 
     // The field a focused widget belongs to (the combo or spin box around an
     // inner line edit), or null when it is no edit, combo or spin box.
@@ -53,8 +57,13 @@ private:
     void paint(QWidget* field);
     void unpaint(QWidget* field);
     bool owns(QWidget* widget) const;
+    void showReadOnly(QWidget* field);
+    void watchReadOnlyFields();
+    void focusFirstEditable();
 
     QWidget* m_dialog;
     QHash<QWidget*, QPalette> m_saved;
     QPointer<QWidget> m_painted;
+    QHash<QWidget*, QColor> m_editableBase; // base colour of fields shown read-only
+    bool m_shown = false;
 };

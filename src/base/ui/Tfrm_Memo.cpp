@@ -1,4 +1,5 @@
 #include "base/ui/Tfrm_Memo.h"
+#include "platform/FileErrorText.h"
 
 #include "base/TBeall.h"
 #include "base/CodePage.h"
@@ -168,7 +169,7 @@ void Tfrm_Memo::openFile()
     bool ok = false;
     const QString text = readTextFile(fileName, &ok);
     if (!ok) {
-        ShowError(fileName + QStringLiteral("\r\n") + QFile(fileName).errorString());
+        ShowError(fileName + QStringLiteral("\r\n") + FileErrorText(QFile(fileName)));
         return;
     }
     m_editor->setText(text);
@@ -183,14 +184,24 @@ void Tfrm_Memo::saveFile()
         return;
     QFile f(dlg.selectedFiles().constFirst());
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(m_editor->text().toUtf8()) < 0) {
-        ShowError(f.fileName() + QStringLiteral("\r\n") + f.errorString());
+        ShowError(f.fileName() + QStringLiteral("\r\n") + FileErrorText(f));
         return;
     }
 }
 
-bool Tfrm_Memo::input(const QString& caption, QStringList& lines, const QString& prompt, QWidget* parent)
+void Tfrm_Memo::selectLine(int line)
+{
+    if (line < 0 || line >= m_editor->lines())
+        return;
+    m_editor->setSelection(line, 0, line, m_editor->text(line).remove(QLatin1Char('\n')).remove(QLatin1Char('\r')).size());
+    m_editor->ensureLineVisible(line);
+}
+
+bool Tfrm_Memo::input(const QString& caption, QStringList& lines, const QString& prompt, QWidget* parent,
+                      int currentLine)
 {
     Tfrm_Memo dlg(caption, lines, prompt, parent);
+    dlg.selectLine(currentLine);
     if (dlg.exec() != QDialog::Accepted)
         return false;
     lines = dlg.lines();

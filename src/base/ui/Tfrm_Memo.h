@@ -15,8 +15,10 @@ public:
     Tfrm_Memo(const QString& caption, const QStringList& lines, const QString& prompt = QString(),
               QWidget* parent = nullptr);
 
+    // currentLine (from 0, -1 for none) is selected at the start.
     static bool input(const QString& caption, QStringList& lines, const QString& prompt = QString(),
-                      QWidget* parent = nullptr);
+                      QWidget* parent = nullptr, int currentLine = -1);
+    void selectLine(int line);
 
     QStringList lines() const;
     QsciScintilla* editor() const { return m_editor; }

@@ -1,6 +1,7 @@
 #include "export/ui/ExportEntries.h"
 
 #include "export/ui/Tfrm_Grid2Html.h"
+#include "base/AppPaths.h"
 #include "export/ui/Tfrm_Hatarolt.h"
 #include "platform/SpecialFolder.h"
 #include "store/QueryModel.h"
@@ -24,8 +25,7 @@ const QueryModel* gridModel(const QTableView* grid)
 
 QString DefaultDelimitedFileName()
 {
-    return QDir::toNativeSeparators(
-        QDir(SpecialFolder(SpecialFolderKind::Documents)).filePath(QStringLiteral("File001.csv")));
+    return QDir::toNativeSeparators(QDir(AppPaths::documentsFolder()).filePath(QStringLiteral("File001.csv")));
 }
 
 void ExportDataSetDelimited(QueryModel& dataSet, const QString& fileName, QWidget* parent)

@@ -6,6 +6,7 @@
 #include "export/ExportHooks.h"
 #include "export/ui/ExportDialogParts.h"
 #include "export/TDataToXLS.h"
+#include "base/HuFormat.h"
 #include "base/Prompter.h"
 #include "store/QueryModel.h"
 #include "base/ui/DialogBehaviour.h"
@@ -246,8 +247,9 @@ bool Tfrm_Hatarolt::exportWorksheet(const QString& fileName)
     try {
         xls.SaveToFile(fileName);
         if (xls.RowLimitReached())
-            ShowWarning(QStringLiteral("A munkalapra legfeljebb %1 sor fér; a további sorok kimaradtak.")
-                            .arg(TDataToXLS::MaxRows));
+            ShowWarning(QStringLiteral("Az Excel 2.1 munkalapra legfeljebb %1 sor fér (a fejléccel együtt); "
+                                       "a további sorok kimaradtak.")
+                            .arg(HuFormat::grouped(TDataToXLS::MaxRows)));
     } catch (const ExportError& e) {
         // The worksheet's own error texts are shown as they stand.
         ShowError(e.message());

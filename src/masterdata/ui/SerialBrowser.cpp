@@ -68,7 +68,7 @@ void SerialBrowser::printList(bool print)
 
 void SerialBrowser::exportDelimited()
 {
-    ExportGridDelimited(*model(), grid(), this);
+    ExportDataSetDelimited(*model(), QString(), this);
 }
 
 void SerialBrowser::exportHtml()

@@ -5,6 +5,7 @@
 #include "base/ui/WindowState.h"
 #include "export/ui/ExportEntries.h"
 #include "masterdata/WorkerImport.h"
+#include "reports/ui/PrintGrid.h"
 #include "store/QueryModel.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
@@ -156,8 +157,7 @@ void Tfrm_ExportImport::exportData()
 
 void Tfrm_ExportImport::printGrid(bool preview)
 {
-    // The grid print comes with the report catalogue.
-    Q_UNUSED(preview);
+    PrintGrid(m_grid, !preview, false, QString(), 8, QStringLiteral("Dolgozók/Csoportok"));
 }
 
 void Tfrm_ExportImport::done(int result)

@@ -73,6 +73,10 @@ int NewTransferDocument(const std::function<void()>& showMovements)
     const int receiver = Pickers().holder(-1, kind, QStringLiteral("Átvevő"));
     if (receiver == -1)
         return -1;
+    if (receiver == giver) {
+        ShowError(SameHolderMessage());
+        return -1;
+    }
     return OpenIssueDocument(-1, MovementType::Atadas, giver, receiver);
 }
 

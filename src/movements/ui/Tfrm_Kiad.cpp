@@ -164,6 +164,10 @@ void Tfrm_Kiad::chooseHolder()
     const int chosen = pickHolder(m_doc.header().dolgozo);
     if (chosen == -1)
         return;
+    if (m_doc.type() == MovementType::Atadas && chosen == m_doc.header().dolgozo2) {
+        ShowError(SameHolderMessage());
+        return;
+    }
     m_doc.edit().dolgozo = chosen;
     showNames();
     updateState();
@@ -176,6 +180,10 @@ void Tfrm_Kiad::chooseReceiver()
     const int chosen = pickHolder(m_doc.header().dolgozo2);
     if (chosen == -1)
         return;
+    if (chosen == m_doc.header().dolgozo) {
+        ShowError(SameHolderMessage());
+        return;
+    }
     m_doc.edit().dolgozo2 = chosen;
     showNames();
     updateState();

@@ -150,13 +150,18 @@ bool Tfrm_Mozgas::addLine()
     const int reason = DefaultReason(type);
     QString serial;
     if (item.vangysz && type == MovementType::Bevetel) {
+        // A refused number costs nothing typed: the list comes back with
+        // that line selected, until it passes or the user gives up.
         QStringList serials;
-        if (!InputLines(QStringLiteral("Gyártási számok"), serials, QStringLiteral("Add meg a gyártási számokat!")))
-            return false;
-        const QString refusal = DocumentLines::checkReceiptSerials(key, serials);
-        if (!refusal.isEmpty()) {
+        int wrongLine = -1;
+        for (;;) {
+            if (!InputLines(QStringLiteral("Gyártási számok"), serials, QStringLiteral("Add meg a gyártási számokat!"),
+                            wrongLine))
+                return false;
+            const QString refusal = DocumentLines::checkReceiptSerials(key, serials, &wrongLine);
+            if (refusal.isEmpty())
+                break;
             ShowError(refusal);
-            return false;
         }
         DocumentLines::insertAll(DocumentLines::receiptSerialLines(key, item.cikkszam, reason, serials));
     } else {

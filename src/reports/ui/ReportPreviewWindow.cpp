@@ -1,18 +1,22 @@
 #include "reports/ui/ReportPreviewWindow.h"
 
 #include "reports/ReportRenderer.h"
+#include "base/AppPaths.h"
 #include "base/Prompter.h"
 #include "base/ui/WindowState.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -120,6 +124,14 @@ void ReportPreviewWindow::printDocument()
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
     dialog.setMinMax(1, qMax(1, m_doc.pageCount()));
+    // Printing to a file starts in the PDF folder, as saving a PDF does,
+    // not in the home folder. Qt's own dialog fills its "filename" field as
+    // it is shown, so the folder is put in once it is up.
+    const QString pdfFile = QDir(AppPaths::pdfFolder()).filePath(printer.docName() + QStringLiteral(".pdf"));
+    QTimer::singleShot(0, &dialog, [&dialog, pdfFile] {
+        if (auto* file = dialog.findChild<QLineEdit*>(QStringLiteral("filename")))
+            file->setText(QDir::toNativeSeparators(pdfFile));
+    });
     if (dialog.exec() != QDialog::Accepted)
         return;
     int from = 0, to = 0;
@@ -135,7 +147,8 @@ void ReportPreviewWindow::printDocument()
 
 void ReportPreviewWindow::savePdf()
 {
-    const QString suggested = (m_doc.title.isEmpty() ? m_doc.name : m_doc.title) + QStringLiteral(".pdf");
+    const QString suggested = QDir(AppPaths::pdfFolder())
+                                  .filePath((m_doc.title.isEmpty() ? m_doc.name : m_doc.title) + QStringLiteral(".pdf"));
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Mentés PDF-be"), suggested,
                                                       QStringLiteral("PDF állományok (*.pdf)"));
     if (file.isEmpty())

@@ -133,7 +133,11 @@ void ListWindow::addSearchBox()
     m_headerLayout->addWidget(m_search, 1);
     connect(m_search, &QLineEdit::textChanged, this, &ListWindow::searchChanged);
     connect(m_grid, &DataGrid::typeAhead, this, [this](const QString& ch) {
+        // Focus gained by typing keeps the typed letter unselected, or the
+        // next letter would replace it.
+        m_search->setProperty("typingAhead", true);
         m_search->setFocus();
+        m_search->setProperty("typingAhead", false);
         m_search->setText(ch);
         m_search->setCursorPosition(int(ch.size()));
     });
@@ -433,7 +437,7 @@ void ListWindow::filter(const QString&)
 bool ListWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_search) {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn && !m_search->property("typingAhead").toBool())
             QTimer::singleShot(0, m_search, &QLineEdit::selectAll);
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();

@@ -37,7 +37,7 @@ void RegisterStandardDialogs()
     WidgetPrompter::registerDialog(PromptKind::Lines, [](const Prompt& p, QWidget* parent) {
         QStringList lines = p.value.toStringList();
         PromptAnswer a;
-        a.accepted = Tfrm_Memo::input(p.caption, lines, p.text, parent);
+        a.accepted = Tfrm_Memo::input(p.caption, lines, p.text, parent, p.extra.isValid() ? p.extra.toInt() : -1);
         a.value = lines;
         return a;
     });
