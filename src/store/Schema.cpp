@@ -15,6 +15,9 @@ Field L(const char* n) { return Field{QString::fromLatin1(n), FT::Logical, 0}; }
 Field M(const char* n) { return Field{QString::fromLatin1(n), FT::Memo, 0}; }
 
 Index ci(const char* name, const char* field) { return Index{QString::fromLatin1(name), {QString::fromLatin1(field)}, IO::CaseInsensitive}; }
+// The store's own lookups (posting, numbering, stock card, pieces) compare
+// codes exactly, so these indexes keep the binary order of the column.
+Index by(const char* name, QStringList fields) { return Index{QString::fromLatin1(name), fields, IO::Plain}; }
 
 QList<Table> build()
 {
@@ -57,8 +60,12 @@ QList<Table> build()
               {Auto("dolgozo_cikkszam"), I("dolgozo"), A("cikkszam", 25), I("db"), M("gysz")},
               {"dolgozo_cikkszam"},
               {Index{"idx_dolgozo_cikkszam", {"dolgozo", "cikkszam"}, IO::Plain},
-               // "Kinél van?": the holders of one item.
-               Index{"idx_cikkszam", {"cikkszam"}, IO::Plain}}});
+               // "Kinél van?" reads the holders of one item, every posted line
+               // sums them (covered, the count is in the index), and every
+               // posting deletes the holdings that fell to zero: without these
+               // each reads the whole table.
+               Index{"idx_cikkszam", {"cikkszam", "db"}, IO::Plain},
+               Index{"idx_nulla", {"db"}, IO::Plain, "db=0"}}});
     t.append({"felhasznalo",
               {A("felhasznalo", 15), A("jelszo", 15), A("iras", 1), A("olvasas", 1), A("rendszergazda", 1),
                A("lehetb", 1), A("lehets", 1)},
@@ -68,8 +75,8 @@ QList<Table> build()
               {A("gysz", 50), A("cikkszam", 25), D("dat_be"), I("beszallito"), I("dolgozo"), A("kiadva", 1),
                D("dat_kiadva"), A("torolve", 1), D("dat_torolve")},
               {"gysz"},
-              // The pieces of an item at one holder.
-              {Index{"idx_cikkszam_dolgozo", {"cikkszam", "dolgozo"}, IO::Plain}}});
+               // The pieces of an item at one holder, and all pieces of a holder.
+               {Index{"idx_cikkszam_dolgozo", {"cikkszam", "dolgozo"}, IO::Plain}, by("idx_dolgozo", {"dolgozo"})}});
     t.append({"kategoria", {A("kategoria", 10), A("kategoria_nev", 30)}, {"kategoria"}, {}});
     t.append({"leltarkorr",
               {Auto("sorszam"), I("mozgas"), A("cikkszam", 25), D("datum"), N("db"), M("megjegyzes")},
@@ -85,12 +92,14 @@ QList<Table> build()
                L("konyvelve"), A("besz_nev", 50), A("besz_cim", 50), A("besz_biz", 25), I("dolgozo2"),
                I("beszallito")},
               {"mozgas"},
-              {Index{"idx_mozg_desc", {"mozgas"}, IO::Descending}}});
+              {Index{"idx_mozg_desc", {"mozgas"}, IO::Descending},
+               // The next number of a type is the largest one it has so far.
+               by("idx_prntip_mozgaz", {"prntip", "mozgaz"})}});
     t.append({"mozgas_sorok",
               {I("mozgas"), I("sor"), A("cikkszam", 25), I("db"), I("okok"), A("megjegyzes", 100), I("klt_regi"),
                I("klt_uj"), A("gysz", 50), A("vgysz", 50)},
               {"mozgas", "sor"},
-              {}});
+              {by("idx_cikkszam", {"cikkszam"}), by("idx_gysz", {"gysz"})}});
     t.append({"muszak",
               {Auto("muszak"), A("muszak_nev", 25), A("vezeto", 25), A("telefon", 25)},
               {"muszak"},
@@ -214,7 +223,10 @@ QString createIndexSql(const Table& t, const Index& ix)
             break;
         }
     }
-    return QStringLiteral("CREATE INDEX %1_%2 ON %1 (%3)").arg(t.name, ix.name, cols.join(QStringLiteral(", ")));
+    QString sql = QStringLiteral("CREATE INDEX %1_%2 ON %1 (%3)").arg(t.name, ix.name, cols.join(QStringLiteral(", ")));
+    if (!ix.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + ix.where;
+    return sql;
 }
 
 QStringList createIndexSql(const Table& t)

@@ -23,6 +23,9 @@ struct Index {
     QString name;
     QStringList fields;
     IndexOption option = IndexOption::Plain;
+    // A condition in SQL makes the index partial: only the rows meeting it
+    // are kept in it, and only statements whose WHERE implies it can use it.
+    QString where = {};
 };
 
 struct Table {

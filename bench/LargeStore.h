@@ -1,0 +1,178 @@
+#pragma once
+
+// A store as ten years of daily use leave it, built by SQL on the program's
+// own schema in a fresh data folder: the measure for every benchmark whose
+// cost could grow with the history. The full size is 100,000 items, 5,000
+// workers, 1,000,000 posted documents with 3,000,000 lines and stock card
+// rows, and 900,000 holdings; a smaller one keeps the same proportions.
+// The rows are picked by a hash of their number and the seed, so a seed
+// always gives the same store.
+#include "store/Database.h"
+#include "store/SqlHelpers.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace LargeStore {
+
+struct Size {
+    int items = 100000;
+    int workers = 5000;
+    int documents = 1000000;
+
+    // Ten documents to an item, two hundred to a worker, as in the full size.
+    static Size forDocuments(int documents)
+    {
+        return Size{std::max(100, documents / 10), std::max(20, documents / 200), documents};
+    }
+    int lines() const { return documents * 3; }
+    int holdingsPerWorker() const { return std::min(items, documents * 9 / 10 / workers); }
+};
+
+// Every 50th item is numbered by piece, every 5th a consumable, every 100th
+// worker a group.
+inline QString itemCode(int n) { return QStringLiteral("C%1").arg(n, 6, 10, QLatin1Char('0')); }
+inline bool isSerial(int n) { return n % 50 == 0; }
+inline bool isConsumable(int n) { return n % 5 == 1; }
+
+namespace detail {
+
+inline void exec(const QString& sql, const QVariantList& params = {})
+{
+    RunSql(sql, params);
+}
+
+// A counter table 1..n to drive the INSERT ... SELECT statements.
+inline void makeCounter(int n)
+{
+    exec(QStringLiteral("CREATE TEMP TABLE n (i INTEGER PRIMARY KEY)"));
+    exec(QStringLiteral("WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM c WHERE i<?) "
+                        "INSERT INTO temp.n (i) SELECT i FROM c"),
+         {n});
+}
+
+}
+
+// Fills the open, freshly created database. Returns false on an SQL error
+// (reported on stderr).
+inline bool fill(const Size& s, int seed)
+{
+    using detail::exec;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        // The generation is one transaction; a larger cache only speeds it.
+        exec(QStringLiteral("PRAGMA cache_size=-200000"));
+        WriteTransaction tx;
+        detail::makeCounter(std::max({s.items, s.documents, s.workers * s.holdingsPerWorker()}));
+        // A deterministic spread of row i over 0..m-1, one per k and seed.
+        // The statements are put together by replace(), not arg(): their
+        // printf formats would read as place markers.
+        auto spread = [&](const QString& i, int k, int m) {
+            return QStringLiteral("((%1 * 2654435761 + %2) %% 4294967291 %% %3)")
+                .arg(i, QString::number(k * 40503 + seed * 97), QString::number(m))
+                .replace(QStringLiteral("%%"), QStringLiteral("%"));
+        };
+
+        exec(QStringLiteral(
+                 "INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, nyilv_ar, keszlet, fogyo, minkeszlet, beszallito, "
+                 "torolve, vangysz, kiadva, figyelmeztet, munkaruha, kihordas, vkod, kategoria, polc) "
+                 "SELECT printf('C%06d', i), "
+                 "CASE i % 8 WHEN 0 THEN 'Fúrószár ' WHEN 1 THEN 'Csavarhúzó ' WHEN 2 THEN 'Védőkesztyű ' "
+                 "WHEN 3 THEN 'Mérőszalag ' WHEN 4 THEN 'Ütvefúró ' WHEN 5 THEN 'Csiszolókorong ' "
+                 "WHEN 6 THEN 'Élvédő ' ELSE 'Őrlőfej ' END || (i * 7 % 997) || ' mm', "
+                 "'db', 100 + i % 9000, 1000000, i % 5 = 1, i % 20, 1, "
+                 "False, CASE WHEN i % 50 = 0 THEN 'I' ELSE 'N' END, 0, 'N', "
+                 "CASE WHEN i % 25 = 3 THEN 'I' ELSE 'N' END, 12, 0, "
+                 "CASE WHEN i % 5 = 1 THEN 'FOGYO' WHEN i % 25 = 3 THEN 'RUHA' ELSE 'MERO' END, "
+                 "'P' || (i % 300) FROM temp.n WHERE i <= ?"),
+             {s.items});
+        exec(QStringLiteral(
+                 "INSERT INTO dolgozo (dolgozo_nev, dolgozo_azon, uzem, muszak, beosztas, torolve, csoport) "
+                 "SELECT CASE i % 100 WHEN 0 THEN 'Csoport ' || (i / 100) ELSE "
+                 "CASE i % 7 WHEN 0 THEN 'Kovács' WHEN 1 THEN 'Szabó' WHEN 2 THEN 'Tóth' WHEN 3 THEN 'Nagy' "
+                 "WHEN 4 THEN 'Horváth' WHEN 5 THEN 'Varga' ELSE 'Kiss' END || ' ' || "
+                 "CASE i % 11 WHEN 0 THEN 'Ádám' WHEN 1 THEN 'Éva' WHEN 2 THEN 'István' WHEN 3 THEN 'Zsófia' "
+                 "WHEN 4 THEN 'László' WHEN 5 THEN 'Ödön' WHEN 6 THEN 'Gábor' WHEN 7 THEN 'Ünige' "
+                 "WHEN 8 THEN 'Csaba' WHEN 9 THEN 'Orsolya' ELSE 'Béla' END || ' ' || i END, "
+                 "printf('A%05d', i), 1 + i % 3, 1 + i % 3, 1 + i % 4, i % 97 = 0, "
+                 "CASE WHEN i % 100 = 0 THEN 'I' ELSE 'N' END FROM temp.n WHERE i <= ?"),
+             {s.workers});
+
+        // Documents: half issues, a quarter returns, a quarter intakes, each
+        // type numbered on its own, dated evenly over ten years.
+        exec(QStringLiteral(
+                 "INSERT INTO mozgas (mozgas, mozgaz, prntip, dolgozo, datum, megjegyzes, konyvelve) "
+                 "SELECT i, CASE WHEN i % 4 < 2 THEN (i / 4) * 2 + i % 4 + 1 ELSE i / 4 + 1 END, "
+                 "CASE i % 4 WHEN 2 THEN 'V' WHEN 3 THEN 'B' ELSE 'K' END, "
+                 "CASE WHEN i % 4 = 3 THEN -1 ELSE 1 + @WORKER END, "
+                 "date('2016-01-01', '+' || (i * 3650 / ?) || ' days'), '', True FROM temp.n WHERE i <= ?")
+                 .replace(QStringLiteral("@WORKER"), spread(QStringLiteral("i"), 1, s.workers)),
+             {s.documents, s.documents});
+        for (int sor = 1; sor <= 3; ++sor) {
+            const QString item = QStringLiteral("(1 + ") + spread(QStringLiteral("i"), 10 + sor, s.items) + QLatin1Char(')');
+            exec(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db, okok, megjegyzes, gysz, vgysz) "
+                                "SELECT i, ?, printf('C%06d', @ITEM), CASE WHEN @ITEM % 50 = 0 THEN 1 ELSE 1 + i % 3 END, "
+                                "1, '', CASE WHEN @ITEM % 50 = 0 THEN printf('GY%06d-%d', @ITEM, i % 10) ELSE '' END, '' "
+                                "FROM temp.n WHERE i <= ?")
+                     .replace(QStringLiteral("@ITEM"), item),
+                 {sor, s.documents});
+        }
+        exec(QStringLiteral(
+            "INSERT INTO cikkkarton (cikkszam, mozgas, sor, mozgaz, prntip, ugyfel_nev, nyito, db, zaro, kiadva, torol, "
+            "ar, datum, gysz) "
+            "SELECT l.cikkszam, l.mozgas, l.sor, m.mozgaz, m.prntip, COALESCE(d.dolgozo_nev, ''), 1000000, l.db, "
+            "1000000 - l.db, 0, 'N', 0, m.datum, l.gysz "
+            "FROM mozgas_sorok l JOIN mozgas m ON m.mozgas = l.mozgas LEFT JOIN dolgozo d ON d.dolgozo = m.dolgozo "
+            "ORDER BY l.mozgas, l.sor"));
+
+        // Holdings: each worker holds a run of items from a spread start.
+        const int per = s.holdingsPerWorker();
+        exec(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db, gysz) "
+                            "SELECT 1 + (i - 1) / @PER, printf('C%06d', 1 + ((1 + (i - 1) / @PER) * 7919 + (i - 1) % @PER) % @ITEMS), "
+                            "1 + i % 3, NULL FROM temp.n WHERE i <= @PER * @WORKERS")
+                 .replace(QStringLiteral("@PER"), QString::number(per))
+                 .replace(QStringLiteral("@ITEMS"), QString::number(s.items))
+                 .replace(QStringLiteral("@WORKERS"), QString::number(s.workers)));
+        exec(QStringLiteral("UPDATE cikkszam SET kiadva = COALESCE((SELECT SUM(db) FROM dolgozo_cikkszam h "
+                            "WHERE h.cikkszam = cikkszam.cikkszam), 0)"));
+
+        // Ten pieces of every serial-numbered item, a third of them out.
+        exec(QStringLiteral("INSERT INTO gysz (gysz, cikkszam, dat_be, beszallito, dolgozo, kiadva, torolve) "
+                            "SELECT printf('GY%06d-%d', c.i, p.i - 1), printf('C%06d', c.i), '2016-01-01', 1, "
+                            "CASE WHEN p.i % 3 = 0 THEN 1 + (c.i * 31 + p.i) % ? ELSE -1 END, "
+                            "CASE WHEN p.i % 3 = 0 THEN 'I' ELSE 'N' END, 'N' "
+                            "FROM temp.n c JOIN temp.n p ON p.i <= 10 WHERE c.i <= ? AND c.i % 50 = 0"),
+             {s.workers, s.items});
+        exec(QStringLiteral("DROP TABLE temp.n"));
+        tx.commit();
+        exec(QStringLiteral("PRAGMA cache_size=-2000"));
+    } catch (const SqlError& e) {
+        std::fprintf(stderr, "cannot build the store: %s\n", qPrintable(e.message()));
+        return false;
+    }
+    std::fprintf(stderr, "store of %d documents built in %.1f s\n", s.documents, timer.elapsed() / 1000.0);
+    return true;
+}
+
+// A new data folder under the current one, opened and filled; exits on error.
+inline std::unique_ptr<QTemporaryDir> build(const Size& s, int seed = 1)
+{
+    auto dir = std::make_unique<QTemporaryDir>(QDir::current().filePath(QStringLiteral("bench-store-XXXXXX")));
+    QString error;
+    if (!Database::open(dir->path(), &error)) {
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+    if (!fill(s, seed))
+        std::exit(1);
+    return dir;
+}
+
+}

@@ -1,0 +1,138 @@
+// Posting on a store with ten years of history beside the same posting on a
+// young store, and beside the raw commit rate of the same file: the smallest
+// durable write transaction (one value changed), the floor of any posting.
+// Targets: a 10-line posting at 1,000,000 documents at >= 0.7x the raw
+// commit rate, and within 1.5x of the same posting at 5,000 documents
+// (posting must not grow with the history).
+//
+// KELVORA_BENCH_DOCUMENTS sets the size of the large store (1,000,000 when
+// unset); the small one always has 5,000 documents.
+#include "LargeStore.h"
+
+#include "movements/DocumentNumbering.h"
+#include "movements/PostingEngine.h"
+#include "store/Database.h"
+#include "store/SqlHelpers.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+constexpr int kSmallDocuments = 5000;
+constexpr int kLines = 10;
+
+void addTick()
+{
+    ExecSql(QStringLiteral("CREATE TABLE bench_tick (n INTEGER)"));
+    ExecSql(QStringLiteral("INSERT INTO bench_tick VALUES (0)"));
+}
+
+// An unposted issue to worker 2 of one piece each of ten items spread over
+// the store, none of them numbered by piece.
+int createIssue(const LargeStore::Size& s)
+{
+    WriteTransaction tx;
+    const int doc = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve) "
+                                          "VALUES (?, 'K', 2, ?, False)"),
+                           {NextDocumentNumber(QStringLiteral("K")), DateValue(QDate::currentDate())})
+                        .lastInsertId()
+                        .toInt();
+    for (int i = 1; i <= kLines; ++i) {
+        int item = 1 + (i * 7 + 3) * (s.items / (kLines * 8 + 5));
+        if (LargeStore::isSerial(item))
+            ++item;
+        RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db, okok) VALUES (?, ?, ?, 1, 1)"),
+               {doc, i, LargeStore::itemCode(item)});
+    }
+    tx.commit();
+    return doc;
+}
+
+void rawCommit(benchmark::State& state)
+{
+    for (auto _ : state) {
+        WriteTransaction tx;
+        // SQLite skips an update that changes nothing: change one value.
+        ExecSql(QStringLiteral("UPDATE bench_tick SET n=n+1"));
+        tx.commit();
+    }
+}
+
+void posting(benchmark::State& state, LargeStore::Size s)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int doc = createIssue(s);
+        state.ResumeTiming();
+        if (!PostingEngine().post(doc).posted)
+            state.SkipWithError("refused");
+    }
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter()
+        : ConsoleReporter(OO_Tabular)
+    {
+    }
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (!r.error_occurred)
+                ms[r.run_name.function_name] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+// Builds a store of the given size, runs the raw commit and the posting on it.
+void measure(RatioReporter& reporter, const char* label, const LargeStore::Size& s)
+{
+    const auto dir = LargeStore::build(s);
+    addTick();
+    const std::string name(label);
+    benchmark::RegisterBenchmark((name + "/RawCommit").c_str(), rawCommit)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RegisterBenchmark((name + "/Posting10").c_str(), posting, s)->Unit(benchmark::kMillisecond)->UseRealTime();
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+    Database::close();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    const int large = qEnvironmentVariableIsSet("KELVORA_BENCH_DOCUMENTS")
+        ? qEnvironmentVariableIntValue("KELVORA_BENCH_DOCUMENTS")
+        : 1000000;
+
+    RatioReporter reporter;
+    measure(reporter, "small", LargeStore::Size::forDocuments(kSmallDocuments));
+    measure(reporter, "large", LargeStore::Size::forDocuments(large));
+    benchmark::Shutdown();
+
+    auto get = [&](const std::string& name) {
+        const auto it = reporter.ms.find(name);
+        return it == reporter.ms.end() ? 0.0 : it->second;
+    };
+    const double commit = get("large/RawCommit"), post = get("large/Posting10");
+    const double smallPost = get("small/Posting10");
+    std::printf("\nraw durable commit of the large store's file: %.2f ms\n", commit);
+    if (commit > 0 && post > 0)
+        std::printf("posting %d lines at %d documents vs raw commit rate: %.2fx (target >= 0.7)\n", kLines, large,
+                    commit / post);
+    if (smallPost > 0 && post > 0)
+        std::printf("posting %d lines at %d documents vs at %d documents: %.2fx the time (target <= 1.5)\n", kLines,
+                    large, kSmallDocuments, post / smallPost);
+    return 0;
+}
