@@ -114,9 +114,8 @@ private Q_SLOTS:
         QCOMPARE(w.storeSortLabel()->text(), QStringLiteral(" sorrend: cikkszám"));
         QCOMPARE(w.statusPanel(0)->text(), QStringLiteral("12 / 1"));
         QCOMPARE(Beall().felhasznalo, QStringLiteral("Rendszergazda"));
-        // Targets that do not exist yet are offered disabled; the built ones work.
         QVERIFY(w.action("aKiad")->isEnabled());
-        QVERIFY(!w.action("aSQL")->isEnabled());
+        QVERIFY(w.action("aSQL")->isEnabled());
         QVERIFY(w.action("aArchival")->isEnabled());
         QVERIFY(w.action("aMe")->isEnabled());
         QVERIFY(w.action("aCikktorzs")->isChecked());

@@ -162,7 +162,7 @@ private:
         const QStringList statements = {
             "DROP TABLE gysz", "DROP TABLE kategoria", "DROP TABLE beszallito", "DROP TABLE tartozek",
             "DROP TABLE cikkkarton", "DROP TABLE leltarkorr", "DROP INDEX cikkszam_idx_kategoria",
-            "DROP INDEX cikkszam_idx_dat_kellbevizsg", "DROP INDEX cikkszam_idx_kiadva",
+            "DROP INDEX cikkszam_idx_dat_kellbevizsg", "DROP INDEX cikkszam_idx_kiadva", "DROP INDEX mozgas_sorok_idx_gysz",
             "DELETE FROM prntip WHERE prntip='A'"};
         for (const QString& sql : statements)
             QVERIFY(exec(db, sql));

@@ -114,7 +114,7 @@ private Q_SLOTS:
             {"aFelhasznalo", R::Rendszergazda, func, "frm_Felhasznalo"},
             {"aBelepNaplo", R::Rendszergazda, func, "frm_Naplo"},
             {"aBeallit", R::Rendszergazda, excl, "frm_Beallit"},
-            {"aSQL", R::Rendszergazda, period, ""},
+            {"aSQL", R::Rendszergazda, period, "frm_SQL"},
             {"aDolgUndo", R::Rendszergazda, period, "frm_ToroltCikk"},
             {"aMe", R::Iras, excl, "frm_TorzsMe"},
             {"aTelephelyek", R::Iras, excl, "frm_TorzsUzem"},
@@ -144,11 +144,7 @@ private Q_SLOTS:
             QCOMPARE(def->rightMessage, message);
         startMain();
         QAction* a = m_main->action(action);
-        // Only the free query has no window yet; its row is checked above.
-        if (!a->isEnabled()) {
-            QCOMPARE(action, QStringLiteral("aSQL"));
-            return;
-        }
+        QVERIFY(a->isEnabled());
         // Only the right under test is missing.
         setRight(MainRight(right), message.isEmpty());
         const QString before = fingerprint();
