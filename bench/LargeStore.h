@@ -8,9 +8,11 @@
 // The rows are picked by a hash of their number and the seed, so a seed
 // always gives the same store.
 #include "store/Database.h"
+#include "store/Schema.h"
 #include "store/SqlHelpers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -161,17 +163,50 @@ inline bool fill(const Size& s, int seed)
     return true;
 }
 
+// The generated file for a size and seed kept in KELVORA_BENCH_CACHE (a
+// folder), so that a second benchmark on the same machine starts in seconds
+// instead of minutes. The name carries a hash of the schema's statements: a
+// change of the schema description makes a new file instead of reusing a
+// stale one.
+inline QString cachedFile(const Size& s, int seed)
+{
+    const QString folder = qEnvironmentVariable("KELVORA_BENCH_CACHE");
+    if (folder.isEmpty())
+        return {};
+    QDir().mkpath(folder);
+    QStringList statements;
+    for (const auto& t : Schema::tables())
+        statements << Schema::createTableSql(t) << Schema::createIndexSql(t);
+    const auto schema = qHash(statements.join(QLatin1Char(';')));
+    return QDir(folder).filePath(QStringLiteral("store-%1-%2-%3-s%4-%5.sqlite")
+                                     .arg(s.items).arg(s.workers).arg(s.documents).arg(seed)
+                                     .arg(schema, 0, 16));
+}
+
 // A new data folder under the current one, opened and filled; exits on error.
 inline std::unique_ptr<QTemporaryDir> build(const Size& s, int seed = 1)
 {
     auto dir = std::make_unique<QTemporaryDir>(QDir::current().filePath(QStringLiteral("bench-store-XXXXXX")));
+    const QString cache = cachedFile(s, seed);
+    const QString target = QDir(dir->path()).filePath(Database::fileName());
+    const bool cached = !cache.isEmpty() && QFile::exists(cache) && QFile::copy(cache, target);
     QString error;
     if (!Database::open(dir->path(), &error)) {
         std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
         std::exit(1);
     }
+    if (cached) {
+        std::fprintf(stderr, "store of %d documents taken from %s\n", s.documents, qPrintable(cache));
+        return dir;
+    }
     if (!fill(s, seed))
         std::exit(1);
+    if (!cache.isEmpty()) {
+        // A checkpoint-free copy is safe here: the store is in rollback
+        // journal mode and no transaction is open.
+        QFile::remove(cache);
+        QFile::copy(target, cache);
+    }
     return dir;
 }
 
