@@ -1,0 +1,376 @@
+// The real main window on a store with ten years of history, driven
+// offscreen as a store keeper drives it: opening each panel, a title click
+// on every column, typing into the search box on each sort column, F5,
+// "Könyvel" on the movements panel with the refresh after it, and the way
+// back to the store panel. For each operation the longest single block of
+// the event loop is printed (the operation's own call, then each round of
+// the events it left behind: painting, row changes), with its ratio to
+// 100 ms. Targets: every ratio <= 1; peak memory with every panel visited
+// <= 150 MB (printed beside the same on an empty database); start-up reads
+// the store list once and fills the window within 1.5x of a bare sorted
+// read of the same rows.
+//
+// Run with QT_QPA_PLATFORM=offscreen and KELVORA_BENCH_CACHE set (the large
+// store is built once and copied afterwards). KELVORA_BENCH_DOCUMENTS sets
+// the size (1,000,000 when unset).
+#include "LargeStore.h"
+
+#include "app/MainQueries.h"
+#include "app/ui/ServiceHooks.h"
+#include "app/ui/Tfrm_Main.h"
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
+#include "base/Prompter.h"
+#include "base/TBeall.h"
+#include "movements/DocumentNumbering.h"
+#include "store/Database.h"
+#include "store/QueryModel.h"
+#include "store/SqlHelpers.h"
+#include "store/SqliteExtensions.h"
+#include "store/ui/DataGrid.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstring>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Questions are answered yes and counted; the posting asks none.
+class YesPrompter : public Prompter
+{
+public:
+    PromptAnswer ask(const Prompt& p) override
+    {
+        std::fprintf(stderr, "question: %s\n", qPrintable(p.text));
+        return {true, p.value};
+    }
+};
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000.0 + ts.tv_nsec / 1e6;
+}
+
+// Peak resident memory of the process so far, in MB.
+double peakRssMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+struct Block {
+    double wall = 0;
+    double cpu = 0;
+};
+
+Block maxOf(Block a, Block b)
+{
+    return {std::max(a.wall, b.wall), std::max(a.cpu, b.cpu)};
+}
+
+Block timeOne(const std::function<void()>& f)
+{
+    QElapsedTimer t;
+    const double c0 = threadCpuMs();
+    t.start();
+    f();
+    return {t.nsecsElapsed() / 1e6, threadCpuMs() - c0};
+}
+
+// The operation itself, then every round of the events it leaves behind,
+// each a block of its own.
+Block longestBlock(const std::function<void()>& op)
+{
+    Block worst = timeOne(op);
+    for (int round = 0; round < 3; ++round)
+        worst = maxOf(worst, timeOne([] { QApplication::processEvents(); }));
+    return worst;
+}
+
+struct Result {
+    std::string operation;
+    Block block;
+};
+std::vector<Result> g_results;
+
+void record(const std::string& operation, Block b)
+{
+    for (Result& r : g_results) {
+        if (r.operation == operation) {
+            r.block = maxOf(r.block, b);
+            return;
+        }
+    }
+    g_results.push_back({operation, b});
+}
+
+void typeChar(QWidget* w, QChar ch)
+{
+    const int key = ch.toUpper().unicode();
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+    QApplication::sendEvent(w, &release);
+}
+
+const char* panelName(int panel)
+{
+    return panel == 0 ? "store" : panel == 1 ? "workers" : "movements";
+}
+
+DataGrid* gridOf(Tfrm_Main& w, int panel)
+{
+    return panel == 0 ? w.storeGrid() : panel == 1 ? w.activeWorkerGrid() : w.movementGrid();
+}
+
+// A title click on every column, and after each the search box typed into
+// with the start of a value from the middle of the list.
+void sortAndSearch(Tfrm_Main& w, int panel, bool record_)
+{
+    DataGrid* grid = gridOf(w, panel);
+    const int columns = grid->model()->columnCount();
+    for (int c = 0; c < columns; ++c) {
+        const std::string title = grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+        const Block click = longestBlock([&] { Q_EMIT grid->horizontalHeader()->sectionClicked(c); });
+        if (record_)
+            record(std::string(panelName(panel)) + " title click: " + title, click);
+        const int rows = grid->model()->rowCount();
+        if (rows == 0)
+            continue;
+        QString sample = grid->model()->index(rows / 2, c).data().toString().trimmed().left(3);
+        if (sample.isEmpty())
+            sample = QStringLiteral("a");
+        QLineEdit* box = w.searchBox(panel);
+        box->clear();
+        box->setFocus();
+        Block typing;
+        for (const QChar ch : sample)
+            typing = maxOf(typing, longestBlock([&] { typeChar(box, ch); }));
+        if (record_)
+            record(std::string(panelName(panel)) + " search, per key, sorted by: " + title, typing);
+    }
+    // Back to the list's first order, as the next visit expects it.
+    longestBlock([&] { Q_EMIT grid->horizontalHeader()->sectionClicked(panel == 0 ? 1 : 0); });
+}
+
+// An unposted issue of ten lines to a worker, made the way the windows
+// leave it; returns its internal number.
+int createIssue(int items)
+{
+    WriteTransaction tx;
+    const int doc = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve) "
+                                          "VALUES (?, 'K', 2, ?, False)"),
+                           {NextDocumentNumber(QStringLiteral("K")), DateValue(QDate::currentDate())})
+                        .lastInsertId()
+                        .toInt();
+    for (int i = 1; i <= 10; ++i) {
+        int item = 1 + (i * 7 + 3) * std::max(1, items / 85);
+        if (LargeStore::isSerial(item))
+            ++item;
+        RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db, okok) VALUES (?, ?, ?, 1, 1)"),
+               {doc, i, LargeStore::itemCode(item)});
+    }
+    tx.commit();
+    return doc;
+}
+
+std::unique_ptr<Tfrm_Main> startMainWindow()
+{
+    auto w = std::make_unique<Tfrm_Main>();
+    w->setSplashEnabled(false);
+    if (!w->startOnOpenDatabase()) {
+        std::fprintf(stderr, "the main window did not start\n");
+        std::exit(1);
+    }
+    w->show();
+    QApplication::processEvents();
+    return w;
+}
+
+// Every operation of the three panels; recorded unless only visiting.
+void drive(Tfrm_Main& w, int items, bool record_)
+{
+    auto op = [&](const std::string& name, const std::function<void()>& f) {
+        const Block b = longestBlock(f);
+        if (record_)
+            record(name, b);
+    };
+    for (int round = 0; round < 2; ++round) {
+        op("open the workers panel", [&] { w.switchPanel(1); });
+        op("open the movements panel", [&] { w.switchPanel(2); });
+        op("back to the store panel", [&] { w.switchPanel(0); });
+    }
+    for (int panel = 0; panel < 3; ++panel) {
+        w.switchPanel(panel);
+        QApplication::processEvents();
+        sortAndSearch(w, panel, record_);
+        for (int i = 0; i < 2; ++i)
+            op(std::string("F5 on the ") + panelName(panel) + " panel", [&] { w.runAction(QStringLiteral("aFrissit")); });
+        op(std::string("row down on the ") + panelName(panel) + " panel", [&] {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+            QApplication::sendEvent(gridOf(w, panel), &down);
+        });
+    }
+    // "Könyvel" on a fresh unposted document, shown first after a refresh.
+    for (int i = 0; i < 2; ++i) {
+        const int doc = createIssue(items);
+        w.RefreshPanel(doc);
+        QApplication::processEvents();
+        if (w.currentDocument() != doc)
+            std::fprintf(stderr, "the new document %d is not current (%d)\n", doc, w.currentDocument());
+        op("\"Könyvel\" on the movements panel (posting and refresh)", [&] { w.runAction(QStringLiteral("aKonyvel")); });
+        QSqlQuery q = RunSql(QStringLiteral("SELECT konyvelve FROM mozgas WHERE mozgas=?"), {doc});
+        if (!q.next() || !q.value(0).toBool())
+            std::fprintf(stderr, "document %d was not posted\n", doc);
+    }
+    op("back to the store panel", [&] { w.switchPanel(0); });
+}
+
+// The floor of the start: every value of the store list read straight from
+// SQLite in its first order.
+double bareStoreRead()
+{
+    const QStringList lines = MainQueries::storeLines();
+    const QByteArray sql = lines.join(QLatin1Char('\n')).toUtf8();
+    sqlite3* db = SqliteExtensions::nativeHandle(Database::connection());
+    QElapsedTimer t;
+    t.start();
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+    const int columns = sqlite3_column_count(st);
+    qint64 sink = 0;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        for (int c = 0; c < columns; ++c)
+            sink += sqlite3_column_bytes(st, c) + sqlite3_column_type(st, c);
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(sink);
+    return t.nsecsElapsed() / 1e6;
+}
+
+int g_storeReads = 0;
+
+int countStoreReads(unsigned, void*, void* p, void*)
+{
+    const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+    if (sql && std::strstr(sql, "AS teljeskeszlet") && std::strstr(sql, "FROM cikkszam"))
+        ++g_storeReads;
+    return 0;
+}
+
+void printResults()
+{
+    std::printf("\n%-72s %10s %10s %8s\n", "operation (longest event-loop block)", "wall ms", "cpu ms", "/100 ms");
+    for (const Result& r : g_results)
+        std::printf("%-72s %10.1f %10.1f %8.2f\n", r.operation.c_str(), r.block.wall, r.block.cpu,
+                    r.block.wall / 100.0);
+    double worst = 0;
+    for (const Result& r : g_results)
+        worst = std::max(worst, r.block.wall);
+    std::printf("longest block of all operations: %.1f ms, ratio to 100 ms: %.2f (target <= 1)\n", worst,
+                worst / 100.0);
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QTemporaryDir root;
+    qputenv("KELVORA_ROOT", root.path().toUtf8());
+    QApplication app(argc, argv);
+    AppPaths::locate(QDir(root.path()).filePath(QStringLiteral("bin/Kelvora")));
+    AppPaths::ini().writeString(QStringLiteral("Archive"), QStringLiteral("LastArchive"),
+                                QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+    YesPrompter prompter;
+    SetPrompter(&prompter);
+    InstallServices();
+    const int documents = qEnvironmentVariableIsSet("KELVORA_BENCH_DOCUMENTS")
+        ? qEnvironmentVariableIntValue("KELVORA_BENCH_DOCUMENTS")
+        : 1000000;
+    const LargeStore::Size size = LargeStore::Size::forDocuments(documents);
+
+    // Memory on an empty database, every panel visited the same way.
+    {
+        QTemporaryDir empty(QDir::current().filePath(QStringLiteral("bench-empty-XXXXXX")));
+        QString error;
+        if (!Database::open(empty.path(), &error)) {
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            return 1;
+        }
+        auto w = startMainWindow();
+        drive(*w, 100, false);
+        w.reset();
+        Database::close();
+    }
+    const double emptyPeak = peakRssMb();
+
+    const auto dir = LargeStore::build(size);
+    Database::close();
+
+    // Start-up: the window filled, against the bare read of the same rows.
+    double bestStart = 1e9, bestBare = 1e9;
+    int reads = 0;
+    for (int i = 0; i < 3; ++i) {
+        QString error;
+        if (!Database::open(dir->path(), &error))
+            return 1;
+        bestBare = std::min(bestBare, bareStoreRead());
+        g_storeReads = 0;
+        sqlite3_trace_v2(SqliteExtensions::nativeHandle(Database::connection()), SQLITE_TRACE_STMT, countStoreReads,
+                         nullptr);
+        QElapsedTimer t;
+        t.start();
+        auto w = startMainWindow();
+        bestStart = std::min(bestStart, t.nsecsElapsed() / 1e6);
+        reads = g_storeReads;
+        sqlite3_trace_v2(SqliteExtensions::nativeHandle(Database::connection()), 0, nullptr, nullptr);
+        w.reset();
+        Database::close();
+    }
+
+    QString error;
+    if (!Database::open(dir->path(), &error))
+        return 1;
+    {
+        auto w = startMainWindow();
+        drive(*w, size.items, true);
+        drive(*w, size.items, true);
+    }
+    const double largePeak = peakRssMb();
+    Database::close();
+
+    std::printf("\nstore of %d items, %d documents\n", size.items, size.documents);
+    printResults();
+    std::printf("start-up: store list read %d time(s) (target 1)\n", reads);
+    std::printf("start-up filled in %.1f ms, bare sorted read of the same rows %.1f ms: %.2fx (target <= 1.5)\n",
+                bestStart, bestBare, bestStart / std::max(0.001, bestBare));
+    std::printf("peak RSS with every panel visited: %.1f MB (empty database: %.1f MB), ratio to 150 MB: %.2f "
+                "(target <= 1)\n",
+                largePeak, emptyPeak, largePeak / 150.0);
+    return 0;
+}
