@@ -258,6 +258,25 @@ QString movementOrder(const QString& field)
     return qualifiedOrder({QStringLiteral("mozgas"), QStringLiteral("dolgozo"), QStringLiteral("prntip")}, field);
 }
 
+QueryModel::KeyOrder movementKeyOrder(const QString& field)
+{
+    QueryModel::KeyOrder order;
+    order.keyField = QStringLiteral("mozgas.mozgas");
+    // A window function gives equal names one rank, as the collation
+    // finds them equal; rows whose name is missing come first.
+    const auto ranked = [&](const char* joining, const char* table, const char* key, const char* name) {
+        order.rankedBy = QString::fromLatin1(joining);
+        order.rankSql = QStringLiteral("SELECT %1, DENSE_RANK() OVER (ORDER BY %2 COLLATE %3) FROM %4 WHERE %2 IS NOT NULL")
+                            .arg(QString::fromLatin1(key), QString::fromLatin1(name), Schema::huCollation(),
+                                 QString::fromLatin1(table));
+    };
+    if (field == QLatin1String("dolgozo_nev"))
+        ranked("mozgas.dolgozo", "dolgozo", "dolgozo", "dolgozo_nev");
+    else if (field == QLatin1String("prntip_nev"))
+        ranked("mozgas.prntip", "prntip", "prntip", "prntip_nev");
+    return order;
+}
+
 QString workerModeCondition(bool groups)
 {
     return QStringLiteral("(torolve=False) AND (csoport=") + (groups ? QStringLiteral("'I'") : QStringLiteral("'N'"))

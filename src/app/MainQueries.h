@@ -44,6 +44,11 @@ QString workerOrder(const QString& field);
 // "mozgas.mozgas DESC" for the internal number, else the field.
 QString movementOrder(const QString& field);
 
+// How the movements list, read a window at a time, orders its keys when
+// sorted by the field: by the statement's ORDER BY through an index, or,
+// for a field of a joined table, by the rank of the joining value.
+QueryModel::KeyOrder movementKeyOrder(const QString& field);
+
 // WHERE condition of the workers statement in worker or group mode.
 QString workerModeCondition(bool groups);
 

@@ -1,4 +1,5 @@
 #include "store/QueryModel.h"
+#include "store/QueryModelParts.h"
 
 #include "base/HuFormat.h"
 #include "store/SqlHelpers.h"
@@ -142,20 +143,39 @@ void bind(sqlite3_stmt* st, int index, const QVariant& v)
 
 }
 
-void QueryModel::prepareStatement()
+DataStamp CurrentDataStamp()
+{
+    DataStamp s;
+    sqlite3* h = SqliteExtensions::nativeHandle(Database::connection());
+    if (!h)
+        return s;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(h, "PRAGMA data_version", -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        s.version = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    s.changes = sqlite3_total_changes64(h);
+    return s;
+}
+
+qint64 OtherSeatsDataVersion()
+{
+    return CurrentDataStamp().version;
+}
+
+void QueryModel::prepareStatement(const QString& statement)
 {
     // Straight from SQLite: a list of many thousand rows opens at the pace
     // of the engine's own reading, without a driver between.
     m_handle = SqliteExtensions::nativeHandle(Database::connection());
     if (!m_handle)
         throw SqlError(QStringLiteral("Az adatbázis nincs megnyitva."), sql());
-    const QByteArray text = sql().toUtf8();
+    const QByteArray text = statement.toUtf8();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &st, nullptr) != SQLITE_OK || !st) {
         const int code = sqlite3_errcode(m_handle);
         const QString message = QString::fromUtf8(sqlite3_errmsg(m_handle));
         sqlite3_finalize(st);
-        throw SqlError::fromEngine(code, message, sql());
+        throw SqlError::fromEngine(code, message, statement);
     }
     m_reading = st;
     for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it) {
@@ -238,14 +258,14 @@ void QueryModel::finishStatement()
     }
 }
 
-void QueryModel::inferComputedTypes()
+void QueryModel::inferComputedTypes(int rows)
 {
     // Computed columns have no declared type: take it from the values.
     const int n = int(m_fieldNames.size());
     for (int i = 0; i < n; ++i) {
         if (m_fieldTypes[i] != QMetaType::QString && m_fieldTypes[i] != QMetaType::UnknownType)
             continue;
-        for (int r = 0; r < m_rowCount; ++r) {
+        for (int r = 0; r < rows; ++r) {
             const Cell& c = m_cells.at(qsizetype(r) * n + i);
             if (c.kind == Cell::Null)
                 continue;
@@ -263,6 +283,7 @@ QueryModel::~QueryModel()
     finishStatement();
 }
 
+
 void QueryModel::open()
 {
     start(-1);
@@ -277,14 +298,23 @@ void QueryModel::start(int firstRows)
 {
     beginResetModel();
     finishStatement();
+    if (firstRows < 0 && takeKept(signature(nullptr))) {
+        m_open = true;
+        endResetModel();
+        return;
+    }
+    clearWindow();
     m_cells.clear();
     m_text.clear();
     m_rowCount = 0;
     m_open = false;
     try {
+        const DataStamp stamp = CurrentDataStamp();
+        m_readVersion = stamp.version;
+        m_readChanges = stamp.changes;
         prepareStatement();
         m_rowCount = stepRows(firstRows);
-        inferComputedTypes();
+        inferComputedTypes(m_rowCount);
         m_columnFields.clear();
         for (const GridColumn& c : m_columns)
             m_columnFields << fieldIndex(c.field);
@@ -318,7 +348,7 @@ bool QueryModel::readMore(int rows)
         endInsertRows();
     }
     if (!m_reading)
-        inferComputedTypes();
+        inferComputedTypes(m_rowCount);
     if (!failure.isEmpty())
         throw SqlError(failure, sql());
     return m_reading != nullptr;
@@ -344,6 +374,19 @@ void QueryModel::close()
 {
     beginResetModel();
     finishStatement();
+    if (m_keepWhenClosed && m_open) {
+        m_kept = std::make_unique<Kept>();
+        m_kept->signature = signature(m_windowed && m_window ? &m_window->order : nullptr);
+        m_kept->stamp = DataStamp{m_readVersion, m_readChanges};
+        m_kept->fieldNames = m_fieldNames;
+        m_kept->fieldTypes = m_fieldTypes;
+        m_kept->cells = std::move(m_cells);
+        m_kept->text = std::move(m_text);
+        m_kept->rowCount = m_rowCount;
+        m_kept->windowed = m_windowed;
+        m_kept->window = std::move(m_window);
+    }
+    clearWindow();
     m_cells.clear();
     m_cells.squeeze();
     m_text.clear();
@@ -353,14 +396,56 @@ void QueryModel::close()
     endResetModel();
 }
 
+bool QueryModel::takeKept(const QString& wanted)
+{
+    std::unique_ptr<Kept> kept = std::move(m_kept);
+    if (!kept || kept->signature != wanted)
+        return false;
+    const DataStamp now = CurrentDataStamp();
+    if (!(now == kept->stamp) || now.version < 0)
+        return false;
+    clearWindow();
+    m_fieldNames = kept->fieldNames;
+    m_fieldTypes = kept->fieldTypes;
+    m_cells = std::move(kept->cells);
+    m_text = std::move(kept->text);
+    m_rowCount = kept->rowCount;
+    m_windowed = kept->windowed;
+    m_window = std::move(kept->window);
+    m_readVersion = now.version;
+    m_readChanges = now.changes;
+    m_columnFields.clear();
+    for (const GridColumn& c : m_columns)
+        m_columnFields << fieldIndex(c.field);
+    return true;
+}
+
+void QueryModel::forgetKept()
+{
+    m_kept.reset();
+}
+
+QString QueryModel::signature(const KeyOrder* order) const
+{
+    QString s = sql();
+    for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it)
+        s += QLatin1Char('\n') + it.key() + QLatin1Char('=') + ValueToText(it.value());
+    if (order)
+        s += QStringLiteral("\nkeys:") + order->keyField + QLatin1Char('/') + order->rankedBy + QLatin1Char('/')
+            + order->rankSql;
+    return s;
+}
+
 QVariant QueryModel::value(int row, int field) const
 {
     if (row < 0 || row >= m_rowCount || field < 0 || field >= m_fieldNames.size())
         return {};
-    return toVariant(cell(row, field), field);
+    const QByteArray* text = nullptr;
+    const Cell& c = cell(row, field, &text);
+    return toVariant(c, field, *text);
 }
 
-QVariant QueryModel::toVariant(const Cell& c, int field) const
+QVariant QueryModel::toVariant(const Cell& c, int field, const QByteArray& text) const
 {
     switch (c.kind) {
     case Cell::Integer:
@@ -368,9 +453,9 @@ QVariant QueryModel::toVariant(const Cell& c, int field) const
     case Cell::Real:
         return QVariant(c.real);
     case Cell::Text:
-        return QVariant(QString::fromUtf8(m_text.constData() + c.offset, c.length));
+        return QVariant(QString::fromUtf8(text.constData() + c.offset, c.length));
     case Cell::Blob:
-        return QVariant(QByteArray(m_text.constData() + c.offset, c.length));
+        return QVariant(QByteArray(text.constData() + c.offset, c.length));
     case Cell::Null:
         break;
     }
@@ -380,6 +465,19 @@ QVariant QueryModel::toVariant(const Cell& c, int field) const
 QVariant QueryModel::value(int row, const QString& field) const
 {
     return value(row, fieldIndex(field));
+}
+
+const QueryModel::Cell& QueryModel::cell(int row, int field, const QByteArray** text) const
+{
+    if (!m_windowed) {
+        if (text)
+            *text = &m_text;
+        return m_cells.at(qsizetype(row) * m_fieldNames.size() + field);
+    }
+    const Page& p = page(row / kWindowRows);
+    if (text)
+        *text = &p.text;
+    return p.cells.at(qsizetype(row % kWindowRows) * m_fieldNames.size() + field);
 }
 
 int QueryModel::fieldOfColumn(int column) const
@@ -400,6 +498,8 @@ int QueryModel::locate(const QString& field, const QVariant& v) const
     const int f = fieldIndex(field);
     if (f < 0)
         return -1;
+    if (m_windowed)
+        return windowLocate(field, v);
     const QString wanted = ValueToText(v);
     const QByteArray wantedBytes = wanted.toUtf8();
     for (int r = 0; r < m_rowCount; ++r) {
@@ -411,7 +511,7 @@ int QueryModel::locate(const QString& field, const QVariant& v) const
             if (c.length == quint32(wantedBytes.size())
                 && memcmp(m_text.constData() + c.offset, wantedBytes.constData(), c.length) == 0)
                 return r;
-        } else if (ValueToText(toVariant(c, f)) == wanted) {
+        } else if (ValueToText(toVariant(c, f, m_text)) == wanted) {
             return r;
         }
     }
@@ -423,6 +523,8 @@ int QueryModel::locatePrefix(const QString& field, const QString& prefix) const
     const int f = fieldIndex(field);
     if (f < 0)
         return -1;
+    if (m_windowed)
+        return windowLocatePrefix(field, prefix);
     const int col = columnOfField(field);
     const QString p = prefix.toUpper();
     for (int r = 0; r < m_rowCount; ++r) {

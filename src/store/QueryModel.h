@@ -10,9 +10,14 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+// The count of commits other connections (other seats) made to the open
+// database so far; it changes whenever one of them writes.
+qint64 OtherSeatsDataVersion();
 
 // One column a list shows: the field, its title, its display format
 // ("### ### ##0", "00000", empty for plain) and its width in pixels
@@ -54,6 +59,32 @@ public:
     void open();
     void close();
     bool isOpen() const { return m_open; }
+
+    // A list shown again and again (the main window's panels) keeps its
+    // rows when closed; the next open with the same statement takes them
+    // back unread unless the database changed in between, on this
+    // connection or at another seat. forgetKept() makes the next open read.
+    void setKeepRowsWhenClosed(bool keep) { m_keepWhenClosed = keep; }
+    void forgetKept();
+
+    // For a list of any length that a view shows a screen at a time (the
+    // movement documents): only the keys of the rows are read, in the
+    // statement's order, and the rows themselves a window at a time as
+    // they are looked at. keyField is the unique key's qualified name
+    // ("mozgas.mozgas"), an integer. Where the order is by a field of a
+    // joined table (rankedBy given), the engine would have to sort every
+    // row: the keys are then ordered here by the rank that rankSql gives
+    // each value of the joining field (rows without one first), ties by
+    // key. Throws SqlError.
+    struct KeyOrder {
+        QString keyField;
+        QString rankedBy; // "mozgas.dolgozo", or empty
+        QString rankSql;  // rows of (joining value, rank); equal values share a rank
+    };
+    void openWindowed(const KeyOrder& order);
+    bool isWindowed() const { return m_windowed; }
+    // Rereads the row of the key (windowed lists), as after a posting.
+    void refreshRow(qint64 key);
 
     // For a result of any size (the free query): runs the statement and
     // reads only its first rows; the rest follow with readMore(), or when a
@@ -99,6 +130,9 @@ Q_SIGNALS:
     void readFailed(const QString& message);
 
 private:
+    struct Page;
+    struct Window;
+    struct Kept;
     int fieldOfColumn(int column) const;
     // One value as read: numbers in place, text as a stretch of m_text
     // (UTF-8, made a QString only when asked for), so that opening a long
@@ -113,16 +147,25 @@ private:
             quint64 offset;
         };
     };
-    const Cell& cell(int row, int field) const { return m_cells.at(qsizetype(row) * m_fieldNames.size() + field); }
-    QVariant toVariant(const Cell& c, int field) const;
+    // The cell and the text it points into.
+    const Cell& cell(int row, int field, const QByteArray** text = nullptr) const;
+    QVariant toVariant(const Cell& c, int field, const QByteArray& text) const;
     // Runs the statement and reads firstRows rows (all when negative).
     void start(int firstRows);
-    void prepareStatement();
+    void prepareStatement(const QString& text);
+    void prepareStatement() { prepareStatement(sql()); }
+    // Windowed lists (QueryModelWindow.cpp).
+    const Page& page(int number) const;
+    int windowLocate(const QString& field, const QVariant& key) const;
+    int windowLocatePrefix(const QString& field, const QString& prefix) const;
+    void clearWindow();
+    bool takeKept(const QString& signature);
+    QString signature(const KeyOrder* order) const;
     // Appends up to maxRows rows (all when negative) to m_cells and returns
     // how many; ends the statement after its last row.
     int stepRows(int maxRows);
     void finishStatement();
-    void inferComputedTypes();
+    void inferComputedTypes(int rows);
 
     QStringList m_lines;
     QHash<QString, QVariant> m_params;
@@ -139,4 +182,10 @@ private:
     sqlite3* m_handle = nullptr;
     sqlite3_stmt* m_reading = nullptr; // the statement still being read
     bool m_firstRow = true;
+    bool m_keepWhenClosed = false;
+    qint64 m_readVersion = -1; // the database's state when the rows were read
+    qint64 m_readChanges = -1;
+    bool m_windowed = false;
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<Kept> m_kept;
 };

@@ -94,7 +94,11 @@ QList<Table> build()
               {"mozgas"},
               {Index{"idx_mozg_desc", {"mozgas"}, IO::Descending},
                // The next number of a type is the largest one it has so far.
-               by("idx_prntip_mozgaz", {"prntip", "mozgaz"})}});
+               by("idx_prntip_mozgaz", {"prntip", "mozgaz"}),
+               // The movements list is read in the order of a clicked
+               // column a window at a time: each such order has an index.
+               by("idx_mozgaz", {"mozgaz"}), by("idx_datum", {"datum"}), ci("idx_besz_nev", "besz_nev"),
+               ci("idx_megjegyzes", "megjegyzes")}});
     t.append({"mozgas_sorok",
               {I("mozgas"), I("sor"), A("cikkszam", 25), I("db"), I("okok"), A("megjegyzes", 100), I("klt_regi"),
                I("klt_uj"), A("gysz", 50), A("vgysz", 50)},

@@ -289,8 +289,10 @@ void Tfrm_Main::wireMovementActions()
     wireAction(QStringLiteral("aSelejt"), [=] { reopenOn(NewStoreDocument(QStringLiteral("S"), toMovements)); });
     wirePanelAction(QStringLiteral("aSzerkeszt"), MovementPanel, [=] { reopenOn(OpenDocument(currentDocument())); });
     wirePanelAction(QStringLiteral("aKonyvel"), MovementPanel, [=] {
-        if (PostSelectedDocument(MainPanel::Movements, currentDocument()))
-            reopenOn(currentDocument());
+        const int document = currentDocument();
+        const qint64 version = OtherSeatsDataVersion();
+        if (PostSelectedDocument(MainPanel::Movements, document))
+            documentPosted(document, version);
     });
     wirePanelAction(QStringLiteral("aEgyKiad"), StorePanel, [this] {
         if (GiveOne(MainPanel::Store, currentItem()))

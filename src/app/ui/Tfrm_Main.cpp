@@ -112,6 +112,9 @@ Tfrm_Main::Tfrm_Main(QWidget* parent)
     , m_holdings(new QueryModel(this))
     , m_moves(new QueryModel(this))
 {
+    // A panel shown again takes back its rows unless the data changed.
+    for (QueryModel* m : {m_store, m_workers, m_holdings, m_moves})
+        m->setKeepRowsWhenClosed(true);
     setObjectName(QStringLiteral("frm_Main"));
     setWindowTitle(QStringLiteral("Kelvora"));
     g_main = this;
@@ -254,6 +257,8 @@ bool Tfrm_Main::finishStartUp()
     }
     m_tabs->setEnabled(true);
 
+    // The first order is set before the one read of the store list.
+    SortStoreGrid(QStringLiteral("cikkszam"), QStringLiteral("cikkszám"));
     try {
         m_store->open();
     } catch (const SqlError&) {
@@ -263,12 +268,16 @@ bool Tfrm_Main::finishStartUp()
         return false;
     }
     m_started = true;
+    {
+        const QSignalBlocker block(storeGrid());
+        storeGrid()->setCurrentRow(0);
+    }
+    storeRowChanged();
 
     QPalette tips = QToolTip::palette();
     tips.setColor(QPalette::ToolTipBase, QColor(0xFF, 0xDA, 0xB5));
     tips.setColor(QPalette::ToolTipText, Qt::black);
     QToolTip::setPalette(tips);
-    SortStoreGrid(QStringLiteral("cikkszam"), QStringLiteral("cikkszám"));
     updateActionStates();
     return true;
 }

@@ -170,6 +170,9 @@ private:
 
     // Queries.
     bool openQuery(QueryModel* model);
+    // After "Könyvel": only the posted document's row is read again, unless
+    // another seat wrote meanwhile (versionBefore: the data version before).
+    void documentPosted(int document, qint64 versionBefore);
     void openAt(QueryModel* model, DataGrid* grid, const QString& keyField, const QVariant& key);
     void openStore(const QVariant& item);
     void openWorkers(const QVariant& worker);

@@ -41,7 +41,11 @@ QString dataFieldOf(const QueryModel* m, int column)
 bool Tfrm_Main::openQuery(QueryModel* model)
 {
     try {
-        model->open();
+        // Every document ever made: only the rows on screen are read.
+        if (model == m_moves)
+            model->openWindowed(movementKeyOrder(m_movementSearchField));
+        else
+            model->open();
         return true;
     } catch (const SqlError& e) {
         ShowError(e.message());
@@ -93,6 +97,9 @@ void Tfrm_Main::openMovements(const QVariant& document)
 
 void Tfrm_Main::closeAllQueries()
 {
+    // The connection may go: kept rows would not know a new one's changes.
+    for (QueryModel* m : {m_store, m_workers, m_holdings, m_moves})
+        m->forgetKept();
     m_moves->close();
     m_holdings->close();
     m_workers->close();
@@ -247,6 +254,9 @@ void Tfrm_Main::RefreshPanel(int document)
 {
     if (!m_started)
         return;
+    // A refresh reads again even when nothing is known to have changed.
+    for (QueryModel* m : {m_store, m_workers, m_holdings, m_moves})
+        m->forgetKept();
     switch (m_shown) {
     case StorePanel: {
         const QString item = currentItem();
@@ -260,6 +270,19 @@ void Tfrm_Main::RefreshPanel(int document)
         openMovements(document == -1 ? currentDocument() : document);
         break;
     }
+}
+
+void Tfrm_Main::documentPosted(int document, qint64 versionBefore)
+{
+    if (m_shown != MovementPanel || !m_moves->isWindowed() || OtherSeatsDataVersion() != versionBefore) {
+        RefreshPanel(document);
+        return;
+    }
+    m_moves->refreshRow(document);
+    const int row = m_moves->locate(QStringLiteral("mozgas"), document);
+    if (row >= 0 && row != movementGrid()->currentRow())
+        movementGrid()->setCurrentRow(row);
+    UpdateStatusBar(MovementPanel);
 }
 
 void Tfrm_Main::SetWorkerMode(bool groups)

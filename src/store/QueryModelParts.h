@@ -1,0 +1,49 @@
+#pragma once
+
+// The parts of a QueryModel that its two source files share: the windows
+// of a long list and the rows kept while it is closed.
+#include "store/QueryModel.h"
+
+#include <QHash>
+#include <QList>
+
+// Rows a window of a long list holds, and how many windows are kept.
+constexpr int kWindowRows = 64;
+constexpr int kWindowsKept = 64;
+
+struct QueryModel::Page {
+    QVector<Cell> cells;
+    QByteArray text;
+};
+
+struct QueryModel::Window {
+    KeyOrder order;
+    QVector<qint64> keys;
+    QStringList selectLines; // "SELECT" and the selected expressions
+    QStringList fromLines;   // "FROM" and the joins
+    QString where;           // the condition, without "WHERE"
+    QString orderTerms;      // the terms, without "ORDER BY", ties by key
+    QHash<int, Page> pages;
+    QList<int> recent;       // page numbers, the last used last
+};
+
+// The database's state when rows were read: another seat's commit changes
+// data_version, this connection's writes its total of changes.
+struct DataStamp {
+    qint64 version = -1;
+    qint64 changes = -1;
+    bool operator==(const DataStamp&) const = default;
+};
+DataStamp CurrentDataStamp();
+
+struct QueryModel::Kept {
+    QString signature;
+    DataStamp stamp;
+    QStringList fieldNames;
+    QVector<QMetaType::Type> fieldTypes;
+    QVector<Cell> cells;
+    QByteArray text;
+    int rowCount = 0;
+    bool windowed = false;
+    std::unique_ptr<Window> window;
+};

@@ -1,0 +1,339 @@
+// A long list read a window at a time: the keys of every row in the list's
+// order, and the rows themselves only where a view or a search looks.
+#include "store/QueryModel.h"
+#include "store/QueryModelParts.h"
+
+#include "store/Schema.h"
+#include "store/SqlHelpers.h"
+#include "store/SqliteExtensions.h"
+#include "base/ValueHelpers.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+QString lastPart(const QString& name)
+{
+    return name.mid(name.lastIndexOf(QLatin1Char('.')) + 1);
+}
+
+bool startsWithWord(const QString& line, const char* word)
+{
+    return line.trimmed().startsWith(QLatin1String(word), Qt::CaseInsensitive);
+}
+
+// A statement of our own making, stepped to its end; throws SqlError.
+class Statement
+{
+public:
+    Statement(sqlite3* db, const QString& sql)
+        : m_db(db)
+        , m_sql(sql)
+    {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &m_st, nullptr) != SQLITE_OK || !m_st)
+            fail();
+    }
+    ~Statement() { sqlite3_finalize(m_st); }
+    sqlite3_stmt* get() const { return m_st; }
+    bool step()
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+
+private:
+    [[noreturn]] void fail()
+    {
+        throw SqlError::fromEngine(sqlite3_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_sql);
+    }
+    sqlite3* m_db;
+    QString m_sql;
+    sqlite3_stmt* m_st = nullptr;
+};
+
+sqlite3* handle()
+{
+    sqlite3* h = SqliteExtensions::nativeHandle(Database::connection());
+    if (!h)
+        throw SqlError(QStringLiteral("Az adatbázis nincs megnyitva."), QString());
+    return h;
+}
+
+// The statement's clauses, one a line as the list statements keep them.
+void split(const QStringList& lines, QueryModel::KeyOrder order, QStringList& select, QStringList& from,
+           QString& where, QString& terms)
+{
+    enum { Select, From, Rest } part = Select;
+    for (const QString& line : lines) {
+        if (startsWithWord(line, "FROM"))
+            part = From;
+        if (startsWithWord(line, "WHERE")) {
+            where = line.trimmed().mid(5).trimmed();
+            part = Rest;
+            continue;
+        }
+        if (startsWithWord(line, "ORDER BY")) {
+            terms = line.trimmed().mid(8).trimmed();
+            while (terms.endsWith(QLatin1Char(';')))
+                terms.chop(1);
+            part = Rest;
+            continue;
+        }
+        if (part == Select)
+            select << line;
+        else if (part == From)
+            from << line;
+    }
+    if (where.isEmpty())
+        where = QStringLiteral("1=1");
+    // Rows of equal value follow one another by their key, so that every
+    // window of the list sees the same order.
+    const QString simple = terms.simplified();
+    if (simple.isEmpty())
+        terms = order.keyField;
+    else if (simple.compare(order.keyField, Qt::CaseInsensitive) != 0
+             && simple.compare(order.keyField + QStringLiteral(" DESC"), Qt::CaseInsensitive) != 0)
+        terms += QStringLiteral(", ") + order.keyField;
+}
+
+}
+
+void QueryModel::clearWindow()
+{
+    m_window.reset();
+    m_windowed = false;
+}
+
+void QueryModel::openWindowed(const KeyOrder& order)
+{
+    beginResetModel();
+    finishStatement();
+    if (takeKept(signature(&order))) {
+        m_open = true;
+        endResetModel();
+        return;
+    }
+    clearWindow();
+    m_cells.clear();
+    m_text.clear();
+    m_rowCount = 0;
+    m_open = false;
+    try {
+        const DataStamp stamp = CurrentDataStamp();
+        m_readVersion = stamp.version;
+        m_readChanges = stamp.changes;
+        auto w = std::make_unique<Window>();
+        w->order = order;
+        split(m_lines, order, w->selectLines, w->fromLines, w->where, w->orderTerms);
+        sqlite3* db = handle();
+        const QString body = w->fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w->where;
+        if (order.rankedBy.isEmpty()) {
+            Statement keys(db, QStringLiteral("SELECT ") + order.keyField + QLatin1Char('\n') + body
+                                   + QStringLiteral("\nORDER BY ") + w->orderTerms);
+            while (keys.step())
+                w->keys.append(sqlite3_column_int64(keys.get(), 0));
+        } else {
+            // Ranks of the joining values: few rows, read first.
+            QHash<qint64, qint64> numberRanks;
+            QHash<QByteArray, qint64> textRanks;
+            Statement ranks(db, order.rankSql);
+            while (ranks.step()) {
+                const qint64 rank = sqlite3_column_int64(ranks.get(), 1);
+                if (sqlite3_column_type(ranks.get(), 0) == SQLITE_INTEGER)
+                    numberRanks.insert(sqlite3_column_int64(ranks.get(), 0), rank);
+                else
+                    textRanks.insert(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(ranks.get(), 0)),
+                                                sqlite3_column_bytes(ranks.get(), 0)),
+                                     rank);
+            }
+            // Rank and key packed in one number: one sort of plain integers.
+            QVector<quint64> packed;
+            Statement keys(db, QStringLiteral("SELECT ") + order.keyField + QStringLiteral(", ") + order.rankedBy
+                                   + QLatin1Char('\n') + body);
+            while (keys.step()) {
+                sqlite3_stmt* st = keys.get();
+                qint64 rank = 0; // no joined row, or no value: first
+                switch (sqlite3_column_type(st, 1)) {
+                case SQLITE_NULL:
+                    break;
+                case SQLITE_INTEGER:
+                    rank = numberRanks.value(sqlite3_column_int64(st, 1), 0);
+                    break;
+                default:
+                    rank = textRanks.value(QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
+                                                                   sqlite3_column_bytes(st, 1)),
+                                           0);
+                }
+                packed.append((quint64(rank) << 40) | (quint64(sqlite3_column_int64(st, 0)) & ((quint64(1) << 40) - 1)));
+            }
+            std::sort(packed.begin(), packed.end());
+            w->keys.reserve(packed.size());
+            for (const quint64 p : std::as_const(packed))
+                w->keys.append(qint64(p & ((quint64(1) << 40) - 1)));
+        }
+        // The fields, from the row statement itself.
+        prepareStatement(w->selectLines.join(QLatin1Char('\n')) + QLatin1Char('\n') + w->fromLines.join(QLatin1Char('\n'))
+                         + QStringLiteral("\nWHERE 0"));
+        finishStatement();
+        m_rowCount = int(w->keys.size());
+        m_window = std::move(w);
+        m_windowed = true;
+        m_columnFields.clear();
+        for (const GridColumn& c : m_columns)
+            m_columnFields << fieldIndex(c.field);
+        m_open = true;
+    } catch (...) {
+        finishStatement();
+        clearWindow();
+        m_rowCount = 0;
+        endResetModel();
+        throw;
+    }
+    endResetModel();
+}
+
+const QueryModel::Page& QueryModel::page(int number) const
+{
+    Window& w = *m_window;
+    const auto found = w.pages.constFind(number);
+    if (found != w.pages.constEnd()) {
+        if (w.recent.isEmpty() || w.recent.constLast() != number) {
+            w.recent.removeOne(number);
+            w.recent.append(number);
+        }
+        return *found;
+    }
+    auto* self = const_cast<QueryModel*>(this);
+    const int fields = int(m_fieldNames.size());
+    const int first = number * kWindowRows;
+    const int count = qBound(0, int(w.keys.size()) - first, kWindowRows);
+    QStringList keys;
+    for (int i = 0; i < count; ++i)
+        keys << QString::number(w.keys.at(first + i));
+    const QString keyName = lastPart(w.order.keyField);
+    const QVector<QMetaType::Type> types = m_fieldTypes;
+    Page p;
+    // A view asks for cells while painting: a failed read leaves the
+    // window's rows blank and is reported once, not thrown.
+    try {
+        self->prepareStatement(w.selectLines.join(QLatin1Char('\n')) + QLatin1Char('\n')
+                               + w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w.order.keyField
+                               + QStringLiteral(" IN (") + keys.join(QLatin1Char(',')) + QLatin1Char(')'));
+        const int read = self->stepRows(-1);
+        self->inferComputedTypes(read);
+        // Rows come back in the engine's order: put them in the list's.
+        const int keyField = fieldIndex(keyName);
+        QHash<qint64, int> rowOfKey;
+        for (int r = 0; r < read; ++r) {
+            const Cell& c = m_cells.at(qsizetype(r) * fields + keyField);
+            rowOfKey.insert(c.kind == Cell::Integer ? c.integer : qint64(c.real), r);
+        }
+        p.cells.resize(qsizetype(count) * fields);
+        for (int i = 0; i < count; ++i) {
+            const int r = rowOfKey.value(w.keys.at(first + i), -1);
+            if (r >= 0)
+                std::copy_n(m_cells.constBegin() + qsizetype(r) * fields, fields, p.cells.begin() + qsizetype(i) * fields);
+        }
+        p.text = std::move(self->m_text);
+    } catch (const SqlError& e) {
+        self->finishStatement();
+        p.cells.fill(Cell{}, qsizetype(count) * fields);
+        Q_EMIT self->readFailed(e.message());
+    }
+    self->m_cells.clear();
+    self->m_text.clear();
+    for (int i = 0; i < fields && i < types.size(); ++i)
+        if (types.at(i) != QMetaType::UnknownType && types.at(i) != QMetaType::QString)
+            self->m_fieldTypes[i] = types.at(i);
+    while (w.recent.size() >= kWindowsKept)
+        w.pages.remove(w.recent.takeFirst());
+    w.recent.append(number);
+    return *w.pages.insert(number, std::move(p));
+}
+
+int QueryModel::windowLocate(const QString& field, const QVariant& key) const
+{
+    if (!m_window || IsNullValue(key))
+        return -1;
+    if (lastPart(field).compare(lastPart(m_window->order.keyField), Qt::CaseInsensitive) == 0)
+        return int(m_window->keys.indexOf(key.toLongLong()));
+    // Any other field: window after window, as a full list would be read.
+    const int f = fieldIndex(field);
+    const QString wanted = ValueToText(key);
+    for (int r = 0; f >= 0 && r < m_rowCount; ++r)
+        if (ValueToText(value(r, f)) == wanted)
+            return r;
+    return -1;
+}
+
+int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) const
+{
+    // The first row in the list's order whose shown text begins with the
+    // prefix, found by the engine in that order: numbers and dates as
+    // they are shown. A list ordered here (by rank) is not searched so.
+    if (!m_window || !m_window->order.rankedBy.isEmpty() || prefix.isEmpty())
+        return -1;
+    const Window& w = *m_window;
+    const int f = fieldIndex(field);
+    if (f < 0)
+        return -1;
+    QString expression = field;
+    for (const QString& term : w.orderTerms.split(QLatin1Char(','))) {
+        const QString name = term.simplified().section(QLatin1Char(' '), 0, 0);
+        if (lastPart(name).compare(field, Qt::CaseInsensitive) == 0)
+            expression = name;
+    }
+    const int column = columnOfField(field);
+    const QString format = column >= 0 && !m_columns.isEmpty() ? m_columns.at(column).format : QString();
+    const QMetaType::Type type = fieldType(f);
+    const Schema::Table* table = Schema::table(expression.section(QLatin1Char('.'), 0, 0));
+    const Schema::Field* declared = table && expression.contains(QLatin1Char('.')) ? table->field(field) : nullptr;
+    if (!format.isEmpty() && format.count(QLatin1Char('0')) == format.size())
+        expression = QStringLiteral("printf('%0%1d', %2)").arg(format.size()).arg(expression);
+    else if (type == QMetaType::QDate || (declared && declared->type == Schema::FieldType::Date))
+        expression = QStringLiteral("replace(substr(%1, 1, 10), '-', '.')").arg(expression);
+    else if (type == QMetaType::Int || type == QMetaType::LongLong)
+        expression = QStringLiteral("CAST(%1 AS TEXT)").arg(expression);
+    else if (!format.isEmpty() || type == QMetaType::Double)
+        return -1; // shown with Hungarian grouping or decimals: not searched here
+    QString pattern = prefix;
+    pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    pattern += QLatin1Char('%');
+    try {
+        Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
+                                   + w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (") + w.where
+                                   + QStringLiteral(") AND (") + expression + QStringLiteral(" LIKE ?1 ESCAPE '\\')")
+                                   + QStringLiteral("\nORDER BY ") + w.orderTerms + QStringLiteral("\nLIMIT 1"));
+        const QByteArray bound = pattern.toUtf8();
+        sqlite3_bind_text(st.get(), 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+        if (!st.step())
+            return -1;
+        return int(w.keys.indexOf(sqlite3_column_int64(st.get(), 0)));
+    } catch (const SqlError&) {
+        return -1;
+    }
+}
+
+void QueryModel::refreshRow(qint64 key)
+{
+    if (!m_windowed || !m_window)
+        return;
+    const int row = int(m_window->keys.indexOf(key));
+    if (row < 0)
+        return;
+    const int number = row / kWindowRows;
+    m_window->pages.remove(number);
+    m_window->recent.removeOne(number);
+    const int first = number * kWindowRows;
+    const int last = qMin(m_rowCount, first + kWindowRows) - 1;
+    Q_EMIT dataChanged(index(first, 0), index(last, qMax(0, columnCount() - 1)));
+}
