@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -189,11 +190,39 @@ inline std::unique_ptr<QTemporaryDir> build(const Size& s, int seed = 1)
     auto dir = std::make_unique<QTemporaryDir>(QDir::current().filePath(QStringLiteral("bench-store-XXXXXX")));
     const QString cache = cachedFile(s, seed);
     const QString target = QDir(dir->path()).filePath(Database::fileName());
-    const bool cached = !cache.isEmpty() && QFile::exists(cache) && QFile::copy(cache, target);
+    bool cached = !cache.isEmpty() && QFile::exists(cache) && QFile::copy(cache, target);
+    // A store of the same size cached before indexes were added is taken
+    // and given the missing ones: minutes of generation saved.
+    QString older;
+    if (!cached && !cache.isEmpty()) {
+        const QFileInfo wanted(cache);
+        const QString pattern = wanted.fileName().section(QLatin1Char('-'), 0, -2) + QStringLiteral("-*.sqlite");
+        const QStringList others = wanted.dir().entryList({pattern}, QDir::Files, QDir::Time);
+        if (!others.isEmpty() && QFile::copy(wanted.dir().filePath(others.first()), target)) {
+            older = wanted.dir().filePath(others.first());
+            cached = true;
+        }
+    }
     QString error;
     if (!Database::open(dir->path(), &error)) {
         std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
         std::exit(1);
+    }
+    if (cached && !older.isEmpty()) {
+        try {
+            for (const auto& t : Schema::tables())
+                for (QString sql : Schema::createIndexSql(t))
+                    detail::exec(sql.replace(QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
+        } catch (const SqlError& e) {
+            std::fprintf(stderr, "cannot add the indexes: %s\n", qPrintable(e.message()));
+            std::exit(1);
+        }
+        std::fprintf(stderr, "store of %d documents taken from %s with the new indexes\n", s.documents, qPrintable(older));
+        Database::close();
+        QFile::copy(target, cache);
+        if (!Database::open(dir->path(), &error))
+            std::exit(1);
+        return dir;
     }
     if (cached) {
         std::fprintf(stderr, "store of %d documents taken from %s\n", s.documents, qPrintable(cache));
