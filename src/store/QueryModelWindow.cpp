@@ -153,10 +153,16 @@ void QueryModel::openWindowed(const KeyOrder& order)
                                                 sqlite3_column_bytes(ranks.get(), 0)),
                                      rank);
             }
-            // Rank and key packed in one number: one sort of plain integers.
-            QVector<quint64> packed;
+            // Keys in their own order, then placed by rank: ties stay in
+            // key order without a sort.
+            QVector<qint64> keyOf;
+            QVector<qint32> rankOf;
+            qint64 ranksSeen = 0;
             Statement keys(db, QStringLiteral("SELECT ") + order.keyField + QStringLiteral(", ") + order.rankedBy
-                                   + QLatin1Char('\n') + body);
+                                   + QLatin1Char('\n') + body + QStringLiteral("\nORDER BY ") + order.keyField);
+            QByteArray lastText;
+            qint64 lastTextRank = 0;
+            bool haveLastText = false;
             while (keys.step()) {
                 sqlite3_stmt* st = keys.get();
                 qint64 rank = 0; // no joined row, or no value: first
@@ -166,17 +172,29 @@ void QueryModel::openWindowed(const KeyOrder& order)
                 case SQLITE_INTEGER:
                     rank = numberRanks.value(sqlite3_column_int64(st, 1), 0);
                     break;
-                default:
-                    rank = textRanks.value(QByteArray::fromRawData(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)),
-                                                                   sqlite3_column_bytes(st, 1)),
-                                           0);
+                default: {
+                    const QByteArray text = QByteArray::fromRawData(
+                        reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1));
+                    if (!haveLastText || text != lastText) {
+                        haveLastText = true;
+                        lastText = QByteArray(text.constData(), text.size());
+                        lastTextRank = textRanks.value(lastText, 0);
+                    }
+                    rank = lastTextRank;
                 }
-                packed.append((quint64(rank) << 40) | (quint64(sqlite3_column_int64(st, 0)) & ((quint64(1) << 40) - 1)));
+                }
+                keyOf.append(sqlite3_column_int64(st, 0));
+                rankOf.append(qint32(rank));
+                ranksSeen = qMax(ranksSeen, rank);
             }
-            std::sort(packed.begin(), packed.end());
-            w->keys.reserve(packed.size());
-            for (const quint64 p : std::as_const(packed))
-                w->keys.append(qint64(p & ((quint64(1) << 40) - 1)));
+            QVector<qint64> start(ranksSeen + 2, 0);
+            for (const qint32 r : std::as_const(rankOf))
+                ++start[r + 1];
+            for (qint64 r = 1; r < start.size(); ++r)
+                start[r] += start[r - 1];
+            w->keys.resize(keyOf.size());
+            for (qsizetype i = 0; i < keyOf.size(); ++i)
+                w->keys[start[rankOf.at(i)]++] = keyOf.at(i);
         }
         // The fields, from the row statement itself.
         prepareStatement(w->selectLines.join(QLatin1Char('\n')) + QLatin1Char('\n') + w->fromLines.join(QLatin1Char('\n'))
@@ -295,9 +313,35 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
     const QMetaType::Type type = fieldType(f);
     const Schema::Table* table = Schema::table(expression.section(QLatin1Char('.'), 0, 0));
     const Schema::Field* declared = table && expression.contains(QLatin1Char('.')) ? table->field(field) : nullptr;
+    // A date column in its own order: the shown text's beginning is a
+    // stretch of the stored one, found through the index.
+    const QString firstTerm = w.orderTerms.section(QLatin1Char(','), 0, 0).simplified();
+    const bool dateColumn = type == QMetaType::QDate || (declared && declared->type == Schema::FieldType::Date);
+    if (dateColumn && firstTerm.compare(expression, Qt::CaseInsensitive) == 0) {
+        QString stored = prefix;
+        stored.replace(QLatin1Char('.'), QLatin1Char('-'));
+        try {
+            Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + expression
+                                       + QLatin1Char('\n') + w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (")
+                                       + w.where + QStringLiteral(") AND (") + expression + QStringLiteral(" >= ?1)")
+                                       + QStringLiteral("\nORDER BY ") + w.orderTerms + QStringLiteral("\nLIMIT 1"));
+            const QByteArray bound = stored.toUtf8();
+            sqlite3_bind_text(st.get(), 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+            if (!st.step())
+                return -1;
+            const QByteArray found(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)),
+                                   sqlite3_column_bytes(st.get(), 1));
+            if (!found.startsWith(bound))
+                return -1;
+            return int(w.keys.indexOf(sqlite3_column_int64(st.get(), 0)));
+        } catch (const SqlError&) {
+            return -1;
+        }
+    }
     if (!format.isEmpty() && format.count(QLatin1Char('0')) == format.size())
-        expression = QStringLiteral("printf('%0%1d', %2)").arg(format.size()).arg(expression);
-    else if (type == QMetaType::QDate || (declared && declared->type == Schema::FieldType::Date))
+        expression = QStringLiteral("printf('%0") + QString::number(format.size()) + QStringLiteral("d', ") + expression
+            + QLatin1Char(')');
+    else if (dateColumn)
         expression = QStringLiteral("replace(substr(%1, 1, 10), '-', '.')").arg(expression);
     else if (type == QMetaType::Int || type == QMetaType::LongLong)
         expression = QStringLiteral("CAST(%1 AS TEXT)").arg(expression);

@@ -1,4 +1,5 @@
 #include "store/QueryModel.h"
+#include "store/Database.h"
 #include "store/SqlHelpers.h"
 #include "support/TestFolder.h"
 
@@ -47,6 +48,44 @@ private Q_SLOTS:
         QCOMPARE(m.rowCount(), 1);
         QCOMPARE(m.value(0, "dolgozo").toInt(), 2);
         QVERIFY_THROWS_EXCEPTION(SqlError, [] { QueryModel bad; bad.setSql("SELECT * FROM nincs"); bad.open(); }());
+    }
+
+    // A list kept while hidden is taken back only while nobody wrote: a
+    // write on this connection, or another seat's, makes it read again.
+    void keptRowsAreReadAgainAfterAnyWrite_data()
+    {
+        QTest::addColumn<bool>("otherSeat");
+        QTest::newRow("this seat") << false;
+        QTest::newRow("another seat") << true;
+    }
+    void keptRowsAreReadAgainAfterAnyWrite()
+    {
+        QFETCH(bool, otherSeat);
+        TestFolder folder;
+        QVERIFY(folder.openDatabase("Data", true));
+        QueryModel m;
+        m.setKeepRowsWhenClosed(true);
+        m.setSql("SELECT dolgozo, dolgozo_nev FROM dolgozo\nWHERE torolve=False\nORDER BY dolgozo;");
+        m.open();
+        const int before = m.rowCount();
+        m.close();
+        QCOMPARE(m.rowCount(), 0);
+        m.open();
+        QCOMPARE(m.rowCount(), before);
+        m.close();
+        const QString insert = QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, torolve, csoport) VALUES ('Új Ember', False, 'N')");
+        if (otherSeat) {
+            QString error;
+            QSqlDatabase seat = Database::openExtra(Database::dataFolder(), QStringLiteral("masik_gep"), &error);
+            QVERIFY2(seat.isOpen(), qPrintable(error));
+            RunSql(insert, {}, seat);
+            seat.close();
+        } else {
+            ExecSql(insert);
+        }
+        m.open();
+        QCOMPARE(m.rowCount(), before + 1);
+        QCOMPARE(m.value(before, "dolgozo_nev").toString(), QStringLiteral("Új Ember"));
     }
 };
 

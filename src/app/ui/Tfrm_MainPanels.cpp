@@ -254,20 +254,26 @@ void Tfrm_Main::RefreshPanel(int document)
 {
     if (!m_started)
         return;
+    const QString item = currentItem();
+    const int worker = currentWorker();
+    const int target = document == -1 ? currentDocument() : document;
     // A refresh reads again even when nothing is known to have changed.
-    for (QueryModel* m : {m_store, m_workers, m_holdings, m_moves})
+    for (QueryModel* m : {m_store, m_workers, m_holdings, m_moves}) {
+        if (m->isOpen()) {
+            const QSignalBlocker block(m);
+            m->close();
+        }
         m->forgetKept();
+    }
     switch (m_shown) {
-    case StorePanel: {
-        const QString item = currentItem();
+    case StorePanel:
         openStore(item.isEmpty() ? QVariant() : QVariant(item));
         break;
-    }
     case WorkerPanel:
-        openWorkers(currentWorker());
+        openWorkers(worker);
         break;
     case MovementPanel:
-        openMovements(document == -1 ? currentDocument() : document);
+        openMovements(target);
         break;
     }
 }

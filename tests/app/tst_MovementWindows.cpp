@@ -1,0 +1,138 @@
+// The movements list read a window at a time must show exactly what the
+// whole list read at once shows: the same rows in the same order for every
+// sort column (names of joined tables included), the same row found by the
+// search box, and a changed document's row after it is read again.
+#include "app/MainQueries.h"
+#include "app/PrefixSearch.h"
+#include "store/QueryModel.h"
+#include "store/SqlHelpers.h"
+#include "support/TestFolder.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace MainQueries;
+
+namespace {
+
+QStringList linesOrderedBy(const QString& field, bool tie)
+{
+    QStringList lines = movementLines();
+    QString order = movementOrder(field);
+    // The windows break ties by the internal number; so must the full read.
+    if (tie && field != QLatin1String("mozgas"))
+        order += QStringLiteral(", mozgas.mozgas");
+    SetOrderByClause(lines, order);
+    return lines;
+}
+
+QList<qint64> keysOf(const QueryModel& m)
+{
+    QList<qint64> keys;
+    for (int r = 0; r < m.rowCount(); ++r)
+        keys << m.value(r, QStringLiteral("mozgas")).toLongLong();
+    return keys;
+}
+
+Collation searchOrder(const QString& field)
+{
+    return field == QLatin1String("mozgas") ? Collation::None : movementCollation(field);
+}
+
+}
+
+class TestMovementWindows : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_folder = std::make_unique<TestFolder>();
+        QVERIFY(m_folder->openDatabase(QStringLiteral("Data"), true));
+        ExecSql(QStringLiteral("DELETE FROM mozgas"));
+        // Names that the Hungarian order and plain byte order sort apart,
+        // two workers of one name, one without a name, and a type code
+        // that no movement type names.
+        const QStringList names{QStringLiteral("Ács Béla"), QStringLiteral("Cserepes Ödön"), QStringLiteral("Csató Éva"),
+                                QStringLiteral("Zsoldos Ádám"), QStringLiteral("Ács Béla"), QStringLiteral("Őri Lenke"),
+                                QStringLiteral("czakó imre")};
+        QList<int> workers;
+        for (const QString& n : names) {
+            RunSql(QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, torolve, csoport) VALUES (?, False, 'N')"), {n});
+            workers << QueryInt(QStringLiteral("SELECT max(dolgozo) FROM dolgozo"));
+        }
+        ExecSql(QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, torolve, csoport) VALUES (NULL, False, 'N')"));
+        workers << QueryInt(QStringLiteral("SELECT max(dolgozo) FROM dolgozo"));
+        workers << -1 << 987654; // the store, and a worker no longer there
+        const QStringList types{QStringLiteral("K"), QStringLiteral("V"), QStringLiteral("B"), QStringLiteral("S"),
+                                QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("X")};
+        WriteTransaction tx;
+        // More rows than several windows hold.
+        for (int i = 1; i <= 300; ++i) {
+            RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, megjegyzes, konyvelve, besz_nev) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                   {i % 37, types.at(i % types.size()), workers.at(i % workers.size()),
+                    QStringLiteral("2024-%1-%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 5, 2, 10, QLatin1Char('0')),
+                    i % 4 == 0 ? QVariant() : QVariant(names.at(i % names.size()).toLower() + QString::number(i % 9)),
+                    i % 3 != 0, i % 5 == 0 ? QVariant() : QVariant(names.at((i * 3) % names.size()))});
+        }
+        tx.commit();
+    }
+    void cleanupTestCase() { m_folder.reset(); }
+
+    void sameRowsAsTheWholeList_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QStringList>("typed");
+        for (const GridColumn& c : movementColumns()) {
+            QStringList typed;
+            if (c.field == QLatin1String("mozgaz"))
+                typed = QStringList{QStringLiteral("0001"), QStringLiteral("00036"), QStringLiteral("9")};
+            else if (c.field == QLatin1String("datum"))
+                typed = QStringList{QStringLiteral("2024.03"), QStringLiteral("2024.1"), QStringLiteral("1999")};
+            else if (c.field == QLatin1String("mozgas"))
+                typed = QStringList{QStringLiteral("1"), QStringLiteral("25"), QStringLiteral("%")};
+            else
+                typed = QStringList{QStringLiteral("cs"), QStringLiteral("á"), QStringLiteral("ŐRI"), QStringLiteral("_"),
+                                    QStringLiteral("zz")};
+            QTest::newRow(qPrintable(c.field)) << c.field << typed;
+        }
+    }
+    void sameRowsAsTheWholeList()
+    {
+        QFETCH(QString, field);
+        QFETCH(QStringList, typed);
+        QueryModel whole;
+        whole.setSqlLines(linesOrderedBy(field, true));
+        whole.setColumns(movementColumns());
+        whole.open();
+        QueryModel windows;
+        windows.setSqlLines(linesOrderedBy(field, false));
+        windows.setColumns(movementColumns());
+        windows.openWindowed(movementKeyOrder(field));
+        QVERIFY(windows.isWindowed());
+        QCOMPARE(windows.rowCount(), whole.rowCount());
+        QCOMPARE(keysOf(windows), keysOf(whole));
+        for (int r = 0; r < whole.rowCount(); r += 7)
+            for (int c = 0; c < whole.columnCount(); ++c)
+                QCOMPARE(windows.displayText(r, c), whole.displayText(r, c));
+        for (const QString& text : typed)
+            QCOMPARE(PrefixSearch::firstRow(windows, field, text, searchOrder(field)),
+                     PrefixSearch::firstRow(whole, field, text, searchOrder(field)));
+
+        // A document changed (posted) is shown changed once its row is read again.
+        const qint64 doc = windows.value(150, QStringLiteral("mozgas")).toLongLong();
+        RunSql(QStringLiteral("UPDATE mozgas SET konyvelve=True, megjegyzes='könyvelve' WHERE mozgas=?"), {doc});
+        windows.refreshRow(doc);
+        QCOMPARE(windows.locate(QStringLiteral("mozgas"), doc), 150);
+        QCOMPARE(windows.value(150, QStringLiteral("megjegyzes")).toString(), QStringLiteral("könyvelve"));
+        QVERIFY(windows.value(150, QStringLiteral("konyvelve")).toBool());
+    }
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+};
+
+QTEST_MAIN(TestMovementWindows)
+#include "tst_MovementWindows.moc"
