@@ -75,6 +75,12 @@ int firstRow(const QueryModel& model, const QString& field, const QString& text,
     const int f = model.fieldIndex(field);
     if (f < 0)
         return -1;
+    // A list read a window at a time is searched by the engine in its order.
+    if (model.isWindowed() && order == Collation::Hungarian) {
+        const int row = model.locateSorted(field, text);
+        if (row != QueryModel::kNotHere)
+            return row;
+    }
     switch (order) {
     case Collation::Binary:
         return searchBinary(model, f, text);

@@ -83,6 +83,11 @@ public:
     };
     void openWindowed(const KeyOrder& order);
     bool isWindowed() const { return m_windowed; }
+    // A windowed list in its own Hungarian text order: the first row whose
+    // field's text begins with the prefix (case ignored), found through the
+    // engine's order; -1 when none, kNotHere when the list is not so ordered.
+    static constexpr int kNotHere = -2;
+    int locateSorted(const QString& field, const QString& prefix) const;
     // Rereads the row of the key (windowed lists), as after a posting.
     void refreshRow(qint64 key);
 
@@ -158,6 +163,9 @@ private:
     const Page& page(int number) const;
     int windowLocate(const QString& field, const QVariant& key) const;
     int windowLocatePrefix(const QString& field, const QString& prefix) const;
+    // The row of a key in a windowed list, or -1.
+    int keyPosition(qint64 key) const;
+    QVector<qint64> pageKeys(int number) const;
     void clearWindow();
     bool takeKept(const QString& signature);
     QString signature(const KeyOrder* order) const;
@@ -185,6 +193,12 @@ private:
     bool m_keepWhenClosed = false;
     qint64 m_readVersion = -1; // the database's state when the rows were read
     qint64 m_readChanges = -1;
+    // The row count of a windowed list does not follow its order: a title
+    // click counts again only when the data changed.
+    QString m_countedBody;
+    qint64 m_countedVersion = -1;
+    qint64 m_countedChanges = -1;
+    int m_countedRows = 0;
     bool m_windowed = false;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Kept> m_kept;

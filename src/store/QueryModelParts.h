@@ -12,17 +12,25 @@ constexpr int kWindowRows = 64;
 constexpr int kWindowsKept = 64;
 
 struct QueryModel::Page {
+    QVector<qint64> keys;
     QVector<Cell> cells;
     QByteArray text;
 };
 
 struct QueryModel::Window {
     KeyOrder order;
+    // Every key in the list's order where the order is made here (ranked);
+    // otherwise each window reads its own keys from the engine.
     QVector<qint64> keys;
     QStringList selectLines; // "SELECT" and the selected expressions
     QStringList fromLines;   // "FROM" and the joins
     QString where;           // the condition, without "WHERE"
     QString orderTerms;      // the terms, without "ORDER BY", ties by key
+    // The one term of the statement's own order (expression with its
+    // collation) when it has one term, ascending, or the key itself.
+    QString sortExpression;
+    bool keyDescending = false; // ordered by the key alone, newest first
+    bool keyAscending = false;
     QHash<int, Page> pages;
     QList<int> recent;       // page numbers, the last used last
 };

@@ -68,7 +68,7 @@ sqlite3* handle()
 
 // The statement's clauses, one a line as the list statements keep them.
 void split(const QStringList& lines, QueryModel::KeyOrder order, QStringList& select, QStringList& from,
-           QString& where, QString& terms)
+           QString& where, QString& terms, QString& sortExpression, bool& keyDescending, bool& keyAscending)
 {
     enum { Select, From, Rest } part = Select;
     for (const QString& line : lines) {
@@ -96,11 +96,27 @@ void split(const QStringList& lines, QueryModel::KeyOrder order, QStringList& se
     // Rows of equal value follow one another by their key, so that every
     // window of the list sees the same order.
     const QString simple = terms.simplified();
+    keyDescending = simple.compare(order.keyField + QStringLiteral(" DESC"), Qt::CaseInsensitive) == 0;
+    keyAscending = simple.isEmpty() || simple.compare(order.keyField, Qt::CaseInsensitive) == 0
+        || simple.compare(order.keyField + QStringLiteral(" ASC"), Qt::CaseInsensitive) == 0;
+    if (!simple.contains(QLatin1Char(',')) && !simple.endsWith(QStringLiteral(" DESC"), Qt::CaseInsensitive)
+        && !keyAscending)
+        sortExpression = simple.endsWith(QStringLiteral(" ASC"), Qt::CaseInsensitive) ? simple.chopped(4) : simple;
     if (simple.isEmpty())
         terms = order.keyField;
-    else if (simple.compare(order.keyField, Qt::CaseInsensitive) != 0
-             && simple.compare(order.keyField + QStringLiteral(" DESC"), Qt::CaseInsensitive) != 0)
+    else if (!keyAscending && !keyDescending)
         terms += QStringLiteral(", ") + order.keyField;
+}
+
+// An integer answer of a statement with one bound value (or none).
+qint64 countOf(sqlite3* db, const QString& sql, sqlite3_value* bound = nullptr, qint64 key = 0, bool bindKey = false)
+{
+    Statement st(db, sql);
+    if (bound)
+        sqlite3_bind_value(st.get(), 1, bound);
+    if (bindKey)
+        sqlite3_bind_int64(st.get(), 2, key);
+    return st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
 }
 
 }
@@ -131,14 +147,22 @@ void QueryModel::openWindowed(const KeyOrder& order)
         m_readChanges = stamp.changes;
         auto w = std::make_unique<Window>();
         w->order = order;
-        split(m_lines, order, w->selectLines, w->fromLines, w->where, w->orderTerms);
+        split(m_lines, order, w->selectLines, w->fromLines, w->where, w->orderTerms, w->sortExpression,
+              w->keyDescending, w->keyAscending);
         sqlite3* db = handle();
         const QString body = w->fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w->where;
+        int rows = 0;
         if (order.rankedBy.isEmpty()) {
-            Statement keys(db, QStringLiteral("SELECT ") + order.keyField + QLatin1Char('\n') + body
-                                   + QStringLiteral("\nORDER BY ") + w->orderTerms);
-            while (keys.step())
-                w->keys.append(sqlite3_column_int64(keys.get(), 0));
+            // Only the count: each window reads its keys when looked at.
+            if (m_countedBody == body && m_countedVersion == stamp.version && m_countedChanges == stamp.changes) {
+                rows = m_countedRows;
+            } else {
+                rows = int(countOf(db, QStringLiteral("SELECT COUNT(*)\n") + body));
+                m_countedBody = body;
+                m_countedVersion = stamp.version;
+                m_countedChanges = stamp.changes;
+                m_countedRows = rows;
+            }
         } else {
             // Ranks of the joining values: few rows, read first.
             QHash<qint64, qint64> numberRanks;
@@ -195,12 +219,13 @@ void QueryModel::openWindowed(const KeyOrder& order)
             w->keys.resize(keyOf.size());
             for (qsizetype i = 0; i < keyOf.size(); ++i)
                 w->keys[start[rankOf.at(i)]++] = keyOf.at(i);
+            rows = int(w->keys.size());
         }
         // The fields, from the row statement itself.
         prepareStatement(w->selectLines.join(QLatin1Char('\n')) + QLatin1Char('\n') + w->fromLines.join(QLatin1Char('\n'))
                          + QStringLiteral("\nWHERE 0"));
         finishStatement();
-        m_rowCount = int(w->keys.size());
+        m_rowCount = rows;
         m_window = std::move(w);
         m_windowed = true;
         m_columnFields.clear();
@@ -230,17 +255,17 @@ const QueryModel::Page& QueryModel::page(int number) const
     }
     auto* self = const_cast<QueryModel*>(this);
     const int fields = int(m_fieldNames.size());
-    const int first = number * kWindowRows;
-    const int count = qBound(0, int(w.keys.size()) - first, kWindowRows);
-    QStringList keys;
-    for (int i = 0; i < count; ++i)
-        keys << QString::number(w.keys.at(first + i));
+    const int count = qBound(0, m_rowCount - number * kWindowRows, kWindowRows);
     const QString keyName = lastPart(w.order.keyField);
     const QVector<QMetaType::Type> types = m_fieldTypes;
     Page p;
     // A view asks for cells while painting: a failed read leaves the
     // window's rows blank and is reported once, not thrown.
     try {
+        p.keys = pageKeys(number);
+        QStringList keys;
+        for (const qint64 k : std::as_const(p.keys))
+            keys << QString::number(k);
         self->prepareStatement(w.selectLines.join(QLatin1Char('\n')) + QLatin1Char('\n')
                                + w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w.order.keyField
                                + QStringLiteral(" IN (") + keys.join(QLatin1Char(',')) + QLatin1Char(')'));
@@ -254,14 +279,15 @@ const QueryModel::Page& QueryModel::page(int number) const
             rowOfKey.insert(c.kind == Cell::Integer ? c.integer : qint64(c.real), r);
         }
         p.cells.resize(qsizetype(count) * fields);
-        for (int i = 0; i < count; ++i) {
-            const int r = rowOfKey.value(w.keys.at(first + i), -1);
+        for (int i = 0; i < count && i < p.keys.size(); ++i) {
+            const int r = rowOfKey.value(p.keys.at(i), -1);
             if (r >= 0)
                 std::copy_n(m_cells.constBegin() + qsizetype(r) * fields, fields, p.cells.begin() + qsizetype(i) * fields);
         }
         p.text = std::move(self->m_text);
     } catch (const SqlError& e) {
         self->finishStatement();
+        p.keys.clear();
         p.cells.fill(Cell{}, qsizetype(count) * fields);
         Q_EMIT self->readFailed(e.message());
     }
@@ -281,7 +307,7 @@ int QueryModel::windowLocate(const QString& field, const QVariant& key) const
     if (!m_window || IsNullValue(key))
         return -1;
     if (lastPart(field).compare(lastPart(m_window->order.keyField), Qt::CaseInsensitive) == 0)
-        return int(m_window->keys.indexOf(key.toLongLong()));
+        return keyPosition(key.toLongLong());
     // Any other field: window after window, as a full list would be read.
     const int f = fieldIndex(field);
     const QString wanted = ValueToText(key);
@@ -333,7 +359,7 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
                                    sqlite3_column_bytes(st.get(), 1));
             if (!found.startsWith(bound))
                 return -1;
-            return int(w.keys.indexOf(sqlite3_column_int64(st.get(), 0)));
+            return keyPosition(sqlite3_column_int64(st.get(), 0));
         } catch (const SqlError&) {
             return -1;
         }
@@ -361,7 +387,7 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
         sqlite3_bind_text(st.get(), 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
         if (!st.step())
             return -1;
-        return int(w.keys.indexOf(sqlite3_column_int64(st.get(), 0)));
+        return keyPosition(sqlite3_column_int64(st.get(), 0));
     } catch (const SqlError&) {
         return -1;
     }
@@ -371,7 +397,7 @@ void QueryModel::refreshRow(qint64 key)
 {
     if (!m_windowed || !m_window)
         return;
-    const int row = int(m_window->keys.indexOf(key));
+    const int row = keyPosition(key);
     if (row < 0)
         return;
     const int number = row / kWindowRows;
@@ -380,4 +406,121 @@ void QueryModel::refreshRow(qint64 key)
     const int first = number * kWindowRows;
     const int last = qMin(m_rowCount, first + kWindowRows) - 1;
     Q_EMIT dataChanged(index(first, 0), index(last, qMax(0, columnCount() - 1)));
+}
+
+QVector<qint64> QueryModel::pageKeys(int number) const
+{
+    const Window& w = *m_window;
+    const int first = number * kWindowRows;
+    if (!w.order.rankedBy.isEmpty())
+        return w.keys.mid(first, qBound(0, int(w.keys.size()) - first, kWindowRows));
+    // The engine skips to the window through the order's index.
+    QVector<qint64> keys;
+    Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
+                               + w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w.where
+                               + QStringLiteral("\nORDER BY ") + w.orderTerms + QStringLiteral("\nLIMIT ")
+                               + QString::number(kWindowRows) + QStringLiteral(" OFFSET ") + QString::number(first));
+    while (st.step())
+        keys.append(sqlite3_column_int64(st.get(), 0));
+    return keys;
+}
+
+int QueryModel::keyPosition(qint64 key) const
+{
+    if (!m_window)
+        return -1;
+    const Window& w = *m_window;
+    if (!w.order.rankedBy.isEmpty())
+        return int(w.keys.indexOf(key));
+    for (auto it = w.pages.constBegin(); it != w.pages.constEnd(); ++it) {
+        const qsizetype i = it->keys.indexOf(key);
+        if (i >= 0)
+            return it.key() * kWindowRows + int(i);
+    }
+    // Rows before it counted through the order's index: those of a
+    // smaller value (missing values first), then its equals of a
+    // smaller key.
+    try {
+        sqlite3* db = handle();
+        const QString body = w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (") + w.where
+            + QStringLiteral(")");
+        const QString count = QStringLiteral("SELECT COUNT(*)\n") + body;
+        const QString k = w.order.keyField;
+        if (countOf(db, count + QStringLiteral(" AND ") + k + QStringLiteral("=?2"), nullptr, key, true) == 0)
+            return -1;
+        if (w.keyDescending || w.keyAscending)
+            return int(countOf(db, count + QStringLiteral(" AND ") + k + (w.keyDescending ? QStringLiteral(">?2") : QStringLiteral("<?2")),
+                               nullptr, key, true));
+        if (!w.sortExpression.isEmpty()) {
+            const QString e = w.sortExpression;
+            Statement v(db, QStringLiteral("SELECT ") + e + QLatin1Char('\n') + body + QStringLiteral(" AND ") + k
+                                + QStringLiteral("=?1"));
+            sqlite3_bind_int64(v.get(), 1, key);
+            if (!v.step())
+                return -1;
+            sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(v.get(), 0));
+            qint64 before = 0;
+            if (sqlite3_value_type(value) == SQLITE_NULL) {
+                before = countOf(db, count + QStringLiteral(" AND ") + e + QStringLiteral(" IS NULL AND ") + k
+                                     + QStringLiteral("<?2"),
+                                 nullptr, key, true);
+            } else {
+                before = countOf(db, count + QStringLiteral(" AND ") + e + QStringLiteral(" IS NULL"))
+                    + countOf(db, count + QStringLiteral(" AND ") + e + QStringLiteral(" < ?1"), value)
+                    + countOf(db, count + QStringLiteral(" AND ") + e + QStringLiteral(" = ?1 AND ") + k + QStringLiteral("<?2"),
+                              value, key, true);
+            }
+            sqlite3_value_free(value);
+            return int(before);
+        }
+    } catch (const SqlError&) {
+        return -1;
+    }
+    // Any other order: window after window.
+    for (int number = 0; number * kWindowRows < m_rowCount; ++number) {
+        const qsizetype i = page(number).keys.indexOf(key);
+        if (i >= 0)
+            return number * kWindowRows + int(i);
+    }
+    return -1;
+}
+
+int QueryModel::locateSorted(const QString& field, const QString& prefix) const
+{
+    if (!m_windowed || !m_window || !m_window->order.rankedBy.isEmpty() || m_window->sortExpression.isEmpty())
+        return kNotHere;
+    const Window& w = *m_window;
+    const QString column = w.sortExpression.section(QLatin1Char(' '), 0, 0);
+    if (lastPart(column).compare(field, Qt::CaseInsensitive) != 0
+        || !w.sortExpression.contains(QStringLiteral(" COLLATE "), Qt::CaseInsensitive))
+        return kNotHere;
+    if (prefix.isEmpty())
+        return -1;
+    // From the first value not before the prefix, in the list's order:
+    // those that begin with it under the collation follow one another.
+    const QString wanted = prefix.toUpper();
+    try {
+        Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + column
+                                   + QLatin1Char('\n') + w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (")
+                                   + w.where + QStringLiteral(") AND (") + w.sortExpression + QStringLiteral(" >= ?1)")
+                                   + QStringLiteral("\nORDER BY ") + w.orderTerms);
+        const QByteArray bound = prefix.toUtf8();
+        sqlite3_bind_text(st.get(), 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
+        while (st.step()) {
+            const QString v = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)),
+                                                sqlite3_column_bytes(st.get(), 1));
+            // Values after the prefix as a whole may still come before it
+            // by their first letters (accents weigh only on a tie).
+            const int c = SqliteExtensions::compareHungarianPrefix(v, prefix);
+            if (c < 0)
+                continue;
+            if (c > 0)
+                return -1;
+            if (v.toUpper().startsWith(wanted))
+                return keyPosition(sqlite3_column_int64(st.get(), 0));
+        }
+    } catch (const SqlError&) {
+        return -1;
+    }
+    return -1;
 }

@@ -123,10 +123,10 @@ private Q_SLOTS:
 
         // A document changed (posted) is shown changed once its row is read again.
         const qint64 doc = windows.value(150, QStringLiteral("mozgas")).toLongLong();
-        RunSql(QStringLiteral("UPDATE mozgas SET konyvelve=True, megjegyzes='könyvelve' WHERE mozgas=?"), {doc});
+        RunSql(QStringLiteral("UPDATE mozgas SET konyvelve=True, besz_biz='könyvelve' WHERE mozgas=?"), {doc});
         windows.refreshRow(doc);
         QCOMPARE(windows.locate(QStringLiteral("mozgas"), doc), 150);
-        QCOMPARE(windows.value(150, QStringLiteral("megjegyzes")).toString(), QStringLiteral("könyvelve"));
+        QCOMPARE(windows.value(150, QStringLiteral("besz_biz")).toString(), QStringLiteral("könyvelve"));
         QVERIFY(windows.value(150, QStringLiteral("konyvelve")).toBool());
     }
 
