@@ -262,6 +262,9 @@ QueryModel::KeyOrder movementKeyOrder(const QString& field)
 {
     QueryModel::KeyOrder order;
     order.keyField = QStringLiteral("mozgas.mozgas");
+    // Both joins are on the joined table's key: they never add or drop a
+    // document.
+    order.keyFrom = QStringLiteral("FROM mozgas");
     // A window function gives equal names one rank, as the collation
     // finds them equal; rows whose name is missing come first.
     const auto ranked = [&](const char* joining, const char* table, const char* key, const char* name) {

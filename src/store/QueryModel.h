@@ -80,6 +80,11 @@ public:
         QString keyField;
         QString rankedBy; // "mozgas.dolgozo", or empty
         QString rankSql;  // rows of (joining value, rank); equal values share a rank
+        // "FROM" and the joins that decide which rows there are: the
+        // statement's own without its LEFT JOINs on a joined table's key,
+        // which only add columns. Counting through them would cost a look-up
+        // a row. Empty: the statement's own.
+        QString keyFrom;
     };
     void openWindowed(const KeyOrder& order);
     bool isWindowed() const { return m_windowed; }

@@ -149,8 +149,9 @@ void QueryModel::openWindowed(const KeyOrder& order)
         w->order = order;
         split(m_lines, order, w->selectLines, w->fromLines, w->where, w->orderTerms, w->sortExpression,
               w->keyDescending, w->keyAscending);
+        w->keyFromLines = order.keyFrom.isEmpty() ? w->fromLines : order.keyFrom.split(QLatin1Char('\n'));
         sqlite3* db = handle();
-        const QString body = w->fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w->where;
+        const QString body = w->keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w->where;
         int rows = 0;
         if (order.rankedBy.isEmpty()) {
             // Only the count: each window reads its keys when looked at.
@@ -177,35 +178,46 @@ void QueryModel::openWindowed(const KeyOrder& order)
                                                 sqlite3_column_bytes(ranks.get(), 0)),
                                      rank);
             }
-            // Keys in their own order, then placed by rank: ties stay in
-            // key order without a sort.
+            // Keys grouped by the joining value through its index, each
+            // group in key order; then placed by rank, and a rank that
+            // several values share (equal names, missing ones) put in key
+            // order again.
             QVector<qint64> keyOf;
             QVector<qint32> rankOf;
+            QHash<qint32, int> valuesOfRank;
             qint64 ranksSeen = 0;
             Statement keys(db, QStringLiteral("SELECT ") + order.keyField + QStringLiteral(", ") + order.rankedBy
-                                   + QLatin1Char('\n') + body + QStringLiteral("\nORDER BY ") + order.keyField);
+                                   + QLatin1Char('\n') + body + QStringLiteral("\nORDER BY ") + order.rankedBy
+                                   + QStringLiteral(", ") + order.keyField);
             QByteArray lastText;
-            qint64 lastTextRank = 0;
-            bool haveLastText = false;
+            qint64 lastNumber = 0;
+            int lastType = -1;
+            qint64 rank = 0;
             while (keys.step()) {
                 sqlite3_stmt* st = keys.get();
-                qint64 rank = 0; // no joined row, or no value: first
-                switch (sqlite3_column_type(st, 1)) {
-                case SQLITE_NULL:
-                    break;
-                case SQLITE_INTEGER:
-                    rank = numberRanks.value(sqlite3_column_int64(st, 1), 0);
-                    break;
-                default: {
+                const int type = sqlite3_column_type(st, 1);
+                bool changed = type != lastType;
+                if (type == SQLITE_INTEGER) {
+                    const qint64 number = sqlite3_column_int64(st, 1);
+                    changed = changed || number != lastNumber;
+                    lastNumber = number;
+                } else if (type != SQLITE_NULL) {
                     const QByteArray text = QByteArray::fromRawData(
                         reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1));
-                    if (!haveLastText || text != lastText) {
-                        haveLastText = true;
+                    if (changed || text != lastText) {
+                        changed = true;
                         lastText = QByteArray(text.constData(), text.size());
-                        lastTextRank = textRanks.value(lastText, 0);
                     }
-                    rank = lastTextRank;
                 }
+                if (changed) {
+                    lastType = type;
+                    if (type == SQLITE_NULL)
+                        rank = 0; // no joined row, or no value: first
+                    else if (type == SQLITE_INTEGER)
+                        rank = numberRanks.value(lastNumber, 0);
+                    else
+                        rank = textRanks.value(lastText, 0);
+                    ++valuesOfRank[qint32(rank)];
                 }
                 keyOf.append(sqlite3_column_int64(st, 0));
                 rankOf.append(qint32(rank));
@@ -216,9 +228,13 @@ void QueryModel::openWindowed(const KeyOrder& order)
                 ++start[r + 1];
             for (qint64 r = 1; r < start.size(); ++r)
                 start[r] += start[r - 1];
+            const QVector<qint64> bounds = start;
             w->keys.resize(keyOf.size());
             for (qsizetype i = 0; i < keyOf.size(); ++i)
                 w->keys[start[rankOf.at(i)]++] = keyOf.at(i);
+            for (auto it = valuesOfRank.constBegin(); it != valuesOfRank.constEnd(); ++it)
+                if (it.value() > 1)
+                    std::sort(w->keys.begin() + bounds.at(it.key()), w->keys.begin() + bounds.at(it.key() + 1));
             rows = int(w->keys.size());
         }
         // The fields, from the row statement itself.
@@ -348,7 +364,7 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
         stored.replace(QLatin1Char('.'), QLatin1Char('-'));
         try {
             Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + expression
-                                       + QLatin1Char('\n') + w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (")
+                                       + QLatin1Char('\n') + w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (")
                                        + w.where + QStringLiteral(") AND (") + expression + QStringLiteral(" >= ?1)")
                                        + QStringLiteral("\nORDER BY ") + w.orderTerms + QStringLiteral("\nLIMIT 1"));
             const QByteArray bound = stored.toUtf8();
@@ -379,15 +395,21 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     pattern += QLatin1Char('%');
     try {
-        Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
-                                   + w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (") + w.where
-                                   + QStringLiteral(") AND (") + expression + QStringLiteral(" LIKE ?1 ESCAPE '\\')")
-                                   + QStringLiteral("\nORDER BY ") + w.orderTerms + QStringLiteral("\nLIMIT 1"));
+        // The match is a column, not a condition: the engine keeps to the
+        // order's index and stops at the first match instead of sorting
+        // every match first.
+        Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + expression
+                                   + QStringLiteral(" LIKE ?1 ESCAPE '\\'\n") + w.keyFromLines.join(QLatin1Char('\n'))
+                                   + QStringLiteral("\nWHERE ") + w.where + QStringLiteral("\nORDER BY ") + w.orderTerms);
         const QByteArray bound = pattern.toUtf8();
         sqlite3_bind_text(st.get(), 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
-        if (!st.step())
-            return -1;
-        return keyPosition(sqlite3_column_int64(st.get(), 0));
+        int row = 0;
+        while (st.step()) {
+            if (sqlite3_column_int(st.get(), 1))
+                return row;
+            ++row;
+        }
+        return -1;
     } catch (const SqlError&) {
         return -1;
     }
@@ -417,7 +439,7 @@ QVector<qint64> QueryModel::pageKeys(int number) const
     // The engine skips to the window through the order's index.
     QVector<qint64> keys;
     Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
-                               + w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w.where
+                               + w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w.where
                                + QStringLiteral("\nORDER BY ") + w.orderTerms + QStringLiteral("\nLIMIT ")
                                + QString::number(kWindowRows) + QStringLiteral(" OFFSET ") + QString::number(first));
     while (st.step())
@@ -442,7 +464,7 @@ int QueryModel::keyPosition(qint64 key) const
     // smaller key.
     try {
         sqlite3* db = handle();
-        const QString body = w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (") + w.where
+        const QString body = w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (") + w.where
             + QStringLiteral(")");
         const QString count = QStringLiteral("SELECT COUNT(*)\n") + body;
         const QString k = w.order.keyField;
@@ -501,7 +523,7 @@ int QueryModel::locateSorted(const QString& field, const QString& prefix) const
     const QString wanted = prefix.toUpper();
     try {
         Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + column
-                                   + QLatin1Char('\n') + w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (")
+                                   + QLatin1Char('\n') + w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (")
                                    + w.where + QStringLiteral(") AND (") + w.sortExpression + QStringLiteral(" >= ?1)")
                                    + QStringLiteral("\nORDER BY ") + w.orderTerms);
         const QByteArray bound = prefix.toUtf8();
