@@ -269,7 +269,7 @@ QueryModel::KeyOrder movementKeyOrder(const QString& field)
     // finds them equal; rows whose name is missing come first.
     const auto ranked = [&](const char* joining, const char* table, const char* key, const char* name) {
         order.rankedBy = QString::fromLatin1(joining);
-        order.rankSql = QStringLiteral("SELECT %1, DENSE_RANK() OVER (ORDER BY %2 COLLATE %3) FROM %4 WHERE %2 IS NOT NULL")
+        order.rankSql = QStringLiteral("SELECT %1, DENSE_RANK() OVER (ORDER BY %2 COLLATE %3), %2 FROM %4 WHERE %2 IS NOT NULL")
                             .arg(QString::fromLatin1(key), QString::fromLatin1(name), Schema::huCollation(),
                                  QString::fromLatin1(table));
     };

@@ -79,7 +79,7 @@ public:
     struct KeyOrder {
         QString keyField;
         QString rankedBy; // "mozgas.dolgozo", or empty
-        QString rankSql;  // rows of (joining value, rank); equal values share a rank
+        QString rankSql;  // rows of (joining value, rank, name); equal names share a rank
         // "FROM" and the joins that decide which rows there are: the
         // statement's own without its LEFT JOINs on a joined table's key,
         // which only add columns. Counting through them would cost a look-up
@@ -171,6 +171,11 @@ private:
     // The row of a key in a windowed list, or -1.
     int keyPosition(qint64 key) const;
     QVector<qint64> pageKeys(int number) const;
+    // Lists ordered by rank.
+    qint64 openRanked(sqlite3* db, Window& w, const QString& body);
+    QVector<qint64> rankKeys(int rank, qint64 offset, int count) const;
+    int rankOfRow(qint64 row) const;
+    int rankedPosition(qint64 key) const;
     void clearWindow();
     bool takeKept(const QString& signature);
     QString signature(const KeyOrder* order) const;

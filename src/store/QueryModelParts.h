@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QVariantList>
 
 // Rows a window of a long list holds, and how many windows are kept.
 constexpr int kWindowRows = 64;
@@ -19,9 +20,6 @@ struct QueryModel::Page {
 
 struct QueryModel::Window {
     KeyOrder order;
-    // Every key in the list's order where the order is made here (ranked);
-    // otherwise each window reads its own keys from the engine.
-    QVector<qint64> keys;
     QStringList selectLines; // "SELECT" and the selected expressions
     QStringList fromLines;   // "FROM" and the joins
     QStringList keyFromLines; // the same for the keys and counts (KeyOrder::keyFrom)
@@ -32,6 +30,14 @@ struct QueryModel::Window {
     QString sortExpression;
     bool keyDescending = false; // ordered by the key alone, newest first
     bool keyAscending = false;
+    // Ordered by rank: the first row of each rank (the row count last),
+    // the joining values of each, their names, and the merged keys of a
+    // rank several values share.
+    QVector<qint64> rankStart;
+    QVector<QVariantList> rankValues;
+    QVector<QString> rankNames;
+    QString rankNameField;
+    QHash<int, QVector<qint64>> mixedKeys;
     QHash<int, Page> pages;
     QList<int> recent;       // page numbers, the last used last
 };

@@ -108,6 +108,58 @@ void split(const QStringList& lines, QueryModel::KeyOrder order, QStringList& se
         terms += QStringLiteral(", ") + order.keyField;
 }
 
+// A joining value as the engine gave it: a number or a text.
+QVariant columnValue(sqlite3_stmt* st, int column)
+{
+    switch (sqlite3_column_type(st, column)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(st, column)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, column)),
+                                          sqlite3_column_bytes(st, column)));
+    }
+}
+
+void bindValue(sqlite3_stmt* st, int index, const QVariant& v)
+{
+    if (v.typeId() == QMetaType::LongLong) {
+        sqlite3_bind_int64(st, index, v.toLongLong());
+    } else {
+        const QByteArray t = v.toString().toUtf8();
+        sqlite3_bind_text(st, index, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+    }
+}
+
+// The condition on the joining field for the values of one rank; a
+// missing value (NULL) among them is asked for apart.
+QString rankCondition(const QString& field, const QVariantList& values)
+{
+    QStringList marks;
+    bool null = false;
+    for (const QVariant& v : values) {
+        if (v.isNull())
+            null = true;
+        else
+            marks << QStringLiteral("?%1").arg(marks.size() + 1);
+    }
+    QStringList parts;
+    if (!marks.isEmpty())
+        parts << field + (marks.size() == 1 ? QStringLiteral(" = ") + marks.first() : QStringLiteral(" IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')'));
+    if (null)
+        parts << field + QStringLiteral(" IS NULL");
+    return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+void bindRank(sqlite3_stmt* st, const QVariantList& values)
+{
+    int index = 1;
+    for (const QVariant& v : values)
+        if (!v.isNull())
+            bindValue(st, index++, v);
+}
+
 // An integer answer of a statement with one bound value (or none).
 qint64 countOf(sqlite3* db, const QString& sql, sqlite3_value* bound = nullptr, qint64 key = 0, bool bindKey = false)
 {
@@ -165,77 +217,7 @@ void QueryModel::openWindowed(const KeyOrder& order)
                 m_countedRows = rows;
             }
         } else {
-            // Ranks of the joining values: few rows, read first.
-            QHash<qint64, qint64> numberRanks;
-            QHash<QByteArray, qint64> textRanks;
-            Statement ranks(db, order.rankSql);
-            while (ranks.step()) {
-                const qint64 rank = sqlite3_column_int64(ranks.get(), 1);
-                if (sqlite3_column_type(ranks.get(), 0) == SQLITE_INTEGER)
-                    numberRanks.insert(sqlite3_column_int64(ranks.get(), 0), rank);
-                else
-                    textRanks.insert(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(ranks.get(), 0)),
-                                                sqlite3_column_bytes(ranks.get(), 0)),
-                                     rank);
-            }
-            // Keys grouped by the joining value through its index, each
-            // group in key order; then placed by rank, and a rank that
-            // several values share (equal names, missing ones) put in key
-            // order again.
-            QVector<qint64> keyOf;
-            QVector<qint32> rankOf;
-            QHash<qint32, int> valuesOfRank;
-            qint64 ranksSeen = 0;
-            Statement keys(db, QStringLiteral("SELECT ") + order.keyField + QStringLiteral(", ") + order.rankedBy
-                                   + QLatin1Char('\n') + body + QStringLiteral("\nORDER BY ") + order.rankedBy
-                                   + QStringLiteral(", ") + order.keyField);
-            QByteArray lastText;
-            qint64 lastNumber = 0;
-            int lastType = -1;
-            qint64 rank = 0;
-            while (keys.step()) {
-                sqlite3_stmt* st = keys.get();
-                const int type = sqlite3_column_type(st, 1);
-                bool changed = type != lastType;
-                if (type == SQLITE_INTEGER) {
-                    const qint64 number = sqlite3_column_int64(st, 1);
-                    changed = changed || number != lastNumber;
-                    lastNumber = number;
-                } else if (type != SQLITE_NULL) {
-                    const QByteArray text = QByteArray::fromRawData(
-                        reinterpret_cast<const char*>(sqlite3_column_text(st, 1)), sqlite3_column_bytes(st, 1));
-                    if (changed || text != lastText) {
-                        changed = true;
-                        lastText = QByteArray(text.constData(), text.size());
-                    }
-                }
-                if (changed) {
-                    lastType = type;
-                    if (type == SQLITE_NULL)
-                        rank = 0; // no joined row, or no value: first
-                    else if (type == SQLITE_INTEGER)
-                        rank = numberRanks.value(lastNumber, 0);
-                    else
-                        rank = textRanks.value(lastText, 0);
-                    ++valuesOfRank[qint32(rank)];
-                }
-                keyOf.append(sqlite3_column_int64(st, 0));
-                rankOf.append(qint32(rank));
-                ranksSeen = qMax(ranksSeen, rank);
-            }
-            QVector<qint64> start(ranksSeen + 2, 0);
-            for (const qint32 r : std::as_const(rankOf))
-                ++start[r + 1];
-            for (qint64 r = 1; r < start.size(); ++r)
-                start[r] += start[r - 1];
-            const QVector<qint64> bounds = start;
-            w->keys.resize(keyOf.size());
-            for (qsizetype i = 0; i < keyOf.size(); ++i)
-                w->keys[start[rankOf.at(i)]++] = keyOf.at(i);
-            for (auto it = valuesOfRank.constBegin(); it != valuesOfRank.constEnd(); ++it)
-                if (it.value() > 1)
-                    std::sort(w->keys.begin() + bounds.at(it.key()), w->keys.begin() + bounds.at(it.key() + 1));
-            rows = int(w->keys.size());
+            rows = int(openRanked(db, *w, body));
         }
         // The fields, from the row statement itself.
         prepareStatement(w->selectLines.join(QLatin1Char('\n')) + QLatin1Char('\n') + w->fromLines.join(QLatin1Char('\n'))
@@ -434,8 +416,24 @@ QVector<qint64> QueryModel::pageKeys(int number) const
 {
     const Window& w = *m_window;
     const int first = number * kWindowRows;
-    if (!w.order.rankedBy.isEmpty())
-        return w.keys.mid(first, qBound(0, int(w.keys.size()) - first, kWindowRows));
+    if (!w.order.rankedBy.isEmpty()) {
+        QVector<qint64> keys;
+        qint64 row = first;
+        const qint64 end = qMin<qint64>(m_rowCount, first + kWindowRows);
+        while (row < end) {
+            const int rank = rankOfRow(row);
+            if (rank < 0 || rank + 1 >= w.rankStart.size())
+                break;
+            const qint64 offset = row - w.rankStart.at(rank);
+            const int wanted = int(qMin(end, w.rankStart.at(rank + 1)) - row);
+            const QVector<qint64> part = rankKeys(rank, offset, wanted);
+            keys += part;
+            row += wanted;
+            if (part.size() < wanted)
+                break; // rows gone meanwhile: the rest of the window stays blank
+        }
+        return keys;
+    }
     // The engine skips to the window through the order's index.
     QVector<qint64> keys;
     Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
@@ -452,12 +450,17 @@ int QueryModel::keyPosition(qint64 key) const
     if (!m_window)
         return -1;
     const Window& w = *m_window;
-    if (!w.order.rankedBy.isEmpty())
-        return int(w.keys.indexOf(key));
     for (auto it = w.pages.constBegin(); it != w.pages.constEnd(); ++it) {
         const qsizetype i = it->keys.indexOf(key);
         if (i >= 0)
             return it.key() * kWindowRows + int(i);
+    }
+    if (!w.order.rankedBy.isEmpty()) {
+        try {
+            return rankedPosition(key);
+        } catch (const SqlError&) {
+            return -1;
+        }
     }
     // Rows before it counted through the order's index: those of a
     // smaller value (missing values first), then its equals of a
@@ -509,9 +512,34 @@ int QueryModel::keyPosition(qint64 key) const
 
 int QueryModel::locateSorted(const QString& field, const QString& prefix) const
 {
-    if (!m_windowed || !m_window || !m_window->order.rankedBy.isEmpty() || m_window->sortExpression.isEmpty())
+    if (!m_windowed || !m_window)
         return kNotHere;
     const Window& w = *m_window;
+    if (!w.order.rankedBy.isEmpty()) {
+        // The names of the ranks are the list's order: the first rank with
+        // documents whose name begins with the prefix starts the rows.
+        if (w.rankNameField.compare(field, Qt::CaseInsensitive) != 0)
+            return kNotHere;
+        if (prefix.isEmpty())
+            return -1;
+        const QString wanted = prefix.toUpper();
+        bool inStretch = false;
+        for (int r = 1; r < w.rankNames.size(); ++r) {
+            if (w.rankStart.at(r + 1) == w.rankStart.at(r))
+                continue;
+            const int c = SqliteExtensions::compareHungarianPrefix(w.rankNames.at(r), prefix);
+            if (c < 0 && !inStretch)
+                continue;
+            if (c != 0)
+                return -1;
+            inStretch = true;
+            if (w.rankNames.at(r).toUpper().startsWith(wanted))
+                return int(w.rankStart.at(r));
+        }
+        return -1;
+    }
+    if (w.sortExpression.isEmpty())
+        return kNotHere;
     const QString column = w.sortExpression.section(QLatin1Char(' '), 0, 0);
     if (lastPart(column).compare(field, Qt::CaseInsensitive) != 0
         || !w.sortExpression.contains(QStringLiteral(" COLLATE "), Qt::CaseInsensitive))
@@ -545,4 +573,125 @@ int QueryModel::locateSorted(const QString& field, const QString& prefix) const
         return -1;
     }
     return -1;
+}
+
+qint64 QueryModel::openRanked(sqlite3* db, Window& w, const QString& body)
+{
+    // Ranks of the joining values (few rows), then how many documents
+    // each value has, counted through the joining field's index. The rows
+    // of a rank are read only when a window needs them.
+    const KeyOrder& order = w.order;
+    QHash<qint64, int> numberRanks;
+    QHash<QString, int> textRanks;
+    int ranks = 0;
+    {
+        Statement st(db, order.rankSql);
+        w.rankNameField = QString::fromUtf8(sqlite3_column_name(st.get(), 2));
+        w.rankNames = {QString()};
+        while (st.step()) {
+            const int rank = int(sqlite3_column_int64(st.get(), 1));
+            const QVariant value = columnValue(st.get(), 0);
+            if (value.typeId() == QMetaType::LongLong)
+                numberRanks.insert(value.toLongLong(), rank);
+            else
+                textRanks.insert(value.toString(), rank);
+            ranks = qMax(ranks, rank);
+            if (w.rankNames.size() <= rank)
+                w.rankNames.resize(rank + 1);
+            if (w.rankNames.at(rank).isNull())
+                w.rankNames[rank] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 2)),
+                                                      sqlite3_column_bytes(st.get(), 2));
+        }
+    }
+    w.rankNames.resize(ranks + 1);
+    w.rankValues = QVector<QVariantList>(ranks + 1);
+    QVector<qint64> counts(ranks + 1, 0);
+    Statement st(db, QStringLiteral("SELECT ") + order.rankedBy + QStringLiteral(", COUNT(*)\n") + body
+                         + QStringLiteral("\nGROUP BY ") + order.rankedBy);
+    while (st.step()) {
+        const QVariant value = columnValue(st.get(), 0);
+        int rank = 0; // no joined row, or no value: first
+        if (value.typeId() == QMetaType::LongLong)
+            rank = numberRanks.value(value.toLongLong(), 0);
+        else if (!value.isNull())
+            rank = textRanks.value(value.toString(), 0);
+        counts[rank] += sqlite3_column_int64(st.get(), 1);
+        w.rankValues[rank].append(value);
+    }
+    w.rankStart = QVector<qint64>(ranks + 2, 0);
+    for (int r = 0; r <= ranks; ++r)
+        w.rankStart[r + 1] = w.rankStart[r] + counts[r];
+    return w.rankStart.constLast();
+}
+
+QVector<qint64> QueryModel::rankKeys(int rank, qint64 offset, int count) const
+{
+    Window& w = *m_window;
+    const QVariantList& values = w.rankValues.at(rank);
+    const QString body = w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (") + w.where
+        + QStringLiteral(") AND ") + rankCondition(w.order.rankedBy, values);
+    QVector<qint64> keys;
+    if (values.size() == 1) {
+        // One value: its documents in key order straight from its index.
+        Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + body
+                                   + QStringLiteral("\nORDER BY ") + w.order.keyField + QStringLiteral("\nLIMIT ")
+                                   + QString::number(count) + QStringLiteral(" OFFSET ") + QString::number(offset));
+        bindRank(st.get(), values);
+        while (st.step())
+            keys.append(sqlite3_column_int64(st.get(), 0));
+        return keys;
+    }
+    // Several values share the rank: their documents merged once, kept.
+    auto it = w.mixedKeys.find(rank);
+    if (it == w.mixedKeys.end()) {
+        QVector<qint64> all;
+        Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + body);
+        bindRank(st.get(), values);
+        while (st.step())
+            all.append(sqlite3_column_int64(st.get(), 0));
+        std::sort(all.begin(), all.end());
+        it = w.mixedKeys.insert(rank, all);
+    }
+    return it->mid(offset, qBound(qint64(0), qint64(it->size() - offset), qint64(count)));
+}
+
+int QueryModel::rankOfRow(qint64 row) const
+{
+    const QVector<qint64>& start = m_window->rankStart;
+    // The last rank whose first row is not after the row.
+    const auto it = std::upper_bound(start.constBegin(), start.constEnd(), row);
+    return int(it - start.constBegin()) - 1;
+}
+
+int QueryModel::rankedPosition(qint64 key) const
+{
+    const Window& w = *m_window;
+    sqlite3* db = handle();
+    const QString body = w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (") + w.where
+        + QStringLiteral(")");
+    Statement v(db, QStringLiteral("SELECT ") + w.order.rankedBy + QLatin1Char('\n') + body + QStringLiteral(" AND ")
+                        + w.order.keyField + QStringLiteral("=?1"));
+    sqlite3_bind_int64(v.get(), 1, key);
+    if (!v.step())
+        return -1;
+    const QVariant value = columnValue(v.get(), 0);
+    int rank = -1;
+    for (int r = 0; r < w.rankValues.size() && rank < 0; ++r)
+        for (const QVariant& x : w.rankValues.at(r))
+            if (x.isNull() == value.isNull() && (x.isNull() || x == value))
+                rank = r;
+    if (rank < 0)
+        return -1;
+    const QVariantList& values = w.rankValues.at(rank);
+    if (values.size() > 1) {
+        rankKeys(rank, 0, 0); // merges the rank's keys and keeps them
+        const qsizetype i = w.mixedKeys.value(rank).indexOf(key);
+        return i < 0 ? -1 : int(w.rankStart.at(rank) + i);
+    }
+    Statement c(db, QStringLiteral("SELECT COUNT(*)\n") + body + QStringLiteral(" AND ")
+                        + rankCondition(w.order.rankedBy, values) + QStringLiteral(" AND ") + w.order.keyField
+                        + QStringLiteral(" < ?") + QString::number(values.first().isNull() ? 1 : 2));
+    bindRank(c.get(), values);
+    sqlite3_bind_int64(c.get(), values.first().isNull() ? 1 : 2, key);
+    return c.step() ? int(w.rankStart.at(rank) + sqlite3_column_int64(c.get(), 0)) : -1;
 }
