@@ -220,13 +220,17 @@ void drive(Tfrm_Main& w, int items, bool record_)
         if (record_)
             record(name, b);
     };
-    for (int round = 0; round < 2; ++round) {
+    // KELVORA_BENCH_ONLY=posting: only the posting, for a profiler.
+    const bool all = qEnvironmentVariable("KELVORA_BENCH_ONLY") != QLatin1String("posting");
+    for (int round = 0; all && round < 2; ++round) {
         op("open the workers panel", [&] { w.switchPanel(1); });
         op("open the movements panel", [&] { w.switchPanel(2); });
         op("back to the store panel", [&] { w.switchPanel(0); });
     }
-    for (int panel = 0; panel < 3; ++panel) {
+    for (int panel = all ? 0 : 2; panel < 3; ++panel) {
         w.switchPanel(panel);
+        if (!all)
+            break;
         QApplication::processEvents();
         sortAndSearch(w, panel, record_);
         for (int i = 0; i < 2; ++i)
