@@ -8,6 +8,8 @@
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -176,23 +178,6 @@ void BM_KinelVan(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> ns;
-    std::map<std::string, double> cpuNs; // the fairer figure on a busy machine
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
-                const double unit = 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime() * unit;
-                cpuNs[r.benchmark_name()] = r.GetAdjustedCPUTime() * unit;
-            }
-    }
-};
-
 }
 
 // Argument 0: ordinary items in turn; 1: the busy item.
@@ -208,7 +193,7 @@ int main(int argc, char** argv)
     std::printf("Filling %d items, %d card entries, %d holdings, %d serial numbers...\n", kItems, kCardRows, kHoldings,
                 kSerials);
     fill();
-    RatioReporter reporter;
+    BenchRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const struct {
         const char* what;
@@ -218,10 +203,10 @@ int main(int argc, char** argv)
     std::printf("\nAgainst the bare indexed read of the same rows (target: under 100 ms):\n");
     for (const auto& p : pairs)
         for (const char* arg : {"/0", "/1"}) {
-            const double q = reporter.ns[std::string(p.query) + arg];
-            const double b = reporter.ns[std::string(p.bare) + arg];
-            const double qc = reporter.cpuNs[std::string(p.query) + arg];
-            const double bc = reporter.cpuNs[std::string(p.bare) + arg];
+            const double q = reporter.realNs(std::string(p.query) + arg);
+            const double b = reporter.realNs(std::string(p.bare) + arg);
+            const double qc = reporter.cpuNs(std::string(p.query) + arg);
+            const double bc = reporter.cpuNs(std::string(p.bare) + arg);
             if (b > 0 && bc > 0)
                 std::printf("  %-11s %-11s %.2fx (%.2f ms against %.2f ms); CPU %.2fx (%.2f ms against %.2f ms)\n",
                             p.what, arg[1] == '1' ? "busy item:" : "an item:", q / b, q / 1e6, b / 1e6, qc / bc,
