@@ -19,7 +19,9 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -30,6 +32,14 @@ int ruleCollate(void*, int len1, const void* s1, int len2, const void* s2)
 {
     return SqliteExtensions::compareHungarianByRule(QString::fromUtf8(static_cast<const char*>(s1), len1),
                                                     QString::fromUtf8(static_cast<const char*>(s2), len2));
+}
+
+// Binary order through the collation interface: what SQLite's sorter costs
+// for any order other than its built-in one, whatever the comparison.
+int bytesCollate(void*, int len1, const void* s1, int len2, const void* s2)
+{
+    const int c = std::memcmp(s1, s2, size_t(std::min(len1, len2)));
+    return c != 0 ? c : len1 - len2;
 }
 
 void fill(QSqlDatabase& db, int rows)
@@ -89,13 +99,17 @@ int main(int argc, char** argv)
             qFatal("cannot open the database");
         g_handle = SqliteExtensions::nativeHandle(db);
         sqlite3_create_collation(g_handle, "HU_RULE", SQLITE_UTF8, nullptr, ruleCollate);
+        sqlite3_create_collation(g_handle, "BYTES", SQLITE_UTF8, nullptr, bytesCollate);
         std::printf("Filling %d names...\n", rows);
         fill(db, rows);
 
-        benchmark::RegisterBenchmark("OrderBinary", orderBy, "")->Unit(benchmark::kMillisecond)->Iterations(3);
+        benchmark::RegisterBenchmark("OrderBinary", orderBy, "")->Unit(benchmark::kMillisecond)->Iterations(5);
         benchmark::RegisterBenchmark("OrderHungarian", orderBy, " COLLATE HU_CI")
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(3);
+            ->Iterations(5);
+        benchmark::RegisterBenchmark("OrderBytesCollation", orderBy, " COLLATE BYTES")
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
         benchmark::RegisterBenchmark("OrderHungarianByRule", orderBy, " COLLATE HU_RULE")
             ->Unit(benchmark::kMillisecond)
             ->Iterations(2);
@@ -103,17 +117,22 @@ int main(int argc, char** argv)
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
 
-        const double binary = reporter.realNs("OrderBinary/iterations:3");
-        const double hungarian = reporter.realNs("OrderHungarian/iterations:3");
+        const double binary = reporter.realNs("OrderBinary/iterations:5");
+        const double hungarian = reporter.realNs("OrderHungarian/iterations:5");
         const double rule = reporter.realNs("OrderHungarianByRule/iterations:2");
-        const double binaryCpu = reporter.cpuNs("OrderBinary/iterations:3");
-        const double hungarianCpu = reporter.cpuNs("OrderHungarian/iterations:3");
+        const double binaryCpu = reporter.cpuNs("OrderBinary/iterations:5");
+        const double hungarianCpu = reporter.cpuNs("OrderHungarian/iterations:5");
         std::printf("\n");
         if (BenchRatios::ratio(hungarian, binary) > 0)
             std::printf("ORDER BY %d names, HU_CI vs binary order: %.2fx (%.0f ms against %.0f ms; CPU %.2fx; "
                         "target <= 1.5)\n",
                         rows, hungarian / binary, hungarian / 1e6, binary / 1e6,
                         BenchRatios::ratio(hungarianCpu, binaryCpu));
+        const double bytes = reporter.realNs("OrderBytesCollation/iterations:5");
+        if (BenchRatios::ratio(bytes, binary) > 0)
+            std::printf("ORDER BY %d names, byte order through a collation function vs binary order: %.2fx "
+                        "(SQLite's own cost of any collation; CPU %.2fx)\n",
+                        rows, bytes / binary, BenchRatios::ratio(reporter.cpuNs("OrderBytesCollation/iterations:5"), binaryCpu));
         if (BenchRatios::ratio(rule, binary) > 0)
             std::printf("ORDER BY %d names, letter-by-letter rule vs binary order: %.2fx (%.0f ms)\n", rows,
                         rule / binary, rule / 1e6);

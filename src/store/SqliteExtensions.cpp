@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 // Built twice: into the programs, and on its own as a loadable SQLite
 // extension (kelvora_hu) so that the sqlite3 shell and database browsers can
@@ -87,15 +90,21 @@ inline uint packed(Weight w)
 // itself, so the table cannot drift from the rule it caches.
 constexpr uint kTableSize = 0x800;
 
-const uint* weightTable()
+std::array<uint, kTableSize> buildWeightTable()
 {
-    static const auto table = [] {
-        std::array<uint, kTableSize> t{};
-        for (uint u = 0; u < kTableSize; ++u)
-            t[u] = packed(weightOf(QChar(char16_t(u))));
-        return t;
-    }();
-    return table.data();
+    std::array<uint, kTableSize> t{};
+    for (uint u = 0; u < kTableSize; ++u)
+        t[u] = packed(weightOf(QChar(char16_t(u))));
+    return t;
+}
+
+// Filled when the program (or the extension) is loaded: the collation is
+// called millions of times in one sort and asks no question each time.
+const std::array<uint, kTableSize> kWeights = buildWeightTable();
+
+inline const uint* weightTable()
+{
+    return kWeights.data();
 }
 
 inline uint packedWeight(QChar ch, const uint* table)
@@ -150,12 +159,40 @@ inline bool nextShort(const unsigned char* s, int n, int& i, uint& out)
 // before the comparison is decided.
 bool compareShort(const unsigned char* a, int na, const unsigned char* b, int nb, const uint* table, int& result)
 {
-    int i = 0;
-    int j = 0;
+    // Names in a sorted list share long starts. Equal bytes weigh equally and
+    // read as equal characters whatever they are, so they are passed over
+    // whole; the comparison starts again at the first character where the
+    // two part, both then at the start of a character.
+    const int shorter = qMin(na, nb);
+    int k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (k + 8 <= shorter) {
+            std::uint64_t wa;
+            std::uint64_t wb;
+            std::memcpy(&wa, a + k, 8);
+            std::memcpy(&wb, b + k, 8);
+            if (wa != wb) {
+                k += std::countr_zero(wa ^ wb) >> 3;
+                break;
+            }
+            k += 8;
+        }
+    }
+    while (k < shorter && a[k] == b[k])
+        ++k;
+    while (k > 0 && ((k < na && (a[k] & 0xC0) == 0x80) || (k < nb && (b[k] & 0xC0) == 0x80)))
+        --k;
+    int i = k;
+    int j = k;
     int secondary = 0;
     while (i < na && j < nb) {
-        uint ca;
-        uint cb;
+        uint ca = a[i];
+        uint cb = b[j];
+        if (ca == cb && ca < 0x80) {
+            ++i;
+            ++j;
+            continue;
+        }
         if (!nextShort(a, na, i, ca) || !nextShort(b, nb, j, cb))
             return false;
         if (ca == cb)
@@ -177,7 +214,7 @@ bool compareShort(const unsigned char* a, int na, const unsigned char* b, int nb
     // table too, or its length in UTF-16 units is the slow path's to judge.
     const unsigned char* rest = i < na ? a : b;
     const int n = i < na ? na : nb;
-    int k = i < na ? i : j;
+    k = i < na ? i : j;
     uint c;
     while (k < n)
         if (!nextShort(rest, n, k, c))

@@ -106,8 +106,15 @@ private slots:
                                     "\xf0\x9f\x98", "\xf0\x9f\x98\x80", "a\xff", "\xff", "\x80", "a\x80z", "\xef\xbb\xbf",
                                     "\xef\xbb\xbf" "a", "\xef\xbb\xbf" "b", "\xdf\xbf", "\xe0\xa0\x80",
                                     QByteArray("a\0b", 3), QByteArray("\0", 1)};
-        for (const QByteArray& a : raw)
-            for (const QByteArray& b : raw) {
+        // Behind a start both share, broken or not: the shared start is
+        // passed over by bytes, which must not change the answer either.
+        QList<QByteArray> texts;
+        for (const QByteArray& start : {QByteArray(), QByteArray("ab"), QByteArray("\xc3"), QByteArray("\xe2\x82"),
+                                        QByteArray("\xe2\x82\xac"), QByteArray("\xef\xbb\xbf"), QByteArray("Fu\xcc")})
+            for (const QByteArray& r : raw)
+                texts << start + r;
+        for (const QByteArray& a : texts)
+            for (const QByteArray& b : texts) {
                 const int rule = sign(SqliteExtensions::compareHungarianByRule(QString::fromUtf8(a), QString::fromUtf8(b)));
                 if (sign(utf8(a, b)) != rule)
                     QFAIL(qPrintable(QString("%1 vs %2").arg(QString(a.toHex()), QString(b.toHex()))));
