@@ -65,7 +65,7 @@ long long pagesWritten()
 {
     int current = 0;
     int highest = 0;
-    sqlite3_db_status(SqliteExtensions::nativeHandle(QSqlDatabase::database()), SQLITE_DBSTATUS_CACHE_WRITE, &current,
+    sqlite3_db_status(SqliteExtensions::nativeHandle(Database::connection()), SQLITE_DBSTATUS_CACHE_WRITE, &current,
                       &highest, 0);
     return current;
 }

@@ -61,7 +61,7 @@ Weight weightOf(QChar ch)
 // decides; a text that is the start of the other comes first; texts equal
 // but for accent marks order by the first mark. The faster paths below must
 // give its answer for every pair of texts.
-int compareByRule(const QString& a, const QString& b)
+[[maybe_unused]] int compareByRule(const QString& a, const QString& b)
 {
     const qsizetype n = qMin(a.size(), b.size());
     int secondary = 0;
