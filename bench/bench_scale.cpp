@@ -23,6 +23,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -70,24 +71,35 @@ long long pagesWritten()
     return current;
 }
 
+void tick()
+{
+    WriteTransaction tx;
+    // SQLite skips an update that changes nothing: change one value.
+    ExecSql(QStringLiteral("UPDATE bench_tick SET n=n+1"));
+    tx.commit();
+}
+
 void rawCommit(benchmark::State& state)
 {
     const long long before = pagesWritten();
-    for (auto _ : state) {
-        WriteTransaction tx;
-        // SQLite skips an update that changes nothing: change one value.
-        ExecSql(QStringLiteral("UPDATE bench_tick SET n=n+1"));
-        tx.commit();
-    }
+    for (auto _ : state)
+        tick();
     state.counters["pages"] = benchmark::Counter(double(pagesWritten() - before), benchmark::Counter::kAvgIterations);
 }
 
 void posting(benchmark::State& state, LargeStore::Size s)
 {
+    // The disk's commit time drifts by several times within a minute on a
+    // shared machine: a raw commit timed between the postings (outside the
+    // posting's time) gives the rate under the same conditions.
     long long pages = 0;
+    double rawSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const int doc = createIssue(s);
+        const auto start = std::chrono::steady_clock::now();
+        tick();
+        rawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const long long before = pagesWritten();
         state.ResumeTiming();
         if (!PostingEngine().post(doc).posted)
@@ -95,6 +107,7 @@ void posting(benchmark::State& state, LargeStore::Size s)
         pages += pagesWritten() - before;
     }
     state.counters["pages"] = benchmark::Counter(double(pages), benchmark::Counter::kAvgIterations);
+    state.counters["raw_ms"] = benchmark::Counter(rawSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
 // The number a new issue gets: the largest of its type plus one.
@@ -140,6 +153,13 @@ int main(int argc, char** argv)
     if (commit > 0 && post > 0)
         std::printf("posting %d lines at %d documents vs raw commit rate: %.2fx (target >= 0.7)\n", kLines, large,
                     commit / post);
+    const BenchRatios::Times* posting = reporter.find("large/Posting10");
+    if (posting && posting->counters.count("raw_ms") && post > 0) {
+        const double between = posting->counters.at("raw_ms");
+        std::printf("posting %d lines at %d documents vs raw commits timed between the postings: %.2fx "
+                    "(%.2f ms against %.2f ms; target >= 0.7)\n",
+                    kLines, large, between / post, post, between);
+    }
     if (smallPost > 0 && post > 0)
         std::printf("posting %d lines at %d documents vs at %d documents: %.2fx the time (target <= 1.5)\n", kLines,
                     large, kSmallDocuments, post / smallPost);
