@@ -19,6 +19,10 @@
 #include <QCoreApplication>
 #include <QDate>
 
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -122,6 +126,11 @@ void measure(BenchRatios& reporter, const char* label, const LargeStore::Size& s
 {
     const auto dir = LargeStore::build(s);
     addTick();
+#ifdef Q_OS_UNIX
+    // A store copied from the cache leaves hundreds of megabytes to be
+    // written back; the disk writing them would slow the first commits.
+    ::sync();
+#endif
     const std::string name(label);
     benchmark::RegisterBenchmark((name + "/RawCommit").c_str(), rawCommit)->Unit(benchmark::kMillisecond)->UseRealTime();
     benchmark::RegisterBenchmark((name + "/Posting10").c_str(), posting, s)->Unit(benchmark::kMillisecond)->UseRealTime();
