@@ -2,7 +2,9 @@
 // 1,000,000 stock card entries (one busy item with 20,000 of them),
 // 300,000 holdings and 100,000 serial numbers. Each query as the windows
 // open it, beside the bare indexed read of the same rows (the floor).
-// Target: under 100 ms each, a small multiple of the floor.
+// Target: under 100 ms each, a small multiple of the floor. A window shows
+// its first screen of rows and reads the rest while it answers, so its
+// opening is the first-screen figure; every row is measured as well.
 #include "reports/InquiryQueries.h"
 #include "store/Database.h"
 #include "store/QueryModel.h"
@@ -155,6 +157,28 @@ void BM_OpenCard(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// The window's opening: the first screen of rows, the rest read later.
+void BM_BareCardFirstScreen(benchmark::State& state)
+{
+    static const QByteArray sql = QByteArray("SELECT * FROM cikkkarton WHERE cikkszam = ? ORDER BY cikkkarton LIMIT ")
+        + QByteArray::number(InquiryQueries::kFirstScreenRows);
+    bareRead(state, sql.constData());
+}
+
+void BM_OpenCardFirstScreen(benchmark::State& state)
+{
+    int i = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        QueryModel model;
+        model.setSqlLines(InquiryQueries::cikkKarton(itemFor(state, i++)));
+        model.openIncremental(InquiryQueries::kFirstScreenRows);
+        rows = model.rowCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["rows"] = rows;
+}
+
 void BM_BareHoldingsRead(benchmark::State& state)
 {
     bareRead(state, "SELECT * FROM dolgozo_cikkszam WHERE cikkszam = ?");
@@ -173,6 +197,30 @@ void BM_KinelVan(benchmark::State& state)
         rows = model.rowCount();
         benchmark::DoNotOptimize(rows);
     }
+    state.counters["rows"] = rows;
+}
+
+void BM_BareHoldingsFirstScreen(benchmark::State& state)
+{
+    static const QByteArray sql = QByteArray("SELECT * FROM dolgozo_cikkszam WHERE cikkszam = ? LIMIT ")
+        + QByteArray::number(InquiryQueries::kFirstScreenRows);
+    bareRead(state, sql.constData());
+}
+
+void BM_KinelVanFirstScreen(benchmark::State& state)
+{
+    int i = 0;
+    int rows = 0;
+    QueryModel model;
+    model.setSqlLines(InquiryQueries::kinelVanWindow());
+    for (auto _ : state) {
+        model.close();
+        model.setParam(QStringLiteral("pcikkszam"), itemFor(state, i++));
+        model.openIncremental(InquiryQueries::kFirstScreenRows);
+        rows = model.rowCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    model.close();
     state.counters["rows"] = rows;
 }
 
@@ -200,6 +248,10 @@ BENCHMARK(BM_BareCardRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareHoldingsRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KinelVan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCardFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCardFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHoldingsFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KinelVanFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -214,8 +266,13 @@ int main(int argc, char** argv)
         const char* what;
         const char* query;
         const char* bare;
-    } pairs[] = {{"Stock card", "BM_OpenCard", "BM_BareCardRead"}, {"Kinél van?", "BM_KinelVan", "BM_BareHoldingsRead"}};
-    std::printf("\nAgainst the bare indexed read of the same rows (target: under 100 ms):\n");
+    } pairs[] = {{"Stock card, every row", "BM_OpenCard", "BM_BareCardRead"},
+                 {"Kinél van?, every row", "BM_KinelVan", "BM_BareHoldingsRead"},
+                 {"Stock card opens", "BM_OpenCardFirstScreen", "BM_BareCardFirstScreen"},
+                 {"Kinél van? opens", "BM_KinelVanFirstScreen", "BM_BareHoldingsFirstScreen"}};
+    std::printf("\nAgainst the bare indexed read of the same rows, and against the 100 ms target\n"
+                "(a window opens with its first %d rows and reads the rest while it answers):\n",
+                InquiryQueries::kFirstScreenRows);
     for (const auto& p : pairs)
         for (const char* arg : {"/0", "/1"}) {
             const double q = reporter.ns[std::string(p.query) + arg];
@@ -223,9 +280,10 @@ int main(int argc, char** argv)
             const double qc = reporter.cpuNs[std::string(p.query) + arg];
             const double bc = reporter.cpuNs[std::string(p.bare) + arg];
             if (b > 0 && bc > 0)
-                std::printf("  %-11s %-11s %.2fx (%.2f ms against %.2f ms); CPU %.2fx (%.2f ms against %.2f ms)\n",
+                std::printf("  %-22s %-11s %.2fx the bare read (%.2f ms against %.2f ms; CPU %.2fx), "
+                            "%.3fx the target (CPU %.3fx)\n",
                             p.what, arg[1] == '1' ? "busy item:" : "an item:", q / b, q / 1e6, b / 1e6, qc / bc,
-                            qc / 1e6, bc / 1e6);
+                            q / 100e6, qc / 100e6);
         }
     Database::close();
     g_dir.reset();

@@ -1,4 +1,4 @@
-// Language files: the texts of the covered windows and of every report,
+// Language files: the texts of the covered windows and of the reports,
 // written out, changed and read back.
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -41,6 +41,23 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ReportLanguage.h"
 #include "reports/ReportRun.h"
+#include "reports/TqrCikkKarton.h"
+#include "reports/TqrKiadLista.h"
+#include "reports/TqrKinelVan.h"
+#include "reports/TqrMozgasLista.h"
+#include "reports/TqrTortenet.h"
+#include "reports/Trpt_Bevizsg.h"
+#include "reports/Trpt_Keszlet.h"
+#include "reports/Trpt_Leltar.h"
+#include "reports/Trpt_LeltarDolgnal.h"
+#include "reports/Trpt_MinKeszlet.h"
+#include "reports/Trpt_MozgasOssz1.h"
+#include "reports/Trpt_SzerszamDolgnal.h"
+#include "reports/ui/Tfrm_CikkKarton.h"
+#include "reports/ui/Tfrm_KinelVan.h"
+#include "reports/ui/Tfrm_LeltarKorr.h"
+#include "reports/ui/Tfrm_NyomEgyCikkMozog.h"
+#include "reports/ui/Tfrm_Tortenet.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "store/ui/DataGrid.h"
@@ -213,6 +230,15 @@ class tst_LanguageFiles : public QObject
             {QStringLiteral("frm_TorzsPrntip_Szerkeszt"), w([] { return new Tfrm_TorzsPrntip_Szerkeszt({}); })},
             {QStringLiteral("frm_ExportImport"), w([] { return new Tfrm_ExportImport; })},
             {QStringLiteral("frm_CikktorzsFrissit"), w([] { return new Tfrm_CikktorzsFrissit; })},
+            {QStringLiteral("frm_KinelVan"), w([item] { return new Tfrm_KinelVan(item); })},
+            {QStringLiteral("frm_Tortenet"), w([worker] { return new Tfrm_Tortenet(worker); })},
+            {QStringLiteral("frm_CikkKarton"), w([item] { return new Tfrm_CikkKarton(item); })},
+            {QStringLiteral("frm_NyomEgyCikkMozog"), w([item] { return new Tfrm_NyomEgyCikkMozog(item); })},
+            {QStringLiteral("frm_LeltarKorr"), w([item] {
+                 LeltarKorrNote note;
+                 note.cikkszam = item;
+                 return new Tfrm_LeltarKorr(note, -1, false);
+             })},
         };
     }
 
@@ -224,6 +250,19 @@ class tst_LanguageFiles : public QObject
             {QStringLiteral("qrMozgas"), r([] { return new Trpt_Mozgas; })},
             {QStringLiteral("qrCimkeC"), r([] { return new TqrCimkeC(LabelSettings()); })},
             {QStringLiteral("qrDymoCimke"), r([] { return new DymoLabelReport(LabelSettings(), QSizeF(89, 36)); })},
+            {QStringLiteral("qrKinelVan"), r([] { return new TqrKinelVan; })},
+            {QStringLiteral("qrTortenet"), r([] { return new TqrTortenet; })},
+            {QStringLiteral("qrCikkszam"), r([] { return new TqrCikkKarton; })},
+            {QStringLiteral("qrCikkkarton2"), r([] { return new TqrCikkKarton2; })},
+            {QStringLiteral("qrLeltar"), r([] { return new Trpt_Leltar(false); })},
+            {QStringLiteral("qrLeltarDolgnal"), r([] { return new Trpt_LeltarDolgnal(-1); })},
+            {QStringLiteral("qrBevizsg"), r([] { return new Trpt_Bevizsg; })},
+            {QStringLiteral("qrKeszlet"), r([] { return new Trpt_Keszlet; })},
+            {QStringLiteral("qrSzerszamDolgnal"), r([] { return new Trpt_SzerszamDolgnal; })},
+            {QStringLiteral("qrMozgasOssz1"), r([] { return new Trpt_MozgasOssz1; })},
+            {QStringLiteral("qrMozgasLista"), r([] { return new TqrMozgasLista; })},
+            {QStringLiteral("qrMinKeszlet"), r([] { return new Trpt_MinKeszlet; })},
+            {QStringLiteral("qrKiadLista"), r([] { return new TqrKiadLista; })},
         };
     }
 
