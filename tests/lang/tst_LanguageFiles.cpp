@@ -69,6 +69,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -495,6 +496,35 @@ private Q_SLOTS:
                 for (const QString& k : keys)
                     QVERIFY2(known.contains(k), qPrintable(section + QLatin1Char('/') + k));
             }
+        }
+    }
+
+    // One file caption cannot name both directions of a correction: each
+    // takes its own text from the file, and the view its "Bezár" button.
+    void correctionCaptionFollowsItsDirection()
+    {
+        useLanguageFile(true, false);
+        IniFile file(m_langFile);
+        const QString section = QStringLiteral("frm_LeltarKorr");
+        file.writeString(section, QStringLiteral("Caption"), QStringLiteral("Correction"));
+        file.writeString(section, QStringLiteral("LabelBevet.Caption"), QStringLiteral("Correction in"));
+        file.writeString(section, QStringLiteral("LabelKiadas.Caption"), QStringLiteral("Correction out"));
+        file.writeString(section, QStringLiteral("BitBtnBezar.Caption"), QStringLiteral("Close"));
+        const struct {
+            int direction;
+            bool view;
+            const char* caption;
+            const char* cancel;
+        } cases[] = {{1, false, "Correction in", "Mégsem"}, {-1, false, "Correction out", "Mégsem"},
+                     {-1, true, "Correction out", "Close"}};
+        for (const auto& c : cases) {
+            LeltarKorrNote note;
+            note.cikkszam = QStringLiteral("X");
+            Tfrm_LeltarKorr w(note, c.direction, c.view);
+            w.show();
+            QCOMPARE(w.windowTitle(), QString::fromUtf8(c.caption));
+            QCOMPARE(w.cancelButton()->text(), QString::fromUtf8(c.cancel));
+            QVERIFY(w.cancelButton()->isVisible());
         }
     }
 
