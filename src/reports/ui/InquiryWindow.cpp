@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 #include "base/ui/WindowState.h"
 #include "reports/InquiryQueries.h"
 #include "store/QueryModel.h"
@@ -94,18 +95,11 @@ void InquiryWindow::setHeaderCaption(const QString& caption)
 QAction* InquiryWindow::addInquiryAction(const QString& name, const QString& caption, const QKeySequence& key,
                                          const QString& hint)
 {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    if (!key.isEmpty()) {
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-    }
+    QAction* a = AddWindowAction(this, name, caption, key, m_toolBar);
     if (!hint.isEmpty()) {
         a->setToolTip(hint);
         a->setStatusTip(hint);
     }
-    addAction(a);
-    m_toolBar->addAction(a);
     return a;
 }
 
