@@ -1,6 +1,7 @@
-// The stock card and "Kinél van?" at a real store's size: 100,000 items,
-// 1,000,000 stock card entries (one busy item with 20,000 of them),
-// 300,000 holdings and 100,000 serial numbers. Each query as the windows
+// The stock card, "Kinél van?" and the worker history at a real store's
+// size: 100,000 items, 1,000,000 stock card entries (one busy item with
+// 20,000 of them) and their 333,334 booked documents (one busy worker with
+// 3,333 of them), 300,000 holdings and 100,000 serial numbers. Each query as the windows
 // open it, beside the bare indexed read of the same rows (the floor).
 // Target: under 100 ms each, a small multiple of the floor. A window shows
 // its first screen of rows and reads the rest while it answers, so its
@@ -30,6 +31,7 @@ const int kBusyRows = 20000;
 const int kWorkers = 20000;
 const int kHoldings = 300000;
 const int kSerials = 100000;
+const int kBusyWorker = 1;
 
 QString keyOf(int i) { return QStringLiteral("CK-%1").arg(i, 6, 10, QLatin1Char('0')); }
 
@@ -88,6 +90,17 @@ void fill()
         card.addBindValue(QStringLiteral("2020-01-01"));
         exec(card);
     }
+    // The documents behind the lines, booked; one busy worker has every
+    // hundredth of them (a long working life of issues and returns).
+    ExecSql(QStringLiteral("INSERT OR IGNORE INTO prntip (prntip, prntip_nev) VALUES ('K', 'Kiadás')"));
+    q.prepare(QStringLiteral("INSERT INTO mozgas (mozgas, mozgaz, prntip, dolgozo, datum, konyvelve) "
+                             "VALUES (?, ?, 'K', ?, '2020-01-01', True)"));
+    for (int d = 1; d <= kCardRows / 3 + 1; ++d) {
+        q.addBindValue(d);
+        q.addBindValue(d);
+        q.addBindValue(d % 100 == 0 ? kBusyWorker : 2 + int(rng.bounded(kWorkers - 1)));
+        exec(q);
+    }
     // The busy item is held by many; tracked items have their pieces.
     q.prepare(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (?, ?, ?)"));
     for (int i = 0; i < kHoldings; ++i) {
@@ -119,15 +132,26 @@ QString itemFor(const benchmark::State& state, int i)
     return state.range(0) == 1 ? keyOf(0) : keyOf(1 + (i * 7919) % (kItems - 1));
 }
 
-// The floor: the rows of the item read straight from SQLite by the index.
-void bareRead(benchmark::State& state, const char* sql)
+// The workers a run visits: the busy one (range 1) or ordinary ones.
+int workerFor(const benchmark::State& state, int i)
+{
+    return state.range(0) == 1 ? kBusyWorker : 2 + (i * 7919) % (kWorkers - 1);
+}
+
+// The floor: the rows of the item (or worker) read straight from SQLite.
+void bareRead(benchmark::State& state, const char* sql, bool byWorker = false)
 {
     int i = 0;
     for (auto _ : state) {
-        const QByteArray item = itemFor(state, i++).toUtf8();
+        const QByteArray item = itemFor(state, i).toUtf8();
+        const int worker = workerFor(state, i);
+        ++i;
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(handle(), sql, -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, item.constData(), int(item.size()), SQLITE_TRANSIENT);
+        if (byWorker)
+            sqlite3_bind_int(st, 1, worker);
+        else
+            sqlite3_bind_text(st, 1, item.constData(), int(item.size()), SQLITE_TRANSIENT);
         const int columns = sqlite3_column_count(st);
         qint64 sink = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -224,6 +248,52 @@ void BM_KinelVanFirstScreen(benchmark::State& state)
     state.counters["rows"] = rows;
 }
 
+// The worker history: the lines of the worker's booked documents.
+const char* const kBareHistory = "SELECT mozgas.*, mozgas_sorok.* FROM mozgas JOIN mozgas_sorok "
+                                 "ON mozgas.mozgas = mozgas_sorok.mozgas WHERE mozgas.dolgozo = ? "
+                                 "ORDER BY mozgas.mozgas";
+
+void BM_BareHistoryRead(benchmark::State& state)
+{
+    bareRead(state, kBareHistory, true);
+}
+
+void BM_BareHistoryFirstScreen(benchmark::State& state)
+{
+    static const QByteArray sql = QByteArray(kBareHistory) + " LIMIT " + QByteArray::number(InquiryQueries::kFirstScreenRows);
+    bareRead(state, sql.constData(), true);
+}
+
+void history(benchmark::State& state, int firstRows)
+{
+    int i = 0;
+    int rows = 0;
+    QueryModel model;
+    model.setSqlLines(InquiryQueries::tortenet());
+    for (auto _ : state) {
+        model.close();
+        model.setParam(QStringLiteral("pdolgozo"), workerFor(state, i++));
+        if (firstRows > 0)
+            model.openIncremental(firstRows);
+        else
+            model.open();
+        rows = model.rowCount();
+        benchmark::DoNotOptimize(rows);
+    }
+    model.close();
+    state.counters["rows"] = rows;
+}
+
+void BM_History(benchmark::State& state)
+{
+    history(state, 0);
+}
+
+void BM_HistoryFirstScreen(benchmark::State& state)
+{
+    history(state, InquiryQueries::kFirstScreenRows);
+}
+
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -243,7 +313,7 @@ public:
 
 }
 
-// Argument 0: ordinary items in turn; 1: the busy item.
+// Argument 0: ordinary items or workers in turn; 1: the busiest.
 BENCHMARK(BM_BareCardRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareHoldingsRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -252,6 +322,10 @@ BENCHMARK(BM_BareCardFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_OpenCardFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareHoldingsFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KinelVanFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHistoryRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_History)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHistoryFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -269,7 +343,9 @@ int main(int argc, char** argv)
     } pairs[] = {{"Stock card, every row", "BM_OpenCard", "BM_BareCardRead"},
                  {"Kinél van?, every row", "BM_KinelVan", "BM_BareHoldingsRead"},
                  {"Stock card opens", "BM_OpenCardFirstScreen", "BM_BareCardFirstScreen"},
-                 {"Kinél van? opens", "BM_KinelVanFirstScreen", "BM_BareHoldingsFirstScreen"}};
+                 {"Kinél van? opens", "BM_KinelVanFirstScreen", "BM_BareHoldingsFirstScreen"},
+                 {"History, every row", "BM_History", "BM_BareHistoryRead"},
+                 {"History opens", "BM_HistoryFirstScreen", "BM_BareHistoryFirstScreen"}};
     std::printf("\nAgainst the bare indexed read of the same rows, and against the 100 ms target\n"
                 "(a window opens with its first %d rows and reads the rest while it answers):\n",
                 InquiryQueries::kFirstScreenRows);
@@ -282,7 +358,7 @@ int main(int argc, char** argv)
             if (b > 0 && bc > 0)
                 std::printf("  %-22s %-11s %.2fx the bare read (%.2f ms against %.2f ms; CPU %.2fx), "
                             "%.3fx the target (CPU %.3fx)\n",
-                            p.what, arg[1] == '1' ? "busy item:" : "an item:", q / b, q / 1e6, b / 1e6, qc / bc,
+                            p.what, arg[1] == '1' ? "busiest:" : "ordinary:", q / b, q / 1e6, b / 1e6, qc / bc,
                             q / 100e6, qc / 100e6);
         }
     Database::close();
