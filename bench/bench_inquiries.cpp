@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -162,117 +163,16 @@ void bareRead(benchmark::State& state, const char* sql, bool byWorker = false)
     }
 }
 
-void BM_BareCardRead(benchmark::State& state)
-{
-    bareRead(state, "SELECT * FROM cikkkarton WHERE cikkszam = ? ORDER BY cikkkarton");
-}
-
-void BM_OpenCard(benchmark::State& state)
-{
-    int i = 0;
-    int rows = 0;
-    for (auto _ : state) {
-        QueryModel model;
-        model.setSqlLines(InquiryQueries::cikkKarton(itemFor(state, i++)));
-        model.open();
-        rows = model.rowCount();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = rows;
-}
-
-// The window's opening: the first screen of rows, the rest read later.
-void BM_BareCardFirstScreen(benchmark::State& state)
-{
-    static const QByteArray sql = QByteArray("SELECT * FROM cikkkarton WHERE cikkszam = ? ORDER BY cikkkarton LIMIT ")
-        + QByteArray::number(InquiryQueries::kFirstScreenRows);
-    bareRead(state, sql.constData());
-}
-
-void BM_OpenCardFirstScreen(benchmark::State& state)
-{
-    int i = 0;
-    int rows = 0;
-    for (auto _ : state) {
-        QueryModel model;
-        model.setSqlLines(InquiryQueries::cikkKarton(itemFor(state, i++)));
-        model.openIncremental(InquiryQueries::kFirstScreenRows);
-        rows = model.rowCount();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = rows;
-}
-
-void BM_BareHoldingsRead(benchmark::State& state)
-{
-    bareRead(state, "SELECT * FROM dolgozo_cikkszam WHERE cikkszam = ?");
-}
-
-void BM_KinelVan(benchmark::State& state)
+// A window's statement opened for each visited item or worker: every row
+// (firstRows 0) or the first screen, as the window opens it.
+void openWindowQuery(benchmark::State& state, const std::function<void(QueryModel&, int)>& prepare, int firstRows)
 {
     int i = 0;
     int rows = 0;
     QueryModel model;
-    model.setSqlLines(InquiryQueries::kinelVanWindow());
     for (auto _ : state) {
         model.close();
-        model.setParam(QStringLiteral("pcikkszam"), itemFor(state, i++));
-        model.open();
-        rows = model.rowCount();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = rows;
-}
-
-void BM_BareHoldingsFirstScreen(benchmark::State& state)
-{
-    static const QByteArray sql = QByteArray("SELECT * FROM dolgozo_cikkszam WHERE cikkszam = ? LIMIT ")
-        + QByteArray::number(InquiryQueries::kFirstScreenRows);
-    bareRead(state, sql.constData());
-}
-
-void BM_KinelVanFirstScreen(benchmark::State& state)
-{
-    int i = 0;
-    int rows = 0;
-    QueryModel model;
-    model.setSqlLines(InquiryQueries::kinelVanWindow());
-    for (auto _ : state) {
-        model.close();
-        model.setParam(QStringLiteral("pcikkszam"), itemFor(state, i++));
-        model.openIncremental(InquiryQueries::kFirstScreenRows);
-        rows = model.rowCount();
-        benchmark::DoNotOptimize(rows);
-    }
-    model.close();
-    state.counters["rows"] = rows;
-}
-
-// The worker history: the lines of the worker's booked documents.
-const char* const kBareHistory = "SELECT mozgas.*, mozgas_sorok.* FROM mozgas JOIN mozgas_sorok "
-                                 "ON mozgas.mozgas = mozgas_sorok.mozgas WHERE mozgas.dolgozo = ? "
-                                 "ORDER BY mozgas.mozgas";
-
-void BM_BareHistoryRead(benchmark::State& state)
-{
-    bareRead(state, kBareHistory, true);
-}
-
-void BM_BareHistoryFirstScreen(benchmark::State& state)
-{
-    static const QByteArray sql = QByteArray(kBareHistory) + " LIMIT " + QByteArray::number(InquiryQueries::kFirstScreenRows);
-    bareRead(state, sql.constData(), true);
-}
-
-void history(benchmark::State& state, int firstRows)
-{
-    int i = 0;
-    int rows = 0;
-    QueryModel model;
-    model.setSqlLines(InquiryQueries::tortenet());
-    for (auto _ : state) {
-        model.close();
-        model.setParam(QStringLiteral("pdolgozo"), workerFor(state, i++));
+        prepare(model, i++);
         if (firstRows > 0)
             model.openIncremental(firstRows);
         else
@@ -284,15 +184,61 @@ void history(benchmark::State& state, int firstRows)
     state.counters["rows"] = rows;
 }
 
-void BM_History(benchmark::State& state)
+void card(benchmark::State& state, int firstRows)
 {
-    history(state, 0);
+    openWindowQuery(
+        state, [&state](QueryModel& m, int i) { m.setSqlLines(InquiryQueries::cikkKarton(itemFor(state, i))); },
+        firstRows);
 }
 
-void BM_HistoryFirstScreen(benchmark::State& state)
+void kinelVan(benchmark::State& state, int firstRows)
 {
-    history(state, InquiryQueries::kFirstScreenRows);
+    openWindowQuery(
+        state,
+        [&state](QueryModel& m, int i) {
+            m.setSqlLines(InquiryQueries::kinelVanWindow());
+            m.setParam(QStringLiteral("pcikkszam"), itemFor(state, i));
+        },
+        firstRows);
 }
+
+void history(benchmark::State& state, int firstRows)
+{
+    openWindowQuery(
+        state,
+        [&state](QueryModel& m, int i) {
+            m.setSqlLines(InquiryQueries::tortenet());
+            m.setParam(QStringLiteral("pdolgozo"), workerFor(state, i));
+        },
+        firstRows);
+}
+
+// The bare reads: every row, and the first screen with LIMIT.
+const char* const kBareCard = "SELECT * FROM cikkkarton WHERE cikkszam = ? ORDER BY cikkkarton";
+const char* const kBareHoldings = "SELECT * FROM dolgozo_cikkszam WHERE cikkszam = ?";
+const char* const kBareHistory = "SELECT mozgas.*, mozgas_sorok.* FROM mozgas JOIN mozgas_sorok "
+                                 "ON mozgas.mozgas = mozgas_sorok.mozgas WHERE mozgas.dolgozo = ? "
+                                 "ORDER BY mozgas.mozgas";
+
+void bareFirstScreen(benchmark::State& state, const char* sql, bool byWorker = false)
+{
+    const QByteArray limited = QByteArray(sql) + " LIMIT " + QByteArray::number(InquiryQueries::kFirstScreenRows);
+    bareRead(state, limited.constData(), byWorker);
+}
+
+const int kFirst = InquiryQueries::kFirstScreenRows;
+void BM_BareCardRead(benchmark::State& state) { bareRead(state, kBareCard); }
+void BM_OpenCard(benchmark::State& state) { card(state, 0); }
+void BM_BareHoldingsRead(benchmark::State& state) { bareRead(state, kBareHoldings); }
+void BM_KinelVan(benchmark::State& state) { kinelVan(state, 0); }
+void BM_BareCardFirstScreen(benchmark::State& state) { bareFirstScreen(state, kBareCard); }
+void BM_OpenCardFirstScreen(benchmark::State& state) { card(state, kFirst); }
+void BM_BareHoldingsFirstScreen(benchmark::State& state) { bareFirstScreen(state, kBareHoldings); }
+void BM_KinelVanFirstScreen(benchmark::State& state) { kinelVan(state, kFirst); }
+void BM_BareHistoryRead(benchmark::State& state) { bareRead(state, kBareHistory, true); }
+void BM_History(benchmark::State& state) { history(state, 0); }
+void BM_BareHistoryFirstScreen(benchmark::State& state) { bareFirstScreen(state, kBareHistory, true); }
+void BM_HistoryFirstScreen(benchmark::State& state) { history(state, kFirst); }
 
 class RatioReporter : public benchmark::ConsoleReporter
 {
