@@ -11,11 +11,11 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 GridColumn InquiryColumn(const QString& field, const QString& title, const QString& format, Qt::Alignment alignment)
