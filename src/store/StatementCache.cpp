@@ -5,10 +5,13 @@
 namespace StatementCache {
 namespace {
 
+// Never destroyed: at exit the SQL driver may be gone before a static's
+// destructor would run, and the connection's own closing finalizes what is
+// left. Database::close() empties it in an orderly way.
 QHash<QString, QSqlQuery>& mainStatements()
 {
-    static QHash<QString, QSqlQuery> statements;
-    return statements;
+    static auto* statements = new QHash<QString, QSqlQuery>();
+    return *statements;
 }
 
 }
