@@ -119,8 +119,13 @@ QSqlQuery& PostingEngine::run(const QString& sql, const QVariantList& params)
     QSqlQuery& q = it.value();
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params.at(i));
-    if (!q.exec())
-        throw SqlError(q.lastError(), sql);
+    if (!q.exec()) {
+        // A kept statement outlives the engine: reset it, so that a failed
+        // read holds no lock on the file while it waits for its next use.
+        const SqlError error(q.lastError(), sql);
+        q.finish();
+        throw error;
+    }
     return q;
 }
 
