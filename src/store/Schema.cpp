@@ -99,8 +99,9 @@ QList<Table> build()
                // column a window at a time: each such order has an index.
                by("idx_mozgaz", {"mozgaz"}), by("idx_datum", {"datum"}), ci("idx_besz_nev", "besz_nev"),
                ci("idx_megjegyzes", "megjegyzes"),
-               // By holder's or type's name: the documents of each holder
-               // and each type, read in groups.
+               // A worker's history without reading every document; by
+               // holder's or type's name, the documents of each holder and
+               // each type read in groups.
                by("idx_dolgozo", {"dolgozo"}), by("idx_prntip", {"prntip"})}});
     t.append({"mozgas_sorok",
               {I("mozgas"), I("sor"), A("cikkszam", 25), I("db"), I("okok"), A("megjegyzes", 100), I("klt_regi"),
