@@ -171,6 +171,7 @@ private:
     // The row of a key in a windowed list, or -1.
     int keyPosition(qint64 key) const;
     QVector<qint64> pageKeys(int number) const;
+    QVector<qint64> rowKeys(qint64 first, qint64 count) const;
     // Lists ordered by rank.
     qint64 openRanked(sqlite3* db, Window& w, const QString& body);
     QVector<qint64> rankKeys(int rank, qint64 offset, int count) const;

@@ -11,6 +11,8 @@
 // Rows a window of a long list holds, and how many windows are kept.
 constexpr int kWindowRows = 64;
 constexpr int kWindowsKept = 64;
+// Windows whose keys are read at once when the list is read in order.
+constexpr int kWindowsAhead = 256;
 
 struct QueryModel::Page {
     QVector<qint64> keys;
@@ -38,6 +40,8 @@ struct QueryModel::Window {
     QVector<QString> rankNames;
     QString rankNameField;
     QHash<int, QVector<qint64>> mixedKeys;
+    QHash<int, QVector<qint64>> aheadKeys; // keys of the next windows, read in order
+    int lastKeysPage = -2;
     QHash<int, Page> pages;
     QList<int> recent;       // page numbers, the last used last
 };

@@ -308,12 +308,34 @@ void QueryModel::refreshRow(qint64 key)
 
 QVector<qint64> QueryModel::pageKeys(int number) const
 {
+    Window& w = *m_window;
+    const auto ahead = w.aheadKeys.constFind(number);
+    if (ahead != w.aheadKeys.constEnd()) {
+        QVector<qint64> keys = *ahead;
+        w.aheadKeys.erase(ahead);
+        w.lastKeysPage = number;
+        return keys;
+    }
+    // Read window after window (an export, a print of every row), the
+    // keys of many windows come in one go: skipping to each window alone
+    // would step over all rows before it every time.
+    const bool onward = number == w.lastKeysPage + 1;
+    const int pages = onward ? kWindowsAhead : 1;
+    const QVector<qint64> keys = rowKeys(qint64(number) * kWindowRows, qint64(pages) * kWindowRows);
+    w.aheadKeys.clear();
+    for (int p = 1; p < pages && qsizetype(p) * kWindowRows < keys.size(); ++p)
+        w.aheadKeys.insert(number + p, keys.mid(qsizetype(p) * kWindowRows, kWindowRows));
+    w.lastKeysPage = number;
+    return keys.mid(0, kWindowRows);
+}
+
+QVector<qint64> QueryModel::rowKeys(qint64 first, qint64 count) const
+{
     const Window& w = *m_window;
-    const int first = number * kWindowRows;
+    const qint64 end = qMin<qint64>(m_rowCount, first + count);
+    QVector<qint64> keys;
     if (!w.order.rankedBy.isEmpty()) {
-        QVector<qint64> keys;
         qint64 row = first;
-        const qint64 end = qMin<qint64>(m_rowCount, first + kWindowRows);
         while (row < end) {
             const int rank = rankOfRow(row);
             if (rank < 0 || rank + 1 >= w.rankStart.size())
@@ -329,11 +351,11 @@ QVector<qint64> QueryModel::pageKeys(int number) const
         return keys;
     }
     // The engine skips to the window through the order's index.
-    QVector<qint64> keys;
     Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
                                + w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w.where
                                + QStringLiteral("\nORDER BY ") + w.orderTerms + QStringLiteral("\nLIMIT ")
-                               + QString::number(kWindowRows) + QStringLiteral(" OFFSET ") + QString::number(first));
+                               + QString::number(qMax<qint64>(0, end - first)) + QStringLiteral(" OFFSET ")
+                               + QString::number(first));
     while (st.step())
         keys.append(sqlite3_column_int64(st.get(), 0));
     return keys;
