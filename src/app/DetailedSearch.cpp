@@ -15,7 +15,7 @@ QStringList statementLines(Method method, const QString& text)
     // Names that begin with, or equal, the text whatever its case: the
     // text is compared as it stands, so "%" or "_" in it are plain letters.
     case Method::Beginning:
-        lines << QStringLiteral("WHERE (torolve=False) AND (instr(UPPER(cikkszam_nev), UPPER(:pszoveg))=1)");
+        lines << QStringLiteral("WHERE (torolve=False) AND (substr(UPPER(cikkszam_nev), 1, length(:pszoveg))=UPPER(:pszoveg))");
         break;
     case Method::Whole:
         lines << QStringLiteral("WHERE (torolve=False) AND (UPPER(cikkszam_nev)=UPPER(:pszoveg))");

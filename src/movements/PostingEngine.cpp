@@ -1,6 +1,7 @@
 #include "movements/PostingEngine.h"
 
 #include "movements/MovementTypes.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
 
@@ -10,7 +11,8 @@
 
 #include <optional>
 
-#include <sqlite3.h>
+#include <sqlite3.h> // the result codes SqlError::code() gives on either engine
+
 
 namespace {
 
@@ -32,11 +34,7 @@ QString notAtHolder(const QString& serial, const QString& item)
 
 bool insideTransaction(QSqlDatabase& db)
 {
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* handle = *static_cast<sqlite3* const*>(v.constData());
-    return handle && sqlite3_get_autocommit(handle) == 0;
+    return SqlDialect::insideTransaction(db);
 }
 
 // The posting's transaction: a write transaction of its own, or a savepoint
@@ -219,14 +217,14 @@ QString PostingEngine::shortItemList(int document)
             "AS db_dolgnal, SUM(mozgas_sorok.db) AS db_mozgas "
             "FROM mozgas INNER JOIN mozgas_sorok ON (mozgas.mozgas=mozgas_sorok.mozgas) "
             "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-            "WHERE (mozgas.mozgas=?) AND (IFNULL(cikkszam.fogyo,False)=False) "
+            "WHERE (mozgas.mozgas=?) AND (COALESCE(cikkszam.fogyo,False)=False) "
             "GROUP BY mozgas.mozgas, mozgas_sorok.cikkszam ORDER BY mozgas_sorok.cikkszam;");
     } else if (type == MovementType::Kiadas || type == MovementType::Selejt) {
         sql = QStringLiteral(
             "SELECT mozgas_sorok.cikkszam, cikkszam.keszlet AS db_dolgnal, SUM(mozgas_sorok.db) AS db_mozgas "
             "FROM mozgas INNER JOIN mozgas_sorok ON (mozgas.mozgas=mozgas_sorok.mozgas) "
             "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-            "WHERE (mozgas.mozgas=?) AND (IFNULL(cikkszam.fogyo,False)=False) "
+            "WHERE (mozgas.mozgas=?) AND (COALESCE(cikkszam.fogyo,False)=False) "
             "GROUP BY mozgas.mozgas, mozgas_sorok.cikkszam, cikkszam.keszlet ORDER BY mozgas_sorok.cikkszam;");
     } else {
         return {};

@@ -13,6 +13,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class QSqlQuery;
 
 // One column a list shows: the field, its title, its display format
 // ("### ### ##0", "00000", empty for plain) and its width in pixels
@@ -65,7 +66,7 @@ public:
     // left. Throws SqlError, and the reading stops.
     bool readMore(int rows);
     void readAll() { readMore(-1); }
-    bool isReading() const { return m_reading != nullptr; }
+    bool isReading() const { return m_reading != nullptr || m_serverReading != nullptr; }
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
@@ -138,5 +139,9 @@ private:
     bool m_open = false;
     sqlite3* m_handle = nullptr;
     sqlite3_stmt* m_reading = nullptr; // the statement still being read
+    // On a server store the statement is read through the Qt driver.
+    QSqlQuery* m_serverReading = nullptr;
+    void prepareServerStatement();
+    int stepServerRows(int maxRows);
     bool m_firstRow = true;
 };
