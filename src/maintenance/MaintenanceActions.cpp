@@ -7,6 +7,9 @@
 #include "maintenance/MaintenanceProgress.h"
 #include "maintenance/MaintenanceSession.h"
 #include "maintenance/SchemaUpgrade.h"
+#include "maintenance/ServerMove.h"
+#include "store/Database.h"
+#include "store/ServerAddress.h"
 #include "store/FolderZip.h"
 #include "store/SqlHelpers.h"
 
@@ -81,6 +84,71 @@ Outcome run(Action action, const QString& typedPath, const QString& archiveFolde
         ShowInfo(BlobRepair::doneMessage() + archiveLine(zip));
         break;
     }
+    outcome.done = true;
+    return outcome;
+}
+
+Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, MaintenanceProgress& progress)
+{
+    Outcome outcome;
+    QString folder;
+    if (!MaintenanceFolder::workingFolder(typedPath, &folder)) {
+        ShowError(MaintenanceFolder::missingFolderMessage());
+        return outcome;
+    }
+    QString address = QStringLiteral("postgresql://");
+    if (!InputText(QStringLiteral("Átköltöztetés kiszolgálóra"),
+                   QStringLiteral("Az üres kiszolgálói adatbázis címe (postgresql://gépnév[:port]/adatbázis):"), address))
+        return outcome;
+    if (!ServerAddress::parse(address, nullptr)) {
+        ShowError(QStringLiteral("Hibás kiszolgáló cím: ") + address);
+        return outcome;
+    }
+
+    MaintenanceSession session;
+    QString error;
+    progress.status(QStringLiteral("Az adatbázis lefoglalása"));
+    if (session.claim(folder, &error) != MaintenanceSession::Outcome::Ready) {
+        progress.finish();
+        ShowError(error);
+        return outcome;
+    }
+    progress.start(100);
+    progress.status(QStringLiteral("Adatbázis mentése"));
+    const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());
+    const auto zipProgress = [&progress](double done) { progress.setPosition(int(done * 100)); };
+    if (!FolderZip::zipFolder(folder, zip, &error, zipProgress)) {
+        progress.finish();
+        ShowError(QStringLiteral("Az adatbázis mentése nem sikerült, ezért nem változott semmi.\r\n") + error);
+        return outcome;
+    }
+    outcome.archiveFile = zip;
+    if (session.open(&error) != MaintenanceSession::Outcome::Ready) {
+        progress.finish();
+        ShowError(error);
+        return outcome;
+    }
+    const QString name = QStringLiteral("KelvoraKiszolgalo");
+    ServerMove::Result r;
+    {
+        QSqlDatabase target = Database::openExtra(address, name, &error);
+        if (!target.isOpen()) {
+            progress.finish();
+            ShowError(QStringLiteral("A kiszolgáló nem érhető el.\r\n") + error);
+            QSqlDatabase::removeDatabase(name);
+            return outcome;
+        }
+        r = ServerMove::run(session.db(), target, progress);
+        target.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!r.done) {
+        ShowError(r.error);
+        return outcome;
+    }
+    ShowInfo(QStringLiteral("Az adatbázis átköltözött a kiszolgálóra; a sorok száma és a készletek egyeznek.\r\n"
+                            "Vegye fel a kiszolgálót az adatbázisok listájába: ")
+             + address + archiveLine(zip));
     outcome.done = true;
     return outcome;
 }

@@ -8,6 +8,8 @@ set -u
 cmd=${1:?start or stop}
 dir=${2:?folder}
 port=${KELVORA_TEST_PG_PORT:-55432}
+# Tests need no durability; a benchmark of commits does (KELVORA_TEST_PG_FSYNC=on).
+fsync=${KELVORA_TEST_PG_FSYNC:-off}
 bindir=""
 for d in "$(command -v pg_ctl 2>/dev/null | xargs -r dirname)" /usr/lib/postgresql/*/bin; do
   if [ -n "$d" ] && [ -x "$d/initdb" ] && [ -x "$d/pg_ctl" ]; then bindir=$d; fi
@@ -36,7 +38,7 @@ start)
   as_owner "$bindir/initdb" -D "$dir/data" -U postgres -A trust --encoding=UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log"; exit 1; }
   as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-k $dir -p $port -c listen_addresses='' -c fsync=off -c max_connections=60" start >/dev/null \
+    -o "-k $dir -p $port -c listen_addresses='' -c fsync=$fsync -c max_connections=60" start >/dev/null \
     || { cat "$dir/server.log"; exit 1; }
   echo "$port" > "$dir/ready"
   ;;
