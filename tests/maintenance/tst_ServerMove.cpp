@@ -1,13 +1,18 @@
 // "Átköltöztetés kiszolgálóra": a folder store copied to the test server.
 #include "base/Services.h"
+#include "maintenance/IndexRebuild.h"
 #include "maintenance/MaintenanceProgress.h"
+#include "maintenance/SchemaUpgrade.h"
 #include "maintenance/ServerMove.h"
 #include "movements/DemoMovements.h"
+#include "periphery/Archive.h"
 #include "store/Database.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "support/TestFolder.h"
 
 #include <QDate>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -103,6 +108,42 @@ private Q_SLOTS:
         QVERIFY(!r.done);
         QVERIFY2(r.error.contains("nem üres"), qPrintable(r.error));
         QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos", target), QString("Marad"));
+    }
+
+    // The tool's upgrade reads the server's catalog (a current store needs
+    // nothing), and the rebuild makes every index of the schema anew.
+    void upgradeAndRebuildOnTheServer()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        ExecSql("DROP INDEX cikkszam_idx_cikkszam_nev");
+        MaintenanceProgress progress;
+        const SchemaUpgrade::Result up = SchemaUpgrade::run(Database::connection(), progress);
+        QVERIFY2(up.completed, qPrintable(up.error));
+        QVERIFY2(up.statements.filter("ALTER").isEmpty(), qPrintable(up.statements.join('\n')));
+        const IndexRebuild::Result rebuilt = IndexRebuild::run(Database::connection(), progress);
+        QVERIFY2(rebuilt.failedTables.isEmpty(), qPrintable(rebuilt.failedTables.join(',')));
+        QVERIFY(SqlDialect::indexNames(Database::connection(), "cikkszam").contains("cikkszam_idx_cikkszam_nev"));
+    }
+
+    // The archive of a server store is its dump, read back by unzip.
+    void archiveOfAServerStoreIsItsDump()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        ExecSql("UPDATE tulajdonos SET tulajdonos='Mentett Kft.'");
+        const QString zip = folder.path("mentes.zip");
+        QString error;
+        QVERIFY2(Archive::zipFolder(Database::dataFolder(), zip, &error), qPrintable(error));
+        QProcess unzip;
+        unzip.start("unzip", {"-p", zip, "kelvora.sql"});
+        QVERIFY(unzip.waitForFinished(30000));
+        const QString sql = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY2(sql.contains("CREATE TABLE public.cikkszam"), qPrintable(sql.left(300)));
+        QVERIFY(sql.contains("Mentett Kft."));
+        // A server that cannot be reached leaves no archive behind.
+        QVERIFY(!Archive::zipFolder("postgresql://postgres@%2Fnincs%2Filyen:5432/x", folder.path("rossz.zip"), &error));
+        QVERIFY(!QFile::exists(folder.path("rossz.zip")));
     }
 };
 
