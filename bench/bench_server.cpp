@@ -63,8 +63,8 @@ QString startServer()
         std::exit(1);
     }
     admin.close();
-    return QStringLiteral("postgresql://postgres@%1:55499/bench")
-        .arg(QString::fromUtf8(QUrl::toPercentEncoding(g_dir->path())));
+    return QStringLiteral("postgresql://postgres@") + QString::fromUtf8(QUrl::toPercentEncoding(g_dir->path()))
+        + QStringLiteral(":55499/bench");
 }
 
 void setUpStore(const QString& address)

@@ -102,6 +102,17 @@ PostingEngine::PostingEngine(QSqlDatabase db)
 
 QSqlQuery& PostingEngine::run(const QString& sql, const QVariantList& params)
 {
+    // The server prepares queries and changes only: a savepoint (no
+    // parameters) runs as it stands there.
+    if (params.isEmpty() && SqlDialect::isServer(m_db)) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql))
+            throw SqlError(q.lastError(), sql);
+        QSqlQuery& slot = m_statements[sql];
+        slot = q;
+        return slot;
+    }
     auto it = m_statements.find(sql);
     if (it == m_statements.end()) {
         QSqlQuery q(m_db);

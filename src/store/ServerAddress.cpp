@@ -58,5 +58,7 @@ QString ServerAddress::display() const
 {
     QString host_ = host.startsWith(QLatin1Char('/')) ? QString::fromUtf8(QUrl::toPercentEncoding(host)) : host;
     QString u = user.isEmpty() ? QString() : QString::fromUtf8(QUrl::toPercentEncoding(user)) + QLatin1Char('@');
-    return QStringLiteral("postgresql://%1%2:%3/%4").arg(u, host_).arg(port).arg(database);
+    // Concatenated, not arg(): an encoded socket folder holds "%2F".
+    return QStringLiteral("postgresql://") + u + host_ + QLatin1Char(':') + QString::number(port) + QLatin1Char('/')
+        + database;
 }

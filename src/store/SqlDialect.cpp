@@ -35,12 +35,18 @@ QStringList beginWrite(const QSqlDatabase& db)
     return {QStringLiteral("BEGIN IMMEDIATE")};
 }
 
+bool isSqliteSetting(const QString& sql)
+{
+    return sql.trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive);
+}
+
 bool insideTransaction(const QSqlDatabase& db)
 {
     const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
     if (!v.isValid())
         return false;
-    if (qstrcmp(v.typeName(), "PGconn*") == 0) {
+    // The driver names libpq's handle by its struct: "pg_conn*".
+    if (qstrcmp(v.typeName(), "pg_conn*") == 0 || qstrcmp(v.typeName(), "PGconn*") == 0) {
         PGconn* conn = *static_cast<PGconn* const*>(v.constData());
         return conn && PQtransactionStatus(conn) != PQTRANS_IDLE;
     }

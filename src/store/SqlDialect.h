@@ -29,6 +29,10 @@ QStringList beginWrite(const QSqlDatabase& db);
 // The key of that advisory lock (fixed, shared by every seat of the store).
 inline qint64 writerLockKey() { return 0x4b656c766f7261LL; } // "Kelvora"
 
+// A PRAGMA tunes SQLite's own file; the server has no such settings, so
+// RunSql lets it pass there without running it (and without rows).
+bool isSqliteSetting(const QString& sql);
+
 // True while the connection is inside a transaction.
 bool insideTransaction(const QSqlDatabase& db);
 

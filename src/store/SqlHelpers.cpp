@@ -196,6 +196,8 @@ QSqlQuery RunSql(const QString& sql, const QVariantList& params, QSqlDatabase db
 {
     QSqlQuery q(db);
     q.setForwardOnly(true);
+    if (SqlDialect::isServer(db) && SqlDialect::isSqliteSetting(sql))
+        return q;
     if (params.isEmpty()) {
         if (!q.exec(sql))
             throw SqlError(q.lastError(), sql);

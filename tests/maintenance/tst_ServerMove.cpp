@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 
 namespace {

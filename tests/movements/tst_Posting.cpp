@@ -432,7 +432,7 @@ private Q_SLOTS:
         QCOMPARE(QueryStr("SELECT group_concat(prntip, '') FROM (SELECT DISTINCT prntip FROM mozgas ORDER BY prntip)"),
                  QString("ABCKSV"));
         auto where = [](const char* serial) {
-            return QueryStr(QString("SELECT IFNULL(d.dolgozo_azon, g.dolgozo) || '/' || g.kiadva || '/' || g.torolve "
+            return QueryStr(QString("SELECT COALESCE(d.dolgozo_azon, g.dolgozo) || '/' || g.kiadva || '/' || g.torolve "
                                     "FROM gysz g LEFT JOIN dolgozo d ON d.dolgozo=g.dolgozo WHERE g.gysz='%1'")
                                 .arg(serial));
         };

@@ -43,10 +43,9 @@ const bool g_checked = [] {
 
 QString addressOf(const QString& database)
 {
-    return QStringLiteral("postgresql://postgres@%1:%2/%3")
-        .arg(QString::fromUtf8(QUrl::toPercentEncoding(serverFolder())))
-        .arg(serverPort())
-        .arg(database);
+    // Concatenated: the encoded folder holds "%2F", which arg() would take.
+    return QStringLiteral("postgresql://postgres@") + QString::fromUtf8(QUrl::toPercentEncoding(serverFolder()))
+        + QLatin1Char(':') + QString::number(serverPort()) + QLatin1Char('/') + database;
 }
 
 bool admin(const QString& sql)
