@@ -12,6 +12,7 @@
 #include "support/TestFolder.h"
 
 #include <QDate>
+#include <QDir>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -63,6 +64,7 @@ private Q_SLOTS:
         TestFolder folder;
         services().demoMovements = PostDemoMovements;
         QString error;
+        QDir().mkpath(folder.path("Data"));
         QVERIFY2(Database::open(folder.path("Data"), &error, true), qPrintable(error));
         Database::close();
         QSqlDatabase source = Database::openExtra(folder.path("Data"), "source", &error);
@@ -99,6 +101,7 @@ private Q_SLOTS:
         ExecSql("UPDATE tulajdonos SET tulajdonos='Marad'");
         Database::close();
         QString error;
+        QDir().mkpath(folder.path("Folder"));
         QVERIFY2(Database::open(folder.path("Folder"), &error), qPrintable(error));
         Database::close();
         QSqlDatabase source = Database::openExtra(folder.path("Folder"), "source", &error);

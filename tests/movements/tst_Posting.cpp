@@ -243,7 +243,16 @@ private Q_SLOTS:
         f.setup(setup);
         const int d = f.document(doc);
         const QStringList before = f.snapshot();
-        ExecSql("CREATE TEMP TRIGGER injected " + trigger + " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+        const QString table = trigger.section(" ON ", 1).section(' ', 0, 0);
+        if (TestFolder::onServer()) {
+            ExecSql("CREATE OR REPLACE FUNCTION injected_failure() RETURNS trigger LANGUAGE plpgsql AS "
+                    "$$BEGIN RAISE EXCEPTION 'injected failure'; END$$");
+            const QString when = trigger.section(" WHEN ", 1);
+            ExecSql("CREATE TRIGGER injected " + trigger.section(" WHEN ", 0, 0) + " FOR EACH ROW "
+                    + (when.isEmpty() ? QString() : "WHEN (" + when + ") ") + "EXECUTE FUNCTION injected_failure()");
+        } else {
+            ExecSql("CREATE TEMP TRIGGER injected " + trigger + " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+        }
         {
             std::optional<WriteTransaction> outer;
             if (nested)
@@ -259,7 +268,7 @@ private Q_SLOTS:
                 outer->commit();
         }
         QCOMPARE(f.snapshot(), before);
-        ExecSql("DROP TRIGGER injected");
+        ExecSql(TestFolder::onServer() ? "DROP TRIGGER injected ON " + table : QString("DROP TRIGGER injected"));
         ScriptedPrompter prompter;
         if (doc.startsWith("B"))
             prompter.expectError("Hiba: 'S1': 'SN1'");
@@ -429,10 +438,11 @@ private Q_SLOTS:
         const QStringList broken = f.invariantViolations();
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
         QCOMPARE(QueryInt("SELECT count(*) FROM mozgas WHERE konyvelve=False"), 0);
-        QCOMPARE(QueryStr("SELECT group_concat(prntip, '') FROM (SELECT DISTINCT prntip FROM mozgas ORDER BY prntip)"),
-                 QString("ABCKSV"));
+        QStringList types;
+        QueryToList("SELECT DISTINCT prntip FROM mozgas ORDER BY prntip", "prntip", types);
+        QCOMPARE(types.join(""), QString("ABCKSV"));
         auto where = [](const char* serial) {
-            return QueryStr(QString("SELECT COALESCE(d.dolgozo_azon, g.dolgozo) || '/' || g.kiadva || '/' || g.torolve "
+            return QueryStr(QString("SELECT COALESCE(d.dolgozo_azon, CAST(g.dolgozo AS TEXT)) || '/' || g.kiadva || '/' || g.torolve "
                                     "FROM gysz g LEFT JOIN dolgozo d ON d.dolgozo=g.dolgozo WHERE g.gysz='%1'")
                                 .arg(serial));
         };
