@@ -2,6 +2,7 @@
 
 #include "movements/Posting.h"
 #include "support/ScriptedPrompter.h"
+#include "support/InjectedFailure.h"
 #include "support/TestFolder.h"
 
 #include <QRandomGenerator>
@@ -243,16 +244,9 @@ private Q_SLOTS:
         f.setup(setup);
         const int d = f.document(doc);
         const QStringList before = f.snapshot();
+        // "BEFORE INSERT ON cikkkarton WHEN NEW.sor=2": timing, table, condition.
         const QString table = trigger.section(" ON ", 1).section(' ', 0, 0);
-        if (TestFolder::onServer()) {
-            ExecSql("CREATE OR REPLACE FUNCTION injected_failure() RETURNS trigger LANGUAGE plpgsql AS "
-                    "$$BEGIN RAISE EXCEPTION 'injected failure'; END$$");
-            const QString when = trigger.section(" WHEN ", 1);
-            ExecSql("CREATE TRIGGER injected " + trigger.section(" WHEN ", 0, 0) + " FOR EACH ROW "
-                    + (when.isEmpty() ? QString() : "WHEN (" + when + ") ") + "EXECUTE FUNCTION injected_failure()");
-        } else {
-            ExecSql("CREATE TEMP TRIGGER injected " + trigger + " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
-        }
+        InjectFailure(trigger.section(" ON ", 0, 0), table, trigger.section(" WHEN ", 1), "injected failure");
         {
             std::optional<WriteTransaction> outer;
             if (nested)
@@ -268,7 +262,7 @@ private Q_SLOTS:
                 outer->commit();
         }
         QCOMPARE(f.snapshot(), before);
-        ExecSql(TestFolder::onServer() ? "DROP TRIGGER injected ON " + table : QString("DROP TRIGGER injected"));
+        RemoveInjectedFailure(table);
         ScriptedPrompter prompter;
         if (doc.startsWith("B"))
             prompter.expectError("Hiba: 'S1': 'SN1'");
