@@ -1,8 +1,11 @@
-// The stock card and "Kinél van?" at a real store's size: 100,000 items,
-// 1,000,000 stock card entries (one busy item with 20,000 of them),
-// 300,000 holdings and 100,000 serial numbers. Each query as the windows
+// The stock card, "Kinél van?" and the worker history at a real store's
+// size: 100,000 items, 1,000,000 stock card entries (one busy item with
+// 20,000 of them) and their 333,334 booked documents (one busy worker with
+// 3,333 of them), 300,000 holdings and 100,000 serial numbers. Each query as the windows
 // open it, beside the bare indexed read of the same rows (the floor).
-// Target: under 100 ms each, a small multiple of the floor.
+// Target: under 100 ms each, a small multiple of the floor. A window shows
+// its first screen of rows and reads the rest while it answers, so its
+// opening is the first-screen figure; every row is measured as well.
 #include "reports/InquiryQueries.h"
 #include "store/Database.h"
 #include "store/QueryModel.h"
@@ -17,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -28,6 +32,7 @@ const int kBusyRows = 20000;
 const int kWorkers = 20000;
 const int kHoldings = 300000;
 const int kSerials = 100000;
+const int kBusyWorker = 1;
 
 QString keyOf(int i) { return QStringLiteral("CK-%1").arg(i, 6, 10, QLatin1Char('0')); }
 
@@ -86,6 +91,17 @@ void fill()
         card.addBindValue(QStringLiteral("2020-01-01"));
         exec(card);
     }
+    // The documents behind the lines, booked; one busy worker has every
+    // hundredth of them (a long working life of issues and returns).
+    ExecSql(QStringLiteral("INSERT OR IGNORE INTO prntip (prntip, prntip_nev) VALUES ('K', 'Kiadás')"));
+    q.prepare(QStringLiteral("INSERT INTO mozgas (mozgas, mozgaz, prntip, dolgozo, datum, konyvelve) "
+                             "VALUES (?, ?, 'K', ?, '2020-01-01', True)"));
+    for (int d = 1; d <= kCardRows / 3 + 1; ++d) {
+        q.addBindValue(d);
+        q.addBindValue(d);
+        q.addBindValue(d % 100 == 0 ? kBusyWorker : 2 + int(rng.bounded(kWorkers - 1)));
+        exec(q);
+    }
     // The busy item is held by many; tracked items have their pieces.
     q.prepare(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo, cikkszam, db) VALUES (?, ?, ?)"));
     for (int i = 0; i < kHoldings; ++i) {
@@ -117,15 +133,26 @@ QString itemFor(const benchmark::State& state, int i)
     return state.range(0) == 1 ? keyOf(0) : keyOf(1 + (i * 7919) % (kItems - 1));
 }
 
-// The floor: the rows of the item read straight from SQLite by the index.
-void bareRead(benchmark::State& state, const char* sql)
+// The workers a run visits: the busy one (range 1) or ordinary ones.
+int workerFor(const benchmark::State& state, int i)
+{
+    return state.range(0) == 1 ? kBusyWorker : 2 + (i * 7919) % (kWorkers - 1);
+}
+
+// The floor: the rows of the item (or worker) read straight from SQLite.
+void bareRead(benchmark::State& state, const char* sql, bool byWorker = false)
 {
     int i = 0;
     for (auto _ : state) {
-        const QByteArray item = itemFor(state, i++).toUtf8();
+        const QByteArray item = itemFor(state, i).toUtf8();
+        const int worker = workerFor(state, i);
+        ++i;
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(handle(), sql, -1, &st, nullptr);
-        sqlite3_bind_text(st, 1, item.constData(), int(item.size()), SQLITE_TRANSIENT);
+        if (byWorker)
+            sqlite3_bind_int(st, 1, worker);
+        else
+            sqlite3_bind_text(st, 1, item.constData(), int(item.size()), SQLITE_TRANSIENT);
         const int columns = sqlite3_column_count(st);
         qint64 sink = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
@@ -136,45 +163,82 @@ void bareRead(benchmark::State& state, const char* sql)
     }
 }
 
-void BM_BareCardRead(benchmark::State& state)
-{
-    bareRead(state, "SELECT * FROM cikkkarton WHERE cikkszam = ? ORDER BY cikkkarton");
-}
-
-void BM_OpenCard(benchmark::State& state)
-{
-    int i = 0;
-    int rows = 0;
-    for (auto _ : state) {
-        QueryModel model;
-        model.setSqlLines(InquiryQueries::cikkKarton(itemFor(state, i++)));
-        model.open();
-        rows = model.rowCount();
-        benchmark::DoNotOptimize(rows);
-    }
-    state.counters["rows"] = rows;
-}
-
-void BM_BareHoldingsRead(benchmark::State& state)
-{
-    bareRead(state, "SELECT * FROM dolgozo_cikkszam WHERE cikkszam = ?");
-}
-
-void BM_KinelVan(benchmark::State& state)
+// A window's statement opened for each visited item or worker: every row
+// (firstRows 0) or the first screen, as the window opens it.
+void openWindowQuery(benchmark::State& state, const std::function<void(QueryModel&, int)>& prepare, int firstRows)
 {
     int i = 0;
     int rows = 0;
     QueryModel model;
-    model.setSqlLines(InquiryQueries::kinelVanWindow());
     for (auto _ : state) {
         model.close();
-        model.setParam(QStringLiteral("pcikkszam"), itemFor(state, i++));
-        model.open();
+        prepare(model, i++);
+        if (firstRows > 0)
+            model.openIncremental(firstRows);
+        else
+            model.open();
         rows = model.rowCount();
         benchmark::DoNotOptimize(rows);
     }
+    model.close();
     state.counters["rows"] = rows;
 }
+
+void card(benchmark::State& state, int firstRows)
+{
+    openWindowQuery(
+        state, [&state](QueryModel& m, int i) { m.setSqlLines(InquiryQueries::cikkKarton(itemFor(state, i))); },
+        firstRows);
+}
+
+void kinelVan(benchmark::State& state, int firstRows)
+{
+    openWindowQuery(
+        state,
+        [&state](QueryModel& m, int i) {
+            m.setSqlLines(InquiryQueries::kinelVanWindow());
+            m.setParam(QStringLiteral("pcikkszam"), itemFor(state, i));
+        },
+        firstRows);
+}
+
+void history(benchmark::State& state, int firstRows)
+{
+    openWindowQuery(
+        state,
+        [&state](QueryModel& m, int i) {
+            m.setSqlLines(InquiryQueries::tortenet());
+            m.setParam(QStringLiteral("pdolgozo"), workerFor(state, i));
+        },
+        firstRows);
+}
+
+// The bare reads: every row, and the first screen with LIMIT.
+const char* const kBareCard = "SELECT * FROM cikkkarton WHERE cikkszam = ? ORDER BY cikkkarton";
+const char* const kBareHoldings = "SELECT * FROM dolgozo_cikkszam WHERE cikkszam = ?";
+const char* const kBareHistory = "SELECT mozgas.*, mozgas_sorok.* FROM mozgas JOIN mozgas_sorok "
+                                 "ON mozgas.mozgas = mozgas_sorok.mozgas WHERE mozgas.dolgozo = ? "
+                                 "ORDER BY mozgas.mozgas";
+
+void bareFirstScreen(benchmark::State& state, const char* sql, bool byWorker = false)
+{
+    const QByteArray limited = QByteArray(sql) + " LIMIT " + QByteArray::number(InquiryQueries::kFirstScreenRows);
+    bareRead(state, limited.constData(), byWorker);
+}
+
+const int kFirst = InquiryQueries::kFirstScreenRows;
+void BM_BareCardRead(benchmark::State& state) { bareRead(state, kBareCard); }
+void BM_OpenCard(benchmark::State& state) { card(state, 0); }
+void BM_BareHoldingsRead(benchmark::State& state) { bareRead(state, kBareHoldings); }
+void BM_KinelVan(benchmark::State& state) { kinelVan(state, 0); }
+void BM_BareCardFirstScreen(benchmark::State& state) { bareFirstScreen(state, kBareCard); }
+void BM_OpenCardFirstScreen(benchmark::State& state) { card(state, kFirst); }
+void BM_BareHoldingsFirstScreen(benchmark::State& state) { bareFirstScreen(state, kBareHoldings); }
+void BM_KinelVanFirstScreen(benchmark::State& state) { kinelVan(state, kFirst); }
+void BM_BareHistoryRead(benchmark::State& state) { bareRead(state, kBareHistory, true); }
+void BM_History(benchmark::State& state) { history(state, 0); }
+void BM_BareHistoryFirstScreen(benchmark::State& state) { bareFirstScreen(state, kBareHistory, true); }
+void BM_HistoryFirstScreen(benchmark::State& state) { history(state, kFirst); }
 
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -195,11 +259,19 @@ public:
 
 }
 
-// Argument 0: ordinary items in turn; 1: the busy item.
+// Argument 0: ordinary items or workers in turn; 1: the busiest.
 BENCHMARK(BM_BareCardRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenCard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareHoldingsRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KinelVan)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareCardFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenCardFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHoldingsFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KinelVanFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHistoryRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_History)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareHistoryFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HistoryFirstScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -214,8 +286,15 @@ int main(int argc, char** argv)
         const char* what;
         const char* query;
         const char* bare;
-    } pairs[] = {{"Stock card", "BM_OpenCard", "BM_BareCardRead"}, {"Kinél van?", "BM_KinelVan", "BM_BareHoldingsRead"}};
-    std::printf("\nAgainst the bare indexed read of the same rows (target: under 100 ms):\n");
+    } pairs[] = {{"Stock card, every row", "BM_OpenCard", "BM_BareCardRead"},
+                 {"Kinél van?, every row", "BM_KinelVan", "BM_BareHoldingsRead"},
+                 {"Stock card opens", "BM_OpenCardFirstScreen", "BM_BareCardFirstScreen"},
+                 {"Kinél van? opens", "BM_KinelVanFirstScreen", "BM_BareHoldingsFirstScreen"},
+                 {"History, every row", "BM_History", "BM_BareHistoryRead"},
+                 {"History opens", "BM_HistoryFirstScreen", "BM_BareHistoryFirstScreen"}};
+    std::printf("\nAgainst the bare indexed read of the same rows, and against the 100 ms target\n"
+                "(a window opens with its first %d rows and reads the rest while it answers):\n",
+                InquiryQueries::kFirstScreenRows);
     for (const auto& p : pairs)
         for (const char* arg : {"/0", "/1"}) {
             const double q = reporter.ns[std::string(p.query) + arg];
@@ -223,9 +302,10 @@ int main(int argc, char** argv)
             const double qc = reporter.cpuNs[std::string(p.query) + arg];
             const double bc = reporter.cpuNs[std::string(p.bare) + arg];
             if (b > 0 && bc > 0)
-                std::printf("  %-11s %-11s %.2fx (%.2f ms against %.2f ms); CPU %.2fx (%.2f ms against %.2f ms)\n",
-                            p.what, arg[1] == '1' ? "busy item:" : "an item:", q / b, q / 1e6, b / 1e6, qc / bc,
-                            qc / 1e6, bc / 1e6);
+                std::printf("  %-22s %-11s %.2fx the bare read (%.2f ms against %.2f ms; CPU %.2fx), "
+                            "%.3fx the target (CPU %.3fx)\n",
+                            p.what, arg[1] == '1' ? "busiest:" : "ordinary:", q / b, q / 1e6, b / 1e6, qc / bc,
+                            q / 100e6, qc / 100e6);
         }
     Database::close();
     g_dir.reset();

@@ -66,18 +66,22 @@ const QHash<char16_t, uchar>& cp852Reverse()
     return h;
 }
 
+int codeIn(const QHash<char16_t, uchar>& rev, QChar ch)
+{
+    const char16_t u = ch.unicode();
+    if (u < 128)
+        return u;
+    const auto it = rev.constFind(u);
+    return it == rev.constEnd() ? -1 : int(*it);
+}
+
 QByteArray encodeWith(const QString& text, const QHash<char16_t, uchar>& rev)
 {
     QByteArray out;
     out.reserve(text.size());
     for (QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 128)
-            out.append(char(u));
-        else {
-            auto it = rev.constFind(u);
-            out.append(it == rev.constEnd() ? '?' : char(*it));
-        }
+        const int code = codeIn(rev, ch);
+        out.append(code < 0 ? '?' : char(code));
     }
     return out;
 }
@@ -125,11 +129,7 @@ QByteArray toCp852(const QString& text)
 
 int cp1250Code(QChar ch)
 {
-    const char16_t u = ch.unicode();
-    if (u < 128)
-        return u;
-    auto it = cp1250Reverse().constFind(u);
-    return it == cp1250Reverse().constEnd() ? -1 : int(*it);
+    return codeIn(cp1250Reverse(), ch);
 }
 
 QChar cp1250Char(int code)
@@ -141,11 +141,7 @@ QChar cp1250Char(int code)
 
 int cp852Code(QChar ch)
 {
-    const char16_t u = ch.unicode();
-    if (u < 128)
-        return u;
-    auto it = cp852Reverse().constFind(u);
-    return it == cp852Reverse().constEnd() ? -1 : int(*it);
+    return codeIn(cp852Reverse(), ch);
 }
 
 } // namespace CodePage

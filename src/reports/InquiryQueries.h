@@ -7,6 +7,10 @@
 // that the windows can rewrite their WHERE and ORDER BY lines.
 namespace InquiryQueries {
 
+// The rows an inquiry window reads before it shows: more than a screen
+// holds, so the window opens at once however long the list.
+constexpr int kFirstScreenRows = 200;
+
 // "Kinél van?" window: the holders of :pcikkszam, one row per serial
 // number a holder keeps of it, by holder name.
 QStringList kinelVanWindow();

@@ -1,6 +1,9 @@
 #include "reports/ReportCsvExport.h"
 
+#include "base/Prompter.h"
 #include "base/Services.h"
+#include "store/QueryModel.h"
+#include "store/SqlHelpers.h"
 
 #include <cstdio>
 
@@ -10,6 +13,15 @@ bool ExportReportDataset(QueryModel& dataset, const QString& suggestedFile)
     if (!exporter) {
         std::fprintf(stderr, "Kelvora: no delimited export registered\n");
         return false;
+    }
+    // The file takes every row, also those a window has not read yet.
+    if (dataset.isReading()) {
+        try {
+            dataset.readAll();
+        } catch (const SqlError& e) {
+            ShowError(e.message());
+            return false;
+        }
     }
     exporter(dataset, suggestedFile);
     return true;

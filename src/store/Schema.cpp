@@ -94,7 +94,9 @@ QList<Table> build()
               {"mozgas"},
               {Index{"idx_mozg_desc", {"mozgas"}, IO::Descending},
                // The next number of a type is the largest one it has so far.
-               by("idx_prntip_mozgaz", {"prntip", "mozgaz"})}});
+               by("idx_prntip_mozgaz", {"prntip", "mozgaz"}),
+               // A worker's history without reading every document.
+               by("idx_dolgozo", {"dolgozo"})}});
     t.append({"mozgas_sorok",
               {I("mozgas"), I("sor"), A("cikkszam", 25), I("db"), I("okok"), A("megjegyzes", 100), I("klt_regi"),
                I("klt_uj"), A("gysz", 50), A("vgysz", 50)},

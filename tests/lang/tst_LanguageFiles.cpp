@@ -1,4 +1,4 @@
-// Language files: the texts of the covered windows and of every report,
+// Language files: the texts of the covered windows and of the reports,
 // written out, changed and read back.
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -41,6 +41,23 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ReportLanguage.h"
 #include "reports/ReportRun.h"
+#include "reports/TqrCikkKarton.h"
+#include "reports/TqrKiadLista.h"
+#include "reports/TqrKinelVan.h"
+#include "reports/TqrMozgasLista.h"
+#include "reports/TqrTortenet.h"
+#include "reports/Trpt_Bevizsg.h"
+#include "reports/Trpt_Keszlet.h"
+#include "reports/Trpt_Leltar.h"
+#include "reports/Trpt_LeltarDolgnal.h"
+#include "reports/Trpt_MinKeszlet.h"
+#include "reports/Trpt_MozgasOssz1.h"
+#include "reports/Trpt_SzerszamDolgnal.h"
+#include "reports/ui/Tfrm_CikkKarton.h"
+#include "reports/ui/Tfrm_KinelVan.h"
+#include "reports/ui/Tfrm_LeltarKorr.h"
+#include "reports/ui/Tfrm_NyomEgyCikkMozog.h"
+#include "reports/ui/Tfrm_Tortenet.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "store/ui/DataGrid.h"
@@ -52,6 +69,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
@@ -213,6 +231,15 @@ class tst_LanguageFiles : public QObject
             {QStringLiteral("frm_TorzsPrntip_Szerkeszt"), w([] { return new Tfrm_TorzsPrntip_Szerkeszt({}); })},
             {QStringLiteral("frm_ExportImport"), w([] { return new Tfrm_ExportImport; })},
             {QStringLiteral("frm_CikktorzsFrissit"), w([] { return new Tfrm_CikktorzsFrissit; })},
+            {QStringLiteral("frm_KinelVan"), w([item] { return new Tfrm_KinelVan(item); })},
+            {QStringLiteral("frm_Tortenet"), w([worker] { return new Tfrm_Tortenet(worker); })},
+            {QStringLiteral("frm_CikkKarton"), w([item] { return new Tfrm_CikkKarton(item); })},
+            {QStringLiteral("frm_NyomEgyCikkMozog"), w([item] { return new Tfrm_NyomEgyCikkMozog(item); })},
+            {QStringLiteral("frm_LeltarKorr"), w([item] {
+                 LeltarKorrNote note;
+                 note.cikkszam = item;
+                 return new Tfrm_LeltarKorr(note, -1, false);
+             })},
         };
     }
 
@@ -224,6 +251,19 @@ class tst_LanguageFiles : public QObject
             {QStringLiteral("qrMozgas"), r([] { return new Trpt_Mozgas; })},
             {QStringLiteral("qrCimkeC"), r([] { return new TqrCimkeC(LabelSettings()); })},
             {QStringLiteral("qrDymoCimke"), r([] { return new DymoLabelReport(LabelSettings(), QSizeF(89, 36)); })},
+            {QStringLiteral("qrKinelVan"), r([] { return new TqrKinelVan; })},
+            {QStringLiteral("qrTortenet"), r([] { return new TqrTortenet; })},
+            {QStringLiteral("qrCikkszam"), r([] { return new TqrCikkKarton; })},
+            {QStringLiteral("qrCikkkarton2"), r([] { return new TqrCikkKarton2; })},
+            {QStringLiteral("qrLeltar"), r([] { return new Trpt_Leltar(false); })},
+            {QStringLiteral("qrLeltarDolgnal"), r([] { return new Trpt_LeltarDolgnal(-1); })},
+            {QStringLiteral("qrBevizsg"), r([] { return new Trpt_Bevizsg; })},
+            {QStringLiteral("qrKeszlet"), r([] { return new Trpt_Keszlet; })},
+            {QStringLiteral("qrSzerszamDolgnal"), r([] { return new Trpt_SzerszamDolgnal; })},
+            {QStringLiteral("qrMozgasOssz1"), r([] { return new Trpt_MozgasOssz1; })},
+            {QStringLiteral("qrMozgasLista"), r([] { return new TqrMozgasLista; })},
+            {QStringLiteral("qrMinKeszlet"), r([] { return new Trpt_MinKeszlet; })},
+            {QStringLiteral("qrKiadLista"), r([] { return new TqrKiadLista; })},
         };
     }
 
@@ -456,6 +496,35 @@ private Q_SLOTS:
                 for (const QString& k : keys)
                     QVERIFY2(known.contains(k), qPrintable(section + QLatin1Char('/') + k));
             }
+        }
+    }
+
+    // One file caption cannot name both directions of a correction: each
+    // takes its own text from the file, and the view its "Bezár" button.
+    void correctionCaptionFollowsItsDirection()
+    {
+        useLanguageFile(true, false);
+        IniFile file(m_langFile);
+        const QString section = QStringLiteral("frm_LeltarKorr");
+        file.writeString(section, QStringLiteral("Caption"), QStringLiteral("Correction"));
+        file.writeString(section, QStringLiteral("LabelBevet.Caption"), QStringLiteral("Correction in"));
+        file.writeString(section, QStringLiteral("LabelKiadas.Caption"), QStringLiteral("Correction out"));
+        file.writeString(section, QStringLiteral("BitBtnBezar.Caption"), QStringLiteral("Close"));
+        const struct {
+            int direction;
+            bool view;
+            const char* caption;
+            const char* cancel;
+        } cases[] = {{1, false, "Correction in", "Mégsem"}, {-1, false, "Correction out", "Mégsem"},
+                     {-1, true, "Correction out", "Close"}};
+        for (const auto& c : cases) {
+            LeltarKorrNote note;
+            note.cikkszam = QStringLiteral("X");
+            Tfrm_LeltarKorr w(note, c.direction, c.view);
+            w.show();
+            QCOMPARE(w.windowTitle(), QString::fromUtf8(c.caption));
+            QCOMPARE(w.cancelButton()->text(), QString::fromUtf8(c.cancel));
+            QVERIFY(w.cancelButton()->isVisible());
         }
     }
 

@@ -1,3 +1,4 @@
+#include "reports/InquiryQueries.h"
 #include "store/SqlHelpers.h"
 #include "support/TestFolder.h"
 
@@ -75,6 +76,13 @@ private Q_SLOTS:
             << "gysz_idx_cikkszam_dolgozo";
         QTest::newRow("pieces at a holder")
             << "SELECT gysz, cikkszam FROM gysz WHERE dolgozo=?" << QVariantList{7} << "gysz_idx_dolgozo";
+        // The inquiry windows as they open.
+        QTest::newRow("stock card window") << InquiryQueries::cikkKarton(QStringLiteral("CIKK-1")).join(QLatin1Char('\n'))
+                                           << QVariantList{} << "cikkkarton_idx_cikkszam";
+        QTest::newRow("who holds it window") << InquiryQueries::kinelVanWindow().join(QLatin1Char('\n')) << item
+                                             << "dolgozo_cikkszam_idx_cikkszam";
+        QTest::newRow("worker history window") << InquiryQueries::tortenet().join(QLatin1Char('\n'))
+                                               << QVariantList{7} << "mozgas_idx_dolgozo";
     }
     void usesIndex()
     {

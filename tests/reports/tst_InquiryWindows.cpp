@@ -1,5 +1,6 @@
 #include "base/Services.h"
 #include "reports/InquiryFixture.h"
+#include "reports/InquiryQueries.h"
 #include "reports/ReportCsvExport.h"
 #include "reports/RecordingReportOutput.h"
 #include "reports/ui/Tfrm_CikkKarton.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -257,6 +259,90 @@ private Q_SLOTS:
         trigger(w, "aUgras");
         QCOMPARE(w.jumpTo(), groupDoc);
         QCOMPARE(w.result(), int(QDialog::Accepted));
+    }
+
+    // A long card shows its first screen at once and reads the rest while
+    // the window answers; the exports and a correction take every row.
+    void longCardOpensAtOnceAndExportsEveryRow()
+    {
+        addItem(QStringLiteral("SOK"), QStringLiteral("Sokat mozgó fúró"), 0);
+        const int rows = InquiryQueries::kFirstScreenRows * 2 + 50;
+        {
+            WriteTransaction t;
+            for (int i = 1; i <= rows; ++i)
+                addCard(QStringLiteral("SOK"), QStringLiteral("K"), i, 1000 - i, -1);
+            t.commit();
+        }
+        struct Case {
+            const char* action;
+            bool html;
+        } cases[] = {{"aExcelbe", false}, {"aHtml", true}};
+        for (const Case& c : cases) {
+            Tfrm_CikkKarton w(QStringLiteral("SOK"));
+            QVERIFY(w.openList());
+            QCOMPARE(w.model()->rowCount(), InquiryQueries::kFirstScreenRows);
+            QVERIFY(w.model()->isReading());
+            int exported = -1;
+            services().reportCsvExporter = [&](QueryModel& data, const QString&) { exported = data.rowCount(); };
+            services().exportGridHtml = [&](const QTableView* grid, const QString&, const QString&, QWidget*) {
+                exported = grid->model()->rowCount();
+            };
+            trigger(w, c.action);
+            QVERIFY2(exported == rows, c.action);
+            QVERIFY(!w.model()->isReading());
+        }
+        // Left alone, the window reads on until the last row, and the
+        // counter follows.
+        Tfrm_CikkKarton w(QStringLiteral("SOK"));
+        QVERIFY(w.openList());
+        QTRY_VERIFY(!w.model()->isReading());
+        QCOMPARE(w.model()->rowCount(), rows);
+        QCOMPARE(w.rowCounterText(), QStringLiteral("%1 / 1").arg(rows));
+    }
+
+    // A selected row keeps its type's colour readable on the selection, as
+    // the main window's grids do.
+    void selectedRowsKeepTheirColours()
+    {
+        addItem(QStringLiteral("SZIN"), QStringLiteral("Színes cikk"), 0);
+        const int anna = addHolder(QStringLiteral("Kovács Anna"));
+        addCard(QStringLiteral("SZIN"), QStringLiteral("X"), 1, 0, 1);
+        addCard(QStringLiteral("SZIN"), QStringLiteral("E"), 2, 1, 1);
+        RunSql(QStringLiteral("UPDATE cikkkarton SET torol='I' WHERE mozgas=2"));
+        addItem(QStringLiteral("T-1"), QStringLiteral("Tolómérő"));
+        addDocument(QStringLiteral("B"), 1, anna, QStringLiteral("T-1"), 1, true);
+        addDocument(QStringLiteral("C"), 2, anna, QStringLiteral("T-1"), 1, true);
+
+        auto shows = [](InquiryWindow& w, int row, const QColor& colour) {
+            w.show();
+            w.grid()->setCurrentRow(row);
+            QTest::qWait(20);
+            const QRect cell = w.grid()->visualRect(w.model()->index(row, 0));
+            const QImage image = w.grid()->viewport()->grab().toImage();
+            // A glyph's stem, smoothed at its edges: near the colour.
+            for (int x = cell.left(); x < cell.right(); ++x)
+                for (int y = cell.top(); y < cell.bottom(); ++y) {
+                    const QColor p = image.pixelColor(x, y);
+                    if (qAbs(p.red() - colour.red()) < 40 && qAbs(p.green() - colour.green()) < 40
+                        && qAbs(p.blue() - colour.blue()) < 40)
+                        return true;
+                }
+            return false;
+        };
+        Tfrm_CikkKarton card(QStringLiteral("SZIN"));
+        QVERIFY(card.openList());
+        Tfrm_Tortenet history(anna);
+        QVERIFY(history.openList());
+        const struct {
+            InquiryWindow* window;
+            int row;
+            QColor colour;
+        } cases[] = {{&card, 0, QColor(0xFF, 0x00, 0xFF)},
+                     {&card, 1, QColor(Qt::red)},
+                     {&history, 0, QColor(0xFF, 0xFF, 0x00)},
+                     {&history, 1, QColor(0x00, 0xFF, 0xFF)}};
+        for (const auto& c : cases)
+            QVERIFY2(shows(*c.window, c.row, c.colour), qPrintable(c.window->objectName() + QString::number(c.row)));
     }
 
     void cardPrintDialog()

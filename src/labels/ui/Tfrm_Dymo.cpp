@@ -12,6 +12,7 @@
 #include "base/Prompter.h"
 #include "base/ValueHelpers.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 #include "base/ui/WindowState.h"
 #include "reports/ReportOutput.h"
 #include "store/SqlHelpers.h"
@@ -147,14 +148,7 @@ Tfrm_Dymo::Tfrm_Dymo(QWidget* parent)
 
 QAction* Tfrm_Dymo::addCommand(const QString& name, const QString& caption, const QKeySequence& key)
 {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    if (!key.isEmpty()) {
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-    }
-    addAction(a);
-    return a;
+    return AddWindowAction(this, name, caption, key);
 }
 
 QAction* Tfrm_Dymo::action(const QString& name) const

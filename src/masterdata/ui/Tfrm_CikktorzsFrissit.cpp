@@ -4,6 +4,7 @@
 #include "base/Prompter.h"
 #include "base/TBeall.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 #include "base/ui/WindowState.h"
 #include "masterdata/ItemImport.h"
 #include "masterdata/ui/Tfrm_Eredmeny.h"
@@ -69,13 +70,7 @@ Tfrm_CikktorzsFrissit::Tfrm_CikktorzsFrissit(QWidget* parent)
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto add = [&](const char* name, const QString& caption, const QKeySequence& key) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        toolBar->addAction(a);
-        return a;
+        return AddWindowAction(this, QString::fromLatin1(name), caption, key, toolBar);
     };
     connect(add("aMegnyit", QStringLiteral("Megnyit"), QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered,
             this, &Tfrm_CikktorzsFrissit::openFile);

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 #include "base/ui/WindowState.h"
 #include "export/ui/ExportEntries.h"
 #include "masterdata/WorkerImport.h"
@@ -67,13 +68,7 @@ Tfrm_ExportImport::Tfrm_ExportImport(QWidget* parent)
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto add = [&](const char* name, const QString& caption, const QKeySequence& key) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        toolBar->addAction(a);
-        return a;
+        return AddWindowAction(this, QString::fromLatin1(name), caption, key, toolBar);
     };
     connect(add("aImport", QStringLiteral("Adatok betöltése"), QKeySequence(Qt::CTRL | Qt::Key_B)),
             &QAction::triggered, this, &Tfrm_ExportImport::importChosenFile);

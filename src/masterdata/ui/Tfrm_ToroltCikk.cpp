@@ -12,6 +12,7 @@
 #include "base/WindowPlacement.h"
 #include "store/ui/DataGrid.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 
 #include <QAction>
 #include <QMenu>
@@ -70,17 +71,10 @@ Tfrm_ToroltCikk::Tfrm_ToroltCikk(QWidget* parent)
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     auto* menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("PopupMenu1"));
-    auto* restore = new QAction(QStringLiteral("Helyreállít"), this);
-    restore->setObjectName(QStringLiteral("aHelyreallit"));
-    restore->setShortcut(QKeySequence(Qt::Key_F3));
-    auto* close = new QAction(QStringLiteral("Bezár"), this);
-    close->setObjectName(QStringLiteral("aBezar"));
-    close->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QAction* a : {restore, close}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        toolBar->addAction(a);
-    }
+    auto* restore = AddWindowAction(this, QStringLiteral("aHelyreallit"), QStringLiteral("Helyreállít"),
+                                    QKeySequence(Qt::Key_F3), toolBar);
+    auto* close = AddWindowAction(this, QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape),
+                                  toolBar);
     menu->addAction(restore);
     connect(restore, &QAction::triggered, this, &Tfrm_ToroltCikk::restoreRow);
     connect(close, &QAction::triggered, this, &QDialog::reject);

@@ -14,6 +14,7 @@
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
 #include "base/WindowPlacement.h"
+#include "base/ui/WindowAction.h"
 #include "store/ui/DataGrid.h"
 
 #include <QAction>
@@ -194,12 +195,7 @@ void Tfrm_TorzsCikkszam::build()
          {std::tuple{"aUj", "Új tartozék", QKeySequence(Qt::Key_Insert), &Tfrm_TorzsCikkszam::newAccessory},
           std::tuple{"aSzerkeszt", "Szerkeszt", QKeySequence(Qt::Key_F2), &Tfrm_TorzsCikkszam::editAccessory},
           std::tuple{"aTorol", "Töröl", QKeySequence(Qt::CTRL | Qt::Key_Delete), &Tfrm_TorzsCikkszam::deleteAccessory}}) {
-        auto* a = new QAction(QString::fromUtf8(caption), this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        accBar->addAction(a);
+        QAction* a = AddWindowAction(this, QString::fromLatin1(name), QString::fromUtf8(caption), key, accBar);
         connect(a, &QAction::triggered, this, slot);
     }
     connect(m_accGrid, &DataGrid::rowActivated, this, &Tfrm_TorzsCikkszam::editAccessory);

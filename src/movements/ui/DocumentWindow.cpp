@@ -10,6 +10,7 @@
 #include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 #include "base/ui/WindowState.h"
 
 #include <QAction>
@@ -35,12 +36,7 @@ DocumentWindow::DocumentWindow(MovementDocument doc, bool reasonsShown, QWidget*
 
 QAction* DocumentWindow::addWindowAction(const QString& name, const QString& caption, const QKeySequence& key)
 {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
-    m_toolBar->addAction(a);
+    QAction* a = AddWindowAction(this, name, caption, key, m_toolBar);
     if (QWidget* w = m_toolBar->widgetForAction(a))
         w->setObjectName(QStringLiteral("btn") + name.mid(1));
     m_actions << a;

@@ -3,6 +3,7 @@
 #include "base/HuFormat.h"
 #include "base/Prompter.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 #include "base/ui/WindowState.h"
 #include "masterdata/ui/Tfrm_DolgCsop.h"
 #include "masterdata/ui/Tfrm_DolgValaszt.h"
@@ -40,17 +41,10 @@ Tfrm_Kihordas::Tfrm_Kihordas(QWidget* parent)
     auto* toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* choose = new QAction(QStringLiteral("Dolgozó választás"), this);
-    choose->setObjectName(QStringLiteral("aDolgozo"));
-    choose->setShortcut(QKeySequence(Qt::Key_F3));
-    auto* close = new QAction(QStringLiteral("Bezár"), this);
-    close->setObjectName(QStringLiteral("aBezar"));
-    close->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QAction* a : {choose, close}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        toolBar->addAction(a);
-    }
+    auto* choose = AddWindowAction(this, QStringLiteral("aDolgozo"), QStringLiteral("Dolgozó választás"),
+                                   QKeySequence(Qt::Key_F3), toolBar);
+    auto* close = AddWindowAction(this, QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape),
+                                  toolBar);
     connect(choose, &QAction::triggered, this, &Tfrm_Kihordas::chooseWorker);
     connect(close, &QAction::triggered, this, &QDialog::reject);
 

@@ -2,14 +2,19 @@
 
 #include "base/Prompter.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 #include "base/ui/WindowState.h"
+#include "reports/InquiryQueries.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "store/ui/DataGrid.h"
 
 #include <QAction>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -27,29 +32,42 @@ InquiryWindow::InquiryWindow(const QString& objectName, const QString& caption, 
     : QDialog(parent)
     , m_model(new QueryModel(this))
     , m_grid(new DataGrid(this))
+    , m_caption(new QLabel(this))
     , m_header(new QLabel(this))
     , m_toolBar(new QToolBar(this))
     , m_status(new QStatusBar(this))
     , m_counter(new QLabel(this))
+    , m_reader(new QTimer(this))
 {
     setObjectName(objectName);
     setWindowTitle(caption);
     setSizeGripEnabled(true);
+    m_caption->setObjectName(QStringLiteral("Label1"));
+    m_caption->hide();
     m_header->setObjectName(QStringLiteral("Panel1"));
-    m_header->setMargin(4);
+    // The item or worker shown, no designed text (the language file keeps
+    // off it, as off the status bar's counter).
+    m_header->setProperty("languageSkip", true);
     QFont big = m_header->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 2);
-    m_header->setFont(big);
+    for (QLabel* l : {m_caption, m_header}) {
+        l->setMargin(4);
+        l->setFont(big);
+    }
     m_toolBar->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_status->setObjectName(QStringLiteral("StatusBar1"));
     m_counter->setObjectName(QStringLiteral("StatusPanel0"));
+    m_counter->setProperty("languageSkip", true);
     m_status->addWidget(m_counter);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(m_header);
+    auto* header = new QHBoxLayout;
+    header->addWidget(m_caption);
+    header->addWidget(m_header, 1);
+    layout->addLayout(header);
     layout->addWidget(m_toolBar);
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_status);
@@ -57,25 +75,31 @@ InquiryWindow::InquiryWindow(const QString& objectName, const QString& caption, 
     m_grid->setQueryModel(m_model);
     connect(m_grid, &DataGrid::currentRowChanged, this, &InquiryWindow::updateStatus);
     connect(m_model, &QAbstractItemModel::modelReset, this, &InquiryWindow::updateStatus);
+    connect(m_model, &QAbstractItemModel::rowsInserted, this, &InquiryWindow::updateStatus);
+    connect(m_model, &QueryModel::readFailed, this, [this](const QString& message) {
+        m_reader->stop();
+        ShowError(message);
+    });
+    m_reader->setInterval(0);
+    connect(m_reader, &QTimer::timeout, this, &InquiryWindow::readOn);
     resize(720, 460);
     KeepWindowBounds(this);
+}
+
+void InquiryWindow::setHeaderCaption(const QString& caption)
+{
+    m_caption->setText(caption);
+    m_caption->setVisible(!caption.isEmpty());
 }
 
 QAction* InquiryWindow::addInquiryAction(const QString& name, const QString& caption, const QKeySequence& key,
                                          const QString& hint)
 {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    if (!key.isEmpty()) {
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-    }
+    QAction* a = AddWindowAction(this, name, caption, key, m_toolBar);
     if (!hint.isEmpty()) {
         a->setToolTip(hint);
         a->setStatusTip(hint);
     }
-    addAction(a);
-    m_toolBar->addAction(a);
     return a;
 }
 
@@ -91,16 +115,52 @@ QString InquiryWindow::rowCounterText() const
 
 bool InquiryWindow::reopen(const QString& keyField, const QVariant& key)
 {
+    m_reader->stop();
     try {
-        m_model->open();
+        m_model->openIncremental(InquiryQueries::kFirstScreenRows);
     } catch (const SqlError& e) {
         ShowError(e.message());
         updateStatus();
         return false;
     }
-    if (!key.isValid() || !m_grid->locate(keyField, key))
+    bool found = key.isValid() && m_grid->locate(keyField, key);
+    if (key.isValid() && !found && m_model->isReading() && readAllRows())
+        found = m_grid->locate(keyField, key);
+    if (!found)
         m_grid->setCurrentRow(0);
+    // Until its last row is read the statement holds a read lock that keeps
+    // the other seats from posting, so the rest is read on at once.
+    if (m_model->isReading())
+        m_reader->start();
     updateStatus();
+    return true;
+}
+
+void InquiryWindow::readOn()
+{
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        while (m_model->readMore(500))
+            if (clock.elapsed() >= 40)
+                return;
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+    }
+    m_reader->stop();
+}
+
+bool InquiryWindow::readAllRows()
+{
+    m_reader->stop();
+    if (!m_model->isReading())
+        return true;
+    try {
+        m_model->readAll();
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+        return false;
+    }
     return true;
 }
 

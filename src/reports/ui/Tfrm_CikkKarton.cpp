@@ -21,7 +21,9 @@ void CikkKartonRowColours(const QString& prntip, const QString& torol, QColor& t
     if (prntip.isEmpty())
         return;
     if (torol == QLatin1String("I")) {
-        text = QColor(Qt::red);
+        // Red whether selected or not; only the background gives way to
+        // the selection.
+        text = selectedText = QColor(Qt::red);
         background = DarkenColor(QColor(0xFF, 0xFB, 0xF0), 10);
         return;
     }
@@ -43,6 +45,7 @@ Tfrm_CikkKarton::Tfrm_CikkKarton(const QString& cikkszam, QWidget* parent)
     , m_note(new QLabel(this))
 {
     m_note->setObjectName(QStringLiteral("StatusPanel1"));
+    m_note->setProperty("languageSkip", true); // the current entry's line note
     statusBar()->addWidget(m_note, 1);
     const QString qty = QStringLiteral("### ### ##0");
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
@@ -67,6 +70,12 @@ Tfrm_CikkKarton::Tfrm_CikkKarton(const QString& cikkszam, QWidget* parent)
         if (back.isValid())
             background = back;
     });
+    grid()->setSelectedTextColour([this](int row) {
+        QColor text, back, selected;
+        CikkKartonRowColours(ValueToText(model()->value(row, QStringLiteral("prntip"))),
+                             ValueToText(model()->value(row, QStringLiteral("torol"))), text, back, selected);
+        return selected;
+    });
     connect(grid(), &DataGrid::titleClicked, this, &Tfrm_CikkKarton::sortByColumn);
     connect(grid(), &DataGrid::rowActivated, this, &Tfrm_CikkKarton::jump);
 
@@ -85,10 +94,13 @@ Tfrm_CikkKarton::Tfrm_CikkKarton(const QString& cikkszam, QWidget* parent)
     connect(addInquiryAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence(Qt::CTRL | Qt::Key_P)),
             &QAction::triggered, this, [this] { AskCikkKartonPrint(currentItemOrShown()); });
     connect(addInquiryAction(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe"), QKeySequence(Qt::CTRL | Qt::Key_E)),
-            &QAction::triggered, this, [this] { ExportReportDataset(*model(), QString()); });
+            &QAction::triggered, this, [this] {
+                if (readAllRows())
+                    ExportReportDataset(*model(), QString());
+            });
     connect(addInquiryAction(QStringLiteral("aHtml"), QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H)),
             &QAction::triggered, this, [this] {
-                if (services().exportGridHtml)
+                if (services().exportGridHtml && readAllRows())
                     services().exportGridHtml(grid(), QStringLiteral("Cikk-karton"),
                                               m_item + QStringLiteral(" - ") + m_itemName, this);
             });
@@ -138,13 +150,13 @@ void Tfrm_CikkKarton::updateStatus()
 void Tfrm_CikkKarton::correct(int direction)
 {
     const QString item = currentItemOrShown();
-    if (item.isEmpty())
+    if (item.isEmpty() || !readAllRows())
         return;
     const int number = NewLeltarKorr(item, direction, this);
     if (number <= 0)
         return;
     // The new entry is listed, and current.
-    if (reopen())
+    if (reopen() && readAllRows())
         grid()->setCurrentRow(model()->rowCount() - 1);
     if (services().itemStockChanged)
         services().itemStockChanged(item);

@@ -21,7 +21,8 @@ Tfrm_KinelVan::Tfrm_KinelVan(const QString& cikkszam, QWidget* parent)
     } catch (const SqlError&) {
         // The list below reports the error when it opens.
     }
-    headerLabel()->setText(QStringLiteral("Kinél van?   ") + cikkszam + QStringLiteral("   ") + name);
+    setHeaderCaption(QStringLiteral("Kinél van?"));
+    headerLabel()->setText(cikkszam + QStringLiteral("   ") + name);
     model()->setSqlLines(InquiryQueries::kinelVanWindow());
     model()->setParam(QStringLiteral("pcikkszam"), cikkszam);
     model()->setColumns({InquiryColumn(QStringLiteral("dolgozo_nev"), QStringLiteral("dolgozó")),
@@ -35,12 +36,12 @@ Tfrm_KinelVan::Tfrm_KinelVan(const QString& cikkszam, QWidget* parent)
             &QAction::triggered, this, [this] { PrintKinelVan(m_item); });
     connect(addInquiryAction(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe..."), QKeySequence(Qt::CTRL | Qt::Key_E)),
             &QAction::triggered, this, [this] {
-                if (services().exportGridDelimited)
+                if (services().exportGridDelimited && readAllRows())
                     services().exportGridDelimited(*model(), grid(), this);
             });
     connect(addInquiryAction(QStringLiteral("aHtml"), QStringLiteral("Html export"), QKeySequence(Qt::CTRL | Qt::Key_H)),
             &QAction::triggered, this, [this] {
-                if (services().exportGridHtml)
+                if (services().exportGridHtml && readAllRows())
                     services().exportGridHtml(grid(), QStringLiteral("Kinél van?"), QString(), this);
             });
     connect(addInquiryAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape)),

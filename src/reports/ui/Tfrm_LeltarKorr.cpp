@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 Tfrm_LeltarKorr::Tfrm_LeltarKorr(const LeltarKorrNote& note, int direction, bool viewOnly, QWidget* parent)
     : QDialog(parent)
     , m_direction(direction < 0 ? -1 : 1)
+    , m_viewOnly(viewOnly)
     , m_item(new QLineEdit(this))
     , m_date(new QDateEdit(this))
     , m_quantity(new QLineEdit(this))
@@ -52,16 +54,35 @@ Tfrm_LeltarKorr::Tfrm_LeltarKorr(const LeltarKorrNote& note, int direction, bool
     m_note->setTabChangesFocus(true);
 
     auto* form = new QFormLayout(page);
-    form->addRow(QStringLiteral("cikkszám"), m_item);
-    form->addRow(QStringLiteral("dátum"), m_date);
-    form->addRow(QStringLiteral("korrekció"), m_quantity);
+    const struct {
+        const char* name;
+        QString text;
+        QWidget* field;
+    } rows[] = {{"Label1", QStringLiteral("cikkszám"), m_item},
+                {"Label2", QStringLiteral("dátum"), m_date},
+                {"Label3", QStringLiteral("korrekció"), m_quantity}};
+    for (const auto& r : rows) {
+        auto* label = new QLabel(r.text, page);
+        label->setObjectName(QLatin1String(r.name));
+        label->setBuddy(r.field);
+        form->addRow(label, r.field);
+    }
     form->addRow(m_note);
+    m_captionIn = new QLabel(LeltarKorrCaption(1), this);
+    m_captionIn->setObjectName(QStringLiteral("LabelBevet"));
+    m_captionOut = new QLabel(LeltarKorrCaption(-1), this);
+    m_captionOut->setObjectName(QStringLiteral("LabelKiadas"));
+    m_captionIn->hide();
+    m_captionOut->hide();
 
     auto* box = new QDialogButtonBox(this);
     m_ok = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     m_ok->setObjectName(QStringLiteral("BitBtnOK"));
     m_cancel = box->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     m_cancel->setObjectName(QStringLiteral("BitBtnMegsem"));
+    m_close = box->addButton(QStringLiteral("Bezár"), QDialogButtonBox::RejectRole);
+    m_close->setObjectName(QStringLiteral("BitBtnBezar"));
+    m_close->setVisible(viewOnly);
     connect(m_ok, &QPushButton::clicked, this, &Tfrm_LeltarKorr::book);
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
@@ -72,7 +93,7 @@ Tfrm_LeltarKorr::Tfrm_LeltarKorr(const LeltarKorrNote& note, int direction, bool
     if (viewOnly) {
         // A booked correction is history: shown, never changed here.
         m_ok->hide();
-        m_cancel->setText(QStringLiteral("Bezár"));
+        m_cancel->hide();
         m_item->setReadOnly(true);
         m_date->setReadOnly(true);
         m_quantity->setReadOnly(true);
@@ -93,6 +114,14 @@ LeltarKorrNote Tfrm_LeltarKorr::note() const
     n.megjegyzes = m_note->toPlainText();
     n.direction = m_direction;
     return n;
+}
+
+void Tfrm_LeltarKorr::showEvent(QShowEvent* event)
+{
+    // After the language file has had the window: one file caption would
+    // otherwise name both directions alike.
+    setWindowTitle((m_direction < 0 ? m_captionOut : m_captionIn)->text());
+    QDialog::showEvent(event);
 }
 
 void Tfrm_LeltarKorr::book()

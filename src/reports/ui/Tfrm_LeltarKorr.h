@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -27,13 +28,18 @@ public:
     QLineEdit* quantityEdit() const { return m_quantity; }
     QPlainTextEdit* noteEdit() const { return m_note; }
     QPushButton* okButton() const { return m_ok; }
-    QPushButton* cancelButton() const { return m_cancel; }
+    // "Mégsem", or "Bezár" when viewing.
+    QPushButton* cancelButton() const { return m_viewOnly ? m_close : m_cancel; }
 
 public Q_SLOTS:
     void book();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     int m_direction;
+    bool m_viewOnly;
     int m_booked = 0;
     QLineEdit* m_item;
     QDateEdit* m_date;
@@ -41,6 +47,11 @@ private:
     QPlainTextEdit* m_note;
     QPushButton* m_ok;
     QPushButton* m_cancel;
+    QPushButton* m_close;
+    // The captions of the two directions, as designed texts the language
+    // file can replace; the window takes its direction's one on showing.
+    QLabel* m_captionIn;
+    QLabel* m_captionOut;
 };
 
 // A new correction of the item; the number it was booked under, or 0 when

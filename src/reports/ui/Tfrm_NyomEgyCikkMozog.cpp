@@ -13,6 +13,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -53,8 +54,14 @@ Tfrm_NyomEgyCikkMozog::Tfrm_NyomEgyCikkMozog(const QString& cikkszam, QWidget* p
     period->addWidget(m_first);
     period->addWidget(m_last);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("cikkszám"), m_item);
-    form->addRow(QStringLiteral("időszak"), period);
+    auto* itemLabel = new QLabel(QStringLiteral("cikkszám"), this);
+    itemLabel->setObjectName(QStringLiteral("Label1"));
+    itemLabel->setBuddy(m_item);
+    auto* periodLabel = new QLabel(QStringLiteral("időszak"), this);
+    periodLabel->setObjectName(QStringLiteral("Label2"));
+    periodLabel->setBuddy(m_first);
+    form->addRow(itemLabel, m_item);
+    form->addRow(periodLabel, period);
 
     auto* box = new QDialogButtonBox(this);
     QPushButton* ok = box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);

@@ -6,6 +6,7 @@
 #include "base/TBeall.h"
 #include "base/ui/Artwork.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 #include "base/ui/WindowState.h"
 #include "reports/FreeQuery.h"
 #include "reports/ReportCsvExport.h"
@@ -79,11 +80,8 @@ Tfrm_SQL::~Tfrm_SQL()
 void Tfrm_SQL::buildActions()
 {
     const auto add = [this](const char* name, const QString& caption, const QKeySequence& key, const char* icon) {
-        auto* a = new QAction(Artwork::icon(QString::fromLatin1(icon)), caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
+        QAction* a = AddWindowAction(this, QString::fromLatin1(name), caption, key);
+        a->setIcon(Artwork::icon(QString::fromLatin1(icon)));
         return a;
     };
     connect(add("aUj", QStringLiteral("Új SQL file"), QKeySequence(Qt::CTRL | Qt::Key_N), "new"),

@@ -13,24 +13,29 @@
 #include <QDir>
 #include <QLabel>
 
-void TortenetRowColours(const QString& prntip, QColor& text, QColor& background)
+void TortenetRowColours(const QString& prntip, QColor& text, QColor& background, QColor& selectedText)
 {
-    text = QColor();
-    background = QColor();
+    text = background = selectedText = QColor();
+    const QColor yellow(0xFF, 0xFF, 0x00), aqua(0x00, 0xFF, 0xFF);
     if (prntip == QLatin1String("B")) {
         text = QColor(0x00, 0x00, 0x80);
         background = QColor(0xE6, 0xF2, 0xFF);
+        selectedText = yellow;
     } else if (prntip == QLatin1String("C")) {
         text = QColor(0x00, 0x80, 0x00);
         background = QColor(0xD9, 0xFF, 0xEC);
+        selectedText = aqua;
     } else if (prntip == QLatin1String("K")) {
         text = QColor(Qt::black);
+        selectedText = QColor(Qt::white);
     } else if (prntip == QLatin1String("S")) {
         text = QColor(0xFF, 0x00, 0x00);
         background = QColor(0xFF, 0xEC, 0xEC);
+        selectedText = yellow;
     } else if (prntip == QLatin1String("V")) {
         text = QColor(0x00, 0x00, 0xFF);
         background = QColor(0xFF, 0xE1, 0xFF);
+        selectedText = aqua;
     }
 }
 
@@ -38,6 +43,7 @@ Tfrm_Tortenet::Tfrm_Tortenet(int dolgozo, QWidget* parent)
     : InquiryWindow(QStringLiteral("frm_Tortenet"), QStringLiteral("Ügyféltörténet"), parent)
     , m_worker(dolgozo)
 {
+    setHeaderCaption(QStringLiteral("Dolgozó:"));
     model()->setSqlLines(InquiryQueries::tortenet());
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     model()->setColumns({InquiryColumn(QStringLiteral("mozgas"), QStringLiteral("gépi kód"), QString(), right),
@@ -49,12 +55,17 @@ Tfrm_Tortenet::Tfrm_Tortenet(int dolgozo, QWidget* parent)
                          InquiryColumn(QStringLiteral("db"), QStringLiteral("mennyiség"), QStringLiteral("### ### ##0"), right)});
     grid()->setColumnShares({0.10, 0.15, 0.10, 0.15, 0.15, 0.25, 0.10}, 44);
     model()->setCellStyler([](const QueryModel& m, int row, int, QVariant& background, QVariant& foreground) {
-        QColor text, back;
-        TortenetRowColours(ValueToText(m.value(row, QStringLiteral("prntip"))), text, back);
+        QColor text, back, selected;
+        TortenetRowColours(ValueToText(m.value(row, QStringLiteral("prntip"))), text, back, selected);
         if (text.isValid())
             foreground = text;
         if (back.isValid())
             background = back;
+    });
+    grid()->setSelectedTextColour([this](int row) {
+        QColor text, back, selected;
+        TortenetRowColours(ValueToText(model()->value(row, QStringLiteral("prntip"))), text, back, selected);
+        return selected;
     });
     connect(grid(), &DataGrid::titleClicked, this, &Tfrm_Tortenet::sortByColumn);
     connect(grid(), &DataGrid::rowActivated, this, &Tfrm_Tortenet::jump);
@@ -71,6 +82,8 @@ Tfrm_Tortenet::Tfrm_Tortenet(int dolgozo, QWidget* parent)
             &QAction::triggered, this, [this] { print(false); });
     connect(addInquiryAction(QStringLiteral("aExcelbe"), QStringLiteral("Excelbe"), QKeySequence(Qt::CTRL | Qt::Key_E)),
             &QAction::triggered, this, [this] {
+                if (!readAllRows())
+                    return;
                 // Offered in the documents folder, where the other exports go.
                 const QString folder = SpecialFolder(SpecialFolderKind::Documents);
                 const QString file = QStringLiteral("Ügyfél történet.csv");
@@ -78,7 +91,7 @@ Tfrm_Tortenet::Tfrm_Tortenet(int dolgozo, QWidget* parent)
             });
     connect(addInquiryAction(QStringLiteral("aHtml"), QStringLiteral("HTML export"), QKeySequence(Qt::CTRL | Qt::Key_H)),
             &QAction::triggered, this, [this] {
-                if (services().exportGridHtml)
+                if (services().exportGridHtml && readAllRows())
                     services().exportGridHtml(grid(), QStringLiteral("Mozgások: ") + m_workerName, QString(), this);
             });
     connect(addInquiryAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape)),
@@ -92,7 +105,7 @@ void Tfrm_Tortenet::showWorker()
     } catch (const SqlError&) {
         m_workerName.clear();
     }
-    headerLabel()->setText(QStringLiteral("Dolgozó:   ") + m_workerName);
+    headerLabel()->setText(m_workerName);
     model()->setParam(QStringLiteral("pdolgozo"), m_worker);
 }
 

@@ -37,4 +37,4 @@ int ShowTortenet(int dolgozo);
 
 // The colours of a history row by movement type: text, background (an
 // invalid colour keeps the grid's own).
-void TortenetRowColours(const QString& prntip, QColor& text, QColor& background);
+void TortenetRowColours(const QString& prntip, QColor& text, QColor& background, QColor& selectedText);

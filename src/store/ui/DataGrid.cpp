@@ -13,7 +13,8 @@
 namespace {
 
 // Paints the column colours under the model's row colours, except that a
-// highlighted column keeps its highlight.
+// highlighted column keeps its highlight, and a selected row in its own
+// selected text colour.
 class ColumnColorDelegate : public QStyledItemDelegate
 {
 public:
@@ -27,6 +28,13 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
+        if (option->state & QStyle::State_Selected) {
+            const QColor text = m_grid->selectedTextColour(index.row());
+            if (text.isValid()) {
+                option->palette.setColor(QPalette::Active, QPalette::HighlightedText, text);
+                option->palette.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
+            }
+        }
         const QColor col = m_grid->columnColor(index.column());
         const bool highlighted = col.isValid() && col == HighlightColor();
         const QVariant rowBackground = index.data(Qt::BackgroundRole);

@@ -4,6 +4,8 @@
 #include <QTableView>
 #include <QVector>
 
+#include <functional>
+
 class QueryModel;
 
 // The pale yellow of the column a list is sorted or searched by.
@@ -36,6 +38,12 @@ public:
     // columns take whenever the grid is resized; empty to keep widths.
     void setColumnShares(const QList<double>& shares, int reserve = 40);
     void fitColumns();
+    // The text colour of a row while it is selected (invalid: the
+    // selection's own), as the main window's grids keep a row's type
+    // readable on the selection colour.
+    using SelectedTextFn = std::function<QColor(int row)>;
+    void setSelectedTextColour(SelectedTextFn fn) { m_selectedText = std::move(fn); }
+    QColor selectedTextColour(int row) const { return m_selectedText ? m_selectedText(row) : QColor(); }
     // One row per wheel notch instead of a page of rows.
     void setWheelMovesOneRow(bool on) { m_wheelOneRow = on; }
 
@@ -60,6 +68,7 @@ private:
     QList<double> m_shares;
     int m_reserve = 40;
     bool m_wheelOneRow = false;
+    SelectedTextFn m_selectedText;
 };
 
 // Every column gets the window colour, then the given column HighlightColor.

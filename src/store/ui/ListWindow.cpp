@@ -7,6 +7,7 @@
 #include "base/ValueHelpers.h"
 #include "base/WindowPlacement.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 #include "store/RowWriter.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
@@ -189,15 +190,7 @@ void ListWindow::chooseMode(bool filter)
 QAction* ListWindow::addListAction(const QString& name, const QString& caption, const QKeySequence& key,
                                    bool toolBar, bool menu)
 {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    if (!key.isEmpty()) {
-        a->setShortcut(key);
-        a->setShortcutContext(Qt::WindowShortcut);
-    }
-    addAction(a);
-    if (toolBar)
-        m_toolBar->addAction(a);
+    QAction* a = AddWindowAction(this, name, caption, key, toolBar ? m_toolBar : nullptr);
     if (menu)
         m_menu->addAction(a);
     return a;

@@ -7,6 +7,7 @@
 #include "base/Prompter.h"
 #include "store/ui/DatabaseListModel.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 #include "store/ui/DataGrid.h"
 #include "store/ui/Tfrm_AdatbazisokBDE_Szerkeszt.h"
 #include "base/ui/WindowState.h"
@@ -89,12 +90,7 @@ Tfrm_AdatbazisokBDE::Tfrm_AdatbazisokBDE(QWidget* parent)
 
 QAction* Tfrm_AdatbazisokBDE::addListAction(const QString& name, const QString& caption, const QKeySequence& key)
 {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(name);
-    a->setShortcut(key);
-    a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(a);
-    return a;
+    return AddWindowAction(this, name, caption, key, nullptr, Qt::WidgetWithChildrenShortcut);
 }
 
 void Tfrm_AdatbazisokBDE::execute(QWidget* parent)

@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "base/ValueHelpers.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 #include "base/ui/WindowState.h"
 #include "store/QueryModel.h"
 #include "store/Schema.h"
@@ -67,12 +68,7 @@ Tfrm_Felhasznalo::Tfrm_Felhasznalo(QWidget* parent)
         {"aBezar", QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape), nullptr},
     };
     for (const auto& d : defs) {
-        auto* a = new QAction(d.caption, this);
-        a->setObjectName(QString::fromLatin1(d.name));
-        a->setShortcut(d.key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        toolBar->addAction(a);
+        QAction* a = AddWindowAction(this, QString::fromLatin1(d.name), d.caption, d.key, toolBar);
         if (d.slot) {
             menu->addAction(a);
             connect(a, &QAction::triggered, this, d.slot);

@@ -2,6 +2,7 @@
 
 #include "base/Prompter.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/WindowAction.h"
 #include "base/ui/WindowState.h"
 #include "reports/ReportRun.h"
 #include "store/QueryModel.h"
@@ -43,21 +44,13 @@ Tfrm_Naplo::Tfrm_Naplo(QWidget* parent)
     auto* toolBar = new QToolBar(this);
     toolBar->setObjectName(QStringLiteral("ToolBar1"));
     toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* print = new QAction(QStringLiteral("Nyomtat"), this);
-    print->setObjectName(QStringLiteral("aNyomtat"));
-    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    auto* remove = new QAction(QStringLiteral("30 napnál régebbi bejegyzések törlése"), this);
-    remove->setObjectName(QStringLiteral("aTorol"));
+    auto* print = AddWindowAction(this, QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_P), toolBar);
+    auto* remove = AddWindowAction(this, QStringLiteral("aTorol"), QStringLiteral("30 napnál régebbi bejegyzések törlése"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Delete), toolBar);
     remove->setIconText(QStringLiteral("Régiek törlése"));
-    remove->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
-    auto* close = new QAction(QStringLiteral("Bezár"), this);
-    close->setObjectName(QStringLiteral("aBezar"));
-    close->setShortcut(QKeySequence(Qt::Key_Escape));
-    for (QAction* a : {print, remove, close}) {
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a);
-        toolBar->addAction(a);
-    }
+    auto* close = AddWindowAction(this, QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape),
+                                  toolBar);
     connect(print, &QAction::triggered, this, &Tfrm_Naplo::printLog);
     connect(remove, &QAction::triggered, this, &Tfrm_Naplo::deleteOld);
     connect(close, &QAction::triggered, this, &QDialog::reject);
