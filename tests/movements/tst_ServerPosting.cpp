@@ -31,7 +31,14 @@ private Q_SLOTS:
     }
 
     // Three seats issue one scarce item (and a second one in the other
-    // order, so that each document needs both) until it runs out.
+    // order, so that each document needs both) until it runs out. The race
+    // is run a few times: one run alone may happen not to overlap.
+    void threeSeatsNeverTakeMoreThanThereIs_data()
+    {
+        QTest::addColumn<int>("round");
+        for (int r = 1; r <= 3; ++r)
+            QTest::addRow("round %d", r) << r;
+    }
     void threeSeatsNeverTakeMoreThanThereIs()
     {
         TestFolder folder;
@@ -40,7 +47,7 @@ private Q_SLOTS:
         f.createItems();
         f.setup("B - N1:15 C1:15");
         QList<QStringList> docs(3);
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < 10; ++i)
             for (int s = 0; s < 3; ++s)
                 docs[s] << QString::number(f.document(s == 1 ? "K W2 C1:2 N1:2" : "K W1 N1:2 C1:2"));
         std::vector<std::unique_ptr<QProcess>> seats;
@@ -56,7 +63,7 @@ private Q_SLOTS:
         }
         QVERIFY2(!out.contains("ERROR"), qPrintable(out));
         QCOMPARE(int(out.count("POSTED")), 7); // 7 x 2 of 15
-        QCOMPARE(int(out.count("REFUSED")), 11);
+        QCOMPARE(int(out.count("REFUSED")), 23);
         QCOMPARE(QueryInt("SELECT keszlet FROM cikkszam WHERE cikkszam='N1'"), 1);
         QCOMPARE(QueryInt("SELECT keszlet FROM cikkszam WHERE cikkszam='C1'"), 1);
         QCOMPARE(QueryInt("SELECT COALESCE(SUM(db),0) FROM dolgozo_cikkszam WHERE cikkszam='N1'"), 14);
