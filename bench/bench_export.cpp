@@ -7,6 +7,8 @@
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -116,18 +118,6 @@ BENCHMARK(BM_Delimited)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Worksheet)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // Keeps each run's time per iteration so the ratios can be printed.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -145,7 +135,7 @@ int main(int argc, char** argv)
     fill(100000);
 
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nRatios of CPU time (target: each export <= 3x the read)\n");
@@ -153,12 +143,12 @@ int main(int argc, char** argv)
     // the export stops, so its ratio is taken per row written.
     for (const int n : {10000, 100000}) {
         const std::string arg = "/" + std::to_string(n);
-        const double bare = reporter.times["BM_BareRead" + arg];
-        const double query = reporter.times["BM_QueryRead" + arg];
+        const double bare = reporter.cpuNs("BM_BareRead" + arg);
+        const double query = reporter.cpuNs("BM_QueryRead" + arg);
         for (const char* e : {"BM_Delimited", "BM_Worksheet"}) {
             const bool sheet = std::string(e) == "BM_Worksheet";
             const int written = sheet ? std::min(n, TDataToXLS::MaxRows - 1) : n;
-            const double t = reporter.times[std::string(e) + arg] * n / written;
+            const double t = reporter.cpuNs(std::string(e) + arg) * n / written;
             if (bare > 0 && query > 0)
                 std::printf("%-10s %6d rows (%6d written): %5.2fx the in-memory read, %5.2fx the query read\n",
                             e + 3, n, written, t / bare, t / query);

@@ -8,6 +8,8 @@
 #include "store/Database.h"
 #include "store/SqlHelpers.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -181,18 +183,6 @@ void BM_WorkerImport(benchmark::State& state)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    }
-};
 } // namespace
 
 BENCHMARK(BM_ItemFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -205,10 +195,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fillStore();
-    RatioReporter reporter;
+    BenchRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ratio = [&](const char* what, const char* run, const char* floor) {
-        const double r = reporter.ns[run], f = reporter.ns[floor];
+        const double r = reporter.realNs(run), f = reporter.realNs(floor);
         if (f > 0)
             std::printf("%s: %.2fx the floor (%.0f ms against %.0f ms; target <= 2.0)\n", what, r / f, r / 1e6, f / 1e6);
     };

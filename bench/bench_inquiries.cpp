@@ -11,6 +11,8 @@
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -240,23 +242,6 @@ void BM_History(benchmark::State& state) { history(state, 0); }
 void BM_BareHistoryFirstScreen(benchmark::State& state) { bareFirstScreen(state, kBareHistory, true); }
 void BM_HistoryFirstScreen(benchmark::State& state) { history(state, kFirst); }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> ns;
-    std::map<std::string, double> cpuNs; // the fairer figure on a busy machine
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration) {
-                const double unit = 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime() * unit;
-                cpuNs[r.benchmark_name()] = r.GetAdjustedCPUTime() * unit;
-            }
-    }
-};
-
 }
 
 // Argument 0: ordinary items or workers in turn; 1: the busiest.
@@ -280,7 +265,7 @@ int main(int argc, char** argv)
     std::printf("Filling %d items, %d card entries, %d holdings, %d serial numbers...\n", kItems, kCardRows, kHoldings,
                 kSerials);
     fill();
-    RatioReporter reporter;
+    BenchRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const struct {
         const char* what;
@@ -297,10 +282,10 @@ int main(int argc, char** argv)
                 InquiryQueries::kFirstScreenRows);
     for (const auto& p : pairs)
         for (const char* arg : {"/0", "/1"}) {
-            const double q = reporter.ns[std::string(p.query) + arg];
-            const double b = reporter.ns[std::string(p.bare) + arg];
-            const double qc = reporter.cpuNs[std::string(p.query) + arg];
-            const double bc = reporter.cpuNs[std::string(p.bare) + arg];
+            const double q = reporter.realNs(std::string(p.query) + arg);
+            const double b = reporter.realNs(std::string(p.bare) + arg);
+            const double qc = reporter.cpuNs(std::string(p.query) + arg);
+            const double bc = reporter.cpuNs(std::string(p.bare) + arg);
             if (b > 0 && bc > 0)
                 std::printf("  %-22s %-11s %.2fx the bare read (%.2f ms against %.2f ms; CPU %.2fx), "
                             "%.3fx the target (CPU %.3fx)\n",

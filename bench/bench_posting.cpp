@@ -15,6 +15,8 @@
 #include <QDate>
 #include <QTemporaryDir>
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -150,23 +152,6 @@ BENCHMARK(BM_Posting)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->
 BENCHMARK(BM_NaivePosting)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // Keeps every run's time per iteration for the ratios printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter()
-        : ConsoleReporter(OO_Tabular)
-    {
-    }
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -174,15 +159,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     setUpStore();
-    RatioReporter reporter;
+    BenchRatios reporter(benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    const auto& ms = reporter.ms;
-    auto get = [&](const std::string& name) {
-        const auto it = ms.find(name);
-        return it == ms.end() ? 0.0 : it->second;
-    };
+    auto get = [&](const std::string& name) { return reporter.realMs(name); };
     const double commit = get("BM_RawCommit/real_time");
     std::printf("\n");
     for (const int n : {1, 10, 50}) {

@@ -16,6 +16,8 @@
 #include "store/Database.h"
 #include "store/QueryModel.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QBuffer>
@@ -210,21 +212,6 @@ BENCHMARK(BM_PlainTextPdfFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeszletToPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeszletPlainTextFloor)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            cpu[r.benchmark_name()] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-    std::map<std::string, double> cpu;
-};
-
 }
 
 int main(int argc, char** argv)
@@ -236,19 +223,19 @@ int main(int argc, char** argv)
     Fixture fixture;
     g_fixture = &fixture;
     std::printf("report: %d rows, %d pages\n", int(fixture.report->dataset().rowCount()), fixture.laidOut.pageCount());
-    RatioReporter reporter;
+    BenchRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double report = reporter.times["BM_ReportToPdf"];
-    const double floor = reporter.times["BM_PlainTextPdfFloor"];
+    const double report = reporter.realNs("BM_ReportToPdf");
+    const double floor = reporter.realNs("BM_PlainTextPdfFloor");
     if (report > 0 && floor > 0)
         std::printf("ratio report / floor: %.2fx wall, %.2fx CPU (target <= 2x)\n", report / floor,
-                    reporter.cpu["BM_ReportToPdf"] / reporter.cpu["BM_PlainTextPdfFloor"]);
-    const double keszlet = reporter.times["BM_KeszletToPdf"];
-    const double keszletFloor = reporter.times["BM_KeszletPlainTextFloor"];
+                    reporter.cpuNs("BM_ReportToPdf") / reporter.cpuNs("BM_PlainTextPdfFloor"));
+    const double keszlet = reporter.realNs("BM_KeszletToPdf");
+    const double keszletFloor = reporter.realNs("BM_KeszletPlainTextFloor");
     if (keszlet > 0 && keszletFloor > 0)
         std::printf("ratio Trpt_Keszlet (100,000 items, %d pages) / floor: %.2fx wall, %.2fx CPU (target <= 2x)\n",
                     fixture.keszletLaidOut.pageCount(), keszlet / keszletFloor,
-                    reporter.cpu["BM_KeszletToPdf"] / reporter.cpu["BM_KeszletPlainTextFloor"]);
+                    reporter.cpuNs("BM_KeszletToPdf") / reporter.cpuNs("BM_KeszletPlainTextFloor"));
     fixture.report->close();
     Database::close();
     return 0;

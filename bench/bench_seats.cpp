@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -120,21 +122,6 @@ void BM_FiveSeats(benchmark::State& state)
 }
 BENCHMARK(BM_FiveSeats)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-class KeepingReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> worst;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            auto it = r.counters.find("worst_wait_ms");
-            if (it != r.counters.end())
-                worst[r.benchmark_name()] = it->second;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 }
 
 int main(int argc, char** argv)
@@ -143,14 +130,17 @@ int main(int argc, char** argv)
     if (argc >= 5 && std::strcmp(argv[1], "--seat") == 0)
         return runSeat(QString::fromLocal8Bit(argv[2]), std::strcmp(argv[3], "engine") == 0, std::atoi(argv[4]));
     benchmark::Initialize(&argc, argv);
-    KeepingReporter reporter;
+    BenchRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     double engine = 0, ours = 0;
-    for (const auto& [name, ms] : reporter.worst) {
+    for (const auto& [name, times] : reporter.runs()) {
+        const auto worst = times.counters.find("worst_wait_ms");
+        if (worst == times.counters.end())
+            continue;
         if (name.find("BM_FiveSeats/0") == 0)
-            engine = ms;
+            engine = worst->second;
         if (name.find("BM_FiveSeats/1") == 0)
-            ours = ms;
+            ours = worst->second;
     }
     if (engine > 0 && ours > 0)
         std::printf("worst wait of five seats: ours %.0f ms, engine's %.0f ms, ratio %.2fx (target: ours < 1000 ms "

@@ -8,6 +8,8 @@
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 
+#include "BenchRatios.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -178,19 +180,6 @@ void BM_SearchJumpByName(benchmark::State& state)
 }
 
 // Collects the mean times to print the ratios after the table.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    std::map<std::string, double> ns;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                ns[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(r.time_unit);
-    }
-};
-
 }
 
 BENCHMARK(BM_BareRead)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
@@ -202,20 +191,20 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    BenchRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nOpening the store panel against the bare read (target <= 2.0):\n");
     for (int n : kSizes) {
-        const double bare = reporter.ns[std::string("BM_BareRead/") + std::to_string(n)];
-        const double open = reporter.ns[std::string("BM_OpenStorePanel/") + std::to_string(n)];
+        const double bare = reporter.realNs(std::string("BM_BareRead/") + std::to_string(n));
+        const double open = reporter.realNs(std::string("BM_OpenStorePanel/") + std::to_string(n));
         if (bare > 0)
             std::printf("  %7d items: %.2fx (%.1f ms against %.1f ms)\n", n, open / bare, open / 1e6, bare / 1e6);
     }
     for (const char* name : {"BM_SearchJump", "BM_SearchJumpByName"}) {
         std::printf("\n%s (target <= 1 ms at 100000; growth against log2 of the rows):\n", name);
-        const double base = reporter.ns[std::string(name) + "/1000"];
+        const double base = reporter.realNs(std::string(name) + "/1000");
         for (int n : kSizes) {
-            const double t = reporter.ns[std::string(name) + "/" + std::to_string(n)];
+            const double t = reporter.realNs(std::string(name) + "/" + std::to_string(n));
             if (base > 0)
                 std::printf("  %7d items: %.1f us, %.2fx of 1000 items (log ratio %.2f)\n", n, t / 1e3, t / base,
                             std::log2(double(n)) / std::log2(1000.0));

@@ -3,6 +3,7 @@
 #include "movements/MovementTypes.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
+#include "store/StatementCache.h"
 #include "base/ValueHelpers.h"
 
 #include <QSqlDriver>
@@ -98,6 +99,9 @@ PostingEngine::PostingEngine(QSqlDatabase db)
     : m_db(db)
     , m_today(QDate::currentDate())
 {
+    m_statements = StatementCache::forConnection(m_db);
+    if (!m_statements)
+        m_statements = &m_ownStatements;
 }
 
 QSqlQuery& PostingEngine::run(const QString& sql, const QVariantList& params)
@@ -109,23 +113,28 @@ QSqlQuery& PostingEngine::run(const QString& sql, const QVariantList& params)
         q.setForwardOnly(true);
         if (!q.exec(sql))
             throw SqlError(q.lastError(), sql);
-        QSqlQuery& slot = m_statements[sql];
+        QSqlQuery& slot = (*m_statements)[sql];
         slot = q;
         return slot;
     }
-    auto it = m_statements.find(sql);
-    if (it == m_statements.end()) {
+    auto it = m_statements->find(sql);
+    if (it == m_statements->end()) {
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!q.prepare(sql))
             throw SqlError(q.lastError(), sql);
-        it = m_statements.insert(sql, q);
+        it = m_statements->insert(sql, q);
     }
     QSqlQuery& q = it.value();
     for (int i = 0; i < params.size(); ++i)
         q.bindValue(i, params.at(i));
-    if (!q.exec())
-        throw SqlError(q.lastError(), sql);
+    if (!q.exec()) {
+        // A kept statement outlives the engine: reset it, so that a failed
+        // read holds no lock on the file while it waits for its next use.
+        const SqlError error(q.lastError(), sql);
+        q.finish();
+        throw error;
+    }
     return q;
 }
 
@@ -167,12 +176,15 @@ PostingEngine::Header PostingEngine::readHeader(int document)
 QVector<PostingEngine::Line> PostingEngine::readLines(int document)
 {
     QVector<Line> lines;
-    QSqlQuery& q = run(QStringLiteral("SELECT sor, cikkszam, db, gysz, vgysz FROM mozgas_sorok WHERE mozgas=? "
-                                      "ORDER BY mozgas, sor;"),
+    QSqlQuery& q = run(QStringLiteral("SELECT mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, "
+                                      "mozgas_sorok.gysz, mozgas_sorok.vgysz, cikkszam.vangysz "
+                                      "FROM mozgas_sorok LEFT OUTER JOIN cikkszam "
+                                      "ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
+                                      "WHERE mozgas_sorok.mozgas=? ORDER BY mozgas_sorok.mozgas, mozgas_sorok.sor;"),
                        {document});
     while (q.next())
         lines.append(Line{ValueToInt(q.value(0)), text(q.value(1)), ValueToInt(q.value(2)), text(q.value(3)),
-                          text(q.value(4))});
+                          text(q.value(4)), IsFlagI(q.value(5))});
     q.finish();
     return lines;
 }
@@ -293,9 +305,7 @@ QStringList PostingEngine::serialMessages(const Header& h, const QVector<Line>& 
             messages << (store ? notInStore(serial, item) : notAtHolder(serial, item));
     };
     for (const Line& line : lines) {
-        const bool tracked =
-            IsFlagI(value(QStringLiteral("SELECT vangysz FROM cikkszam WHERE cikkszam=?;"), {line.item}));
-        if (!tracked)
+        if (!line.tracked)
             continue;
         if (t == MovementType::Csere) {
             check(line.serial, line.item, h.holder, true);
@@ -310,20 +320,26 @@ QStringList PostingEngine::serialMessages(const Header& h, const QVector<Line>& 
 PostingEngine::ItemFlags PostingEngine::stockCardRow(const Line& line, int document, int documentNumber,
                                                      const QString& type, const QString& partner)
 {
-    const double holdings =
-        ValueToFloat(value(QStringLiteral("SELECT SUM(db) FROM dolgozo_cikkszam WHERE cikkszam=?;"), {line.item}));
+    // The holdings' total and the item's row in one statement; an item
+    // missing from the store still has its holdings counted.
+    const QString holdingsSql = QStringLiteral("SELECT SUM(db) FROM dolgozo_cikkszam WHERE cikkszam=?;");
+    double holdings = 0;
     double stock = 0;
     ItemFlags flags;
     {
-        QSqlQuery& q = run(QStringLiteral("SELECT\n cikkszam.keszlet,\n cikkszam.fogyo,\n cikkszam.vangysz\n"
-                                          "FROM cikkszam\nWHERE cikkszam = ?"),
-                           {line.item});
-        if (q.next()) {
-            stock = ValueToFloat(q.value(0));
-            flags.consumable = ValueToBool(q.value(1));
-            flags.serialTracked = IsFlagI(q.value(2));
+        QSqlQuery& q = run(QStringLiteral("SELECT (") + holdingsSql.chopped(1)
+                               + QStringLiteral("), keszlet, fogyo, vangysz FROM cikkszam WHERE cikkszam=?;"),
+                           {line.item, line.item});
+        const bool found = q.next();
+        if (found) {
+            holdings = ValueToFloat(q.value(0));
+            stock = ValueToFloat(q.value(1));
+            flags.consumable = ValueToBool(q.value(2));
+            flags.serialTracked = IsFlagI(q.value(3));
         }
         q.finish();
+        if (!found)
+            holdings = ValueToFloat(value(holdingsSql, {line.item}));
     }
     const double q = line.quantity;
     double closing = 0;
@@ -530,7 +546,7 @@ PostingResult PostingEngine::post(int document)
         run(QStringLiteral("UPDATE mozgas SET konyvelve=True WHERE mozgas=?;"), {document});
         scope.commit();
     } catch (const SqlError&) {
-        for (QSqlQuery& q : m_statements)
+        for (QSqlQuery& q : *m_statements)
             q.finish();
         throw; // the scope rolls back
     }

@@ -24,12 +24,15 @@ struct PostingResult {
 };
 
 // Applies saved documents to stock, holdings, serial numbers and the stock
-// card. One engine serves one connection; it keeps its statements prepared
-// while it lives, so posting many lines parses each statement once.
+// card. One engine serves one connection; its statements stay prepared for
+// as long as the program's connection is open (StatementCache), or while the
+// engine lives on any other connection, so each is parsed once.
 class PostingEngine
 {
 public:
     explicit PostingEngine(QSqlDatabase db = Database::connection());
+    PostingEngine(const PostingEngine&) = delete;
+    PostingEngine& operator=(const PostingEngine&) = delete;
 
     // Checks and posts the document all or nothing: the checks and every
     // statement run in one write transaction taken before the checks, so a
@@ -75,6 +78,7 @@ private:
         int quantity = 0;
         QString serial;
         QString returnedSerial; // vgysz
+        bool tracked = false;   // the item is numbered by piece (vangysz)
     };
     struct ItemFlags {
         bool consumable = false;
@@ -104,6 +108,7 @@ private:
     void apply(int document, const Header& h, const QVector<Line>& lines, QStringList& serialFailures);
 
     QSqlDatabase m_db;
-    QHash<QString, QSqlQuery> m_statements;
+    QHash<QString, QSqlQuery> m_ownStatements;
+    QHash<QString, QSqlQuery>* m_statements = nullptr;
     QDate m_today;
 };

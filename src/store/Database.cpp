@@ -8,6 +8,7 @@
 #include "store/SqlHelpers.h"
 #include "store/SqliteExtensions.h"
 #include "store/StartingData.h"
+#include "store/StatementCache.h"
 #include "platform/FileLock.h"
 
 #include <QDir>
@@ -379,6 +380,7 @@ QSqlDatabase openExtra(const QString& dataFolder, const QString& name, QString* 
 
 void close()
 {
+    StatementCache::clear();
     if (QSqlDatabase::contains(connectionName())) {
         {
             QSqlDatabase db = QSqlDatabase::database(connectionName(), false);

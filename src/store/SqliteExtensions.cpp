@@ -2,6 +2,11 @@
 
 #include <QString>
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 // Built twice: into the programs, and on its own as a loadable SQLite
 // extension (kelvora_hu) so that the sqlite3 shell and database browsers can
 // read a store whose indexes use HU_CI. In the extension every SQLite call
@@ -52,7 +57,11 @@ Weight weightOf(QChar ch)
     return {100000u + u, 0};
 }
 
-int compareTexts(const QString& a, const QString& b)
+// The rule itself, a letter at a time: the first letter that differs
+// decides; a text that is the start of the other comes first; texts equal
+// but for accent marks order by the first mark. The faster paths below must
+// give its answer for every pair of texts.
+[[maybe_unused]] int compareByRule(const QString& a, const QString& b)
 {
     const qsizetype n = qMin(a.size(), b.size());
     int secondary = 0;
@@ -69,11 +78,164 @@ int compareTexts(const QString& a, const QString& b)
     return secondary;
 }
 
+// weightOf packed into one number: the primary weight above, the accent
+// bit below, so that equal packed weights mean equal letters.
+inline uint packed(Weight w)
+{
+    return (w.primary << 1) | w.secondary;
+}
+
+// Every code point UTF-8 writes in one or two bytes (ASCII, the Latin
+// letters with their accents, Greek, Cyrillic) weighed once by weightOf
+// itself, so the table cannot drift from the rule it caches.
+constexpr uint kTableSize = 0x800;
+
+std::array<uint, kTableSize> buildWeightTable()
+{
+    std::array<uint, kTableSize> t{};
+    for (uint u = 0; u < kTableSize; ++u)
+        t[u] = packed(weightOf(QChar(char16_t(u))));
+    return t;
+}
+
+// Filled when the program (or the extension) is loaded: the collation is
+// called millions of times in one sort and asks no question each time.
+const std::array<uint, kTableSize> kWeights = buildWeightTable();
+
+inline const uint* weightTable()
+{
+    return kWeights.data();
+}
+
+inline uint packedWeight(QChar ch, const uint* table)
+{
+    const char16_t u = ch.unicode();
+    return u < kTableSize ? table[u] : packed(weightOf(ch));
+}
+
+// compareByRule with the weights read from the table.
+int compareTexts(const QString& a, const QString& b)
+{
+    const uint* table = weightTable();
+    const qsizetype n = qMin(a.size(), b.size());
+    int secondary = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a.at(i) == b.at(i))
+            continue;
+        const uint wa = packedWeight(a.at(i), table);
+        const uint wb = packedWeight(b.at(i), table);
+        if ((wa >> 1) != (wb >> 1))
+            return (wa >> 1) < (wb >> 1) ? -1 : 1;
+        if (secondary == 0 && wa != wb)
+            secondary = wa < wb ? -1 : 1;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    return secondary;
+}
+
+// Reads one code point of one or two bytes; false for anything else (three
+// and four byte characters, broken sequences), which the slow path reads
+// the way QString does.
+inline bool nextShort(const unsigned char* s, int n, int& i, uint& out)
+{
+    const uint x = s[i];
+    if (x < 0x80) {
+        out = x;
+        ++i;
+        return true;
+    }
+    if (x >= 0xC2 && x <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80) {
+        out = ((x & 0x1F) << 6) | (s[i + 1] & 0x3F);
+        i += 2;
+        return true;
+    }
+    return false;
+}
+
+// The collation straight on SQLite's UTF-8, the same comparison as
+// compareTexts: inside the table each code point is one UTF-16 unit, so
+// positions and lengths agree. Returns false when a text leaves the table
+// before the comparison is decided.
+bool compareShort(const unsigned char* a, int na, const unsigned char* b, int nb, const uint* table, int& result)
+{
+    // Names in a sorted list share long starts. Equal bytes weigh equally and
+    // read as equal characters whatever they are, so they are passed over
+    // whole; the comparison starts again at the first character where the
+    // two part, both then at the start of a character.
+    const int shorter = qMin(na, nb);
+    int k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        while (k + 8 <= shorter) {
+            std::uint64_t wa;
+            std::uint64_t wb;
+            std::memcpy(&wa, a + k, 8);
+            std::memcpy(&wb, b + k, 8);
+            if (wa != wb) {
+                k += std::countr_zero(wa ^ wb) >> 3;
+                break;
+            }
+            k += 8;
+        }
+    }
+    while (k < shorter && a[k] == b[k])
+        ++k;
+    while (k > 0 && ((k < na && (a[k] & 0xC0) == 0x80) || (k < nb && (b[k] & 0xC0) == 0x80)))
+        --k;
+    int i = k;
+    int j = k;
+    int secondary = 0;
+    while (i < na && j < nb) {
+        uint ca = a[i];
+        uint cb = b[j];
+        if (ca == cb && ca < 0x80) {
+            ++i;
+            ++j;
+            continue;
+        }
+        if (!nextShort(a, na, i, ca) || !nextShort(b, nb, j, cb))
+            return false;
+        if (ca == cb)
+            continue;
+        const uint wa = table[ca];
+        const uint wb = table[cb];
+        if ((wa >> 1) != (wb >> 1)) {
+            result = (wa >> 1) < (wb >> 1) ? -1 : 1;
+            return true;
+        }
+        if (secondary == 0)
+            secondary = wa < wb ? -1 : (wa > wb ? 1 : 0);
+    }
+    if (i == na && j == nb) {
+        result = secondary;
+        return true;
+    }
+    // One text is the start of the other; the rest must read inside the
+    // table too, or its length in UTF-16 units is the slow path's to judge.
+    const unsigned char* rest = i < na ? a : b;
+    const int n = i < na ? na : nb;
+    k = i < na ? i : j;
+    uint c;
+    while (k < n)
+        if (!nextShort(rest, n, k, c))
+            return false;
+    result = i < na ? 1 : -1;
+    return true;
+}
+
+int compareUtf8(const char* s1, int len1, const char* s2, int len2)
+{
+    const uint* table = weightTable();
+    int result = 0;
+    if (compareShort(reinterpret_cast<const unsigned char*>(s1), len1, reinterpret_cast<const unsigned char*>(s2),
+                     len2, table, result))
+        return result;
+    return compareTexts(QString::fromUtf8(s1, len1), QString::fromUtf8(s2, len2));
+}
+
 int huCollate(void*, int len1, const void* s1, int len2, const void* s2)
 {
-    const QString a = QString::fromUtf8(static_cast<const char*>(s1), len1);
-    const QString b = QString::fromUtf8(static_cast<const char*>(s2), len2);
-    return compareTexts(a, b);
+    return compareUtf8(static_cast<const char*>(s1), len1, static_cast<const char*>(s2), len2);
 }
 
 void caseFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv, bool upper)
@@ -160,12 +322,23 @@ int compareHungarian(const QString& a, const QString& b)
     return compareTexts(a, b);
 }
 
+int compareHungarianUtf8(const char* a, int aBytes, const char* b, int bBytes)
+{
+    return compareUtf8(a, aBytes, b, bBytes);
+}
+
+int compareHungarianByRule(const QString& a, const QString& b)
+{
+    return compareByRule(a, b);
+}
+
 int compareHungarianPrefix(const QString& text, const QString& prefix)
 {
+    const uint* table = weightTable();
     const qsizetype n = qMin(text.size(), prefix.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const uint a = weightOf(text.at(i)).primary;
-        const uint b = weightOf(prefix.at(i)).primary;
+        const uint a = packedWeight(text.at(i), table) >> 1;
+        const uint b = packedWeight(prefix.at(i), table) >> 1;
         if (a != b)
             return a < b ? -1 : 1;
     }

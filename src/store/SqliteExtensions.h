@@ -14,6 +14,11 @@ bool registerOn(QSqlDatabase& db);
 sqlite3* nativeHandle(const QSqlDatabase& db);
 // Compares two texts as the HU_CI collation does (<0, 0, >0).
 int compareHungarian(const QString& a, const QString& b);
+// The same on UTF-8 bytes, the way HU_CI itself is called by SQLite.
+int compareHungarianUtf8(const char* a, int aBytes, const char* b, int bBytes);
+// The rule a letter at a time, without the weight table the two above read:
+// what they must agree with for every pair of texts.
+int compareHungarianByRule(const QString& a, const QString& b);
 // Compares the start of text with prefix on the letters alone (case and
 // accent marks of the same letter ignored), the order HU_CI sorts by first:
 // 0 when text begins with a text that sorts equal to prefix, else <0 or >0

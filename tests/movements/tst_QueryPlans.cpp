@@ -24,6 +24,10 @@ private Q_SLOTS:
         // Posting.
         QTest::newRow("held pieces of an item")
             << "SELECT SUM(db) FROM dolgozo_cikkszam WHERE cikkszam=?;" << item << "dolgozo_cikkszam_idx_cikkszam";
+        QTest::newRow("item and its held pieces")
+            << "SELECT (SELECT SUM(db) FROM dolgozo_cikkszam WHERE cikkszam=?), keszlet, fogyo, vangysz "
+               "FROM cikkszam WHERE cikkszam=?;"
+            << QVariantList{item.first(), item.first()} << "dolgozo_cikkszam_idx_cikkszam";
         QTest::newRow("zero holdings cleanup") << "DELETE FROM dolgozo_cikkszam WHERE db=0;" << QVariantList{}
                                                << "dolgozo_cikkszam_idx_nulla";
         QTest::newRow("holding of a holder")
@@ -33,6 +37,11 @@ private Q_SLOTS:
         QTest::newRow("lines of a document")
             << "SELECT sor, cikkszam, db, gysz, vgysz FROM mozgas_sorok WHERE mozgas=? ORDER BY sor;" << QVariantList{1}
             << "sqlite_autoindex_mozgas_sorok_1";
+        QTest::newRow("lines of a document with their items")
+            << "SELECT mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, mozgas_sorok.gysz, mozgas_sorok.vgysz, "
+               "cikkszam.vangysz FROM mozgas_sorok LEFT OUTER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
+               "WHERE mozgas_sorok.mozgas=? ORDER BY mozgas_sorok.mozgas, mozgas_sorok.sor;"
+            << QVariantList{1} << "sqlite_autoindex_cikkszam_1";
         // The stock checks join the document to the item and the holdings:
         // the joins must start from the document, not from an item index.
         QTest::newRow("stock check of an issue")

@@ -1,0 +1,31 @@
+#include "store/StatementCache.h"
+
+#include "store/Database.h"
+
+namespace StatementCache {
+namespace {
+
+// Never destroyed: at exit the SQL driver may be gone before a static's
+// destructor would run, and the connection's own closing finalizes what is
+// left. Database::close() empties it in an orderly way.
+QHash<QString, QSqlQuery>& mainStatements()
+{
+    static auto* statements = new QHash<QString, QSqlQuery>();
+    return *statements;
+}
+
+}
+
+QHash<QString, QSqlQuery>* forConnection(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || db.connectionName() != Database::connectionName())
+        return nullptr;
+    return &mainStatements();
+}
+
+void clear()
+{
+    mainStatements().clear();
+}
+
+}
