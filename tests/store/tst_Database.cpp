@@ -1,7 +1,9 @@
+#include "base/AppPaths.h"
 #include "store/Database.h"
 #include "store/SqlDialect.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
 #include <QCryptographicHash>
@@ -124,6 +126,39 @@ private Q_SLOTS:
         QStringList names;
         QueryToList("SELECT beosztas_nev FROM beosztas ORDER BY beosztas_nev COLLATE HU_CI", "beosztas_nev", names);
         QCOMPARE(names.join(","), QString::fromUtf8("ábel,Adél,béla,Oszkár,Ödön,Úrsula,Üveges,Zoltán"));
+    }
+
+    // A server that wants a password gets it asked through the prompter
+    // (never stored in Kelvora.ini); a wrong one is asked again, a refused
+    // question leaves the store closed.
+    void serverPasswordIsAskedNotStored()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("a server's login");
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        QSqlQuery(Database::connection()).exec("CREATE ROLE kelvora_jelszo LOGIN PASSWORD 'titok'");
+        ExecSql("GRANT ALL ON ALL TABLES IN SCHEMA public TO kelvora_jelszo");
+        const QString address = QString(Database::dataFolder()).replace("//postgres@", "//kelvora_jelszo@");
+        Database::close();
+        QString error;
+        {
+            ScriptedPrompter prompter;
+            prompter.expect(PromptKind::MaskedText, "jelszót kér", false);
+            QVERIFY(!Database::open(address, &error));
+            QVERIFY2(error.contains("jelszó"), qPrintable(error));
+            QVERIFY(prompter.verify());
+        }
+        {
+            ScriptedPrompter prompter;
+            prompter.expect(PromptKind::MaskedText, "jelszót kér", true, "rossz")
+                .expect(PromptKind::MaskedText, "jelszót kér", true, "titok");
+            QVERIFY2(Database::open(address, &error), qPrintable(error));
+            QVERIFY(prompter.verify());
+        }
+        QCOMPARE(QueryInt("SELECT count(*) FROM okok"), 7);
+        QFile ini(AppPaths::settingsFile());
+        QVERIFY(!ini.open(QIODevice::ReadOnly) || !ini.readAll().contains("titok"));
     }
 
     void damagedFileIsRefusedAndLeftUntouched()
