@@ -72,7 +72,7 @@ WorkerImportResult ImportWorkerFile(const QString& fileName, const ImportProgres
     QHash<QString, int> known;
     {
         QSqlQuery q(db);
-        q.setForwardOnly(true);
+        q.setForwardOnly(SqlDialect::readsForwardOnly(db));
         prepare(q, QStringLiteral("SELECT dolgozo, dolgozo_azon FROM dolgozo ORDER BY dolgozo_azon, dolgozo"));
         exec(q);
         while (q.next()) {

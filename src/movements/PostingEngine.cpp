@@ -110,7 +110,7 @@ QSqlQuery& PostingEngine::run(const QString& sql, const QVariantList& params)
     // parameters) runs as it stands there.
     if (params.isEmpty() && SqlDialect::isServer(m_db)) {
         QSqlQuery q(m_db);
-        q.setForwardOnly(true);
+        q.setForwardOnly(SqlDialect::readsForwardOnly(m_db));
         if (!q.exec(sql))
             throw SqlError(q.lastError(), sql);
         QSqlQuery& slot = (*m_statements)[sql];
@@ -120,7 +120,7 @@ QSqlQuery& PostingEngine::run(const QString& sql, const QVariantList& params)
     auto it = m_statements->find(sql);
     if (it == m_statements->end()) {
         QSqlQuery q(m_db);
-        q.setForwardOnly(true);
+        q.setForwardOnly(SqlDialect::readsForwardOnly(m_db));
         if (!q.prepare(sql))
             throw SqlError(q.lastError(), sql);
         it = m_statements->insert(sql, q);

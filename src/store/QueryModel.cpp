@@ -147,7 +147,7 @@ void QueryModel::prepareServerStatement()
 {
     QSqlDatabase db = Database::connection();
     auto* q = new QSqlQuery(db);
-    q->setForwardOnly(true);
+    q->setForwardOnly(SqlDialect::readsForwardOnly(db));
     const QString text = sql();
     if (!q->prepare(text)) {
         const SqlError e(q->lastError(), text);

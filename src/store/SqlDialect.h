@@ -41,6 +41,18 @@ bool insideTransaction(const QSqlDatabase& db);
 QVariant insertReturningKey(const QString& insertSql, const QVariantList& params, const QString& keyField,
                             const QSqlDatabase& db);
 
+// Whether a query may read forward only. The server's driver reads such a
+// result row by row and drops the rest when the connection runs another
+// statement meanwhile (a loop that writes while it reads); there a result
+// is taken whole instead.
+bool readsForwardOnly(const QSqlDatabase& db);
+
+// A seat's own temporary table as statements name it (temp.x, pg_temp.x).
+QString tempTable(const QString& name, const QSqlDatabase& db);
+// The column type of a key numbered by the table itself, in a table made
+// at run time (a temporary table).
+QString rowKeyType(const QSqlDatabase& db);
+
 // A Logical as the engine stores it in a bound parameter.
 QVariant logicalValue(bool value, const QSqlDatabase& db);
 

@@ -195,7 +195,7 @@ QString SetOrderByClause(QStringList& lines, const QString& order)
 QSqlQuery RunSql(const QString& sql, const QVariantList& params, QSqlDatabase db)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    q.setForwardOnly(SqlDialect::readsForwardOnly(db));
     if (SqlDialect::isServer(db) && SqlDialect::isSqliteSetting(sql))
         return q;
     if (params.isEmpty()) {
