@@ -10,6 +10,7 @@
 #include "maintenance/ServerMove.h"
 #include "store/Database.h"
 #include "store/ServerAddress.h"
+#include "store/ServerDump.h"
 #include "store/FolderZip.h"
 #include "store/SqlHelpers.h"
 
@@ -26,8 +27,58 @@ QString archiveLine(const QString& file)
 
 }
 
+namespace {
+// The same actions on a server store: its dump is the archive taken before,
+// the catalog and REINDEX do the rest. A file's BLOB storage does not exist
+// there.
+Outcome runOnServer(Action action, const QString& address, const QString& archiveFolder, MaintenanceProgress& progress)
+{
+    Outcome outcome;
+    if (action == Action::BlobRepair) {
+        ShowInfo(QStringLiteral("Kiszolgálón tárolt adatbázisnál BLOB javításra nincs szükség."));
+        return outcome;
+    }
+    QString error;
+    progress.start(100);
+    progress.status(QStringLiteral("Adatbázis mentése"));
+    const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());
+    if (!ServerDump::dumpToZip(address.trimmed(), zip, &error)) {
+        progress.finish();
+        ShowError(QStringLiteral("Az adatbázis mentése nem sikerült, ezért nem változott semmi.\r\n") + error);
+        return outcome;
+    }
+    outcome.archiveFile = zip;
+    const QString name = QStringLiteral("KelvoraUpd");
+    {
+        QSqlDatabase db = Database::openExtra(address.trimmed(), name, &error);
+        if (!db.isOpen()) {
+            progress.finish();
+            ShowError(QStringLiteral("A kiszolgáló nem érhető el.\r\n") + error);
+        } else {
+            bool upgraded = true;
+            if (action == Action::Upgrade) {
+                const SchemaUpgrade::Result r = SchemaUpgrade::run(db, progress);
+                upgraded = r.completed;
+                if (!r.completed)
+                    ShowError(r.error + archiveLine(zip));
+            }
+            if (upgraded) {
+                IndexRebuild::run(db, progress);
+                ShowInfo(IndexRebuild::doneMessage() + archiveLine(zip));
+                outcome.done = true;
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return outcome;
+}
+}
+
 Outcome run(Action action, const QString& typedPath, const QString& archiveFolder, MaintenanceProgress& progress)
 {
+    if (Database::isServer(typedPath))
+        return runOnServer(action, typedPath, archiveFolder, progress);
     Outcome outcome;
     QString folder;
     if (!MaintenanceFolder::workingFolder(typedPath, &folder)) {

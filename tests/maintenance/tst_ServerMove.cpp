@@ -1,6 +1,7 @@
 // "Átköltöztetés kiszolgálóra": a folder store copied to the test server.
 #include "base/Services.h"
 #include "maintenance/IndexRebuild.h"
+#include "maintenance/MaintenanceActions.h"
 #include "maintenance/MaintenanceProgress.h"
 #include "maintenance/SchemaUpgrade.h"
 #include "maintenance/ServerMove.h"
@@ -9,6 +10,7 @@
 #include "store/Database.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
 #include <QDate>
@@ -128,6 +130,25 @@ private Q_SLOTS:
         const IndexRebuild::Result rebuilt = IndexRebuild::run(Database::connection(), progress);
         QVERIFY2(rebuilt.failedTables.isEmpty(), qPrintable(rebuilt.failedTables.join(',')));
         QVERIFY(SqlDialect::indexNames(Database::connection(), "cikkszam").contains("cikkszam_idx_cikkszam_nev"));
+    }
+
+    // The tool's "Verzióváltás" on a server address: the dump first, then
+    // the upgrade and the rebuild, and the archive named at the end.
+    void toolActionOnAServerAddress()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        const QString address = Database::dataFolder();
+        QDir().mkpath(folder.path("Archiv"));
+        ScriptedPrompter prompter;
+        prompter.expectInfo(IndexRebuild::doneMessage());
+        MaintenanceProgress progress;
+        const MaintenanceActions::Outcome out =
+            MaintenanceActions::run(MaintenanceActions::Action::Upgrade, address, folder.path("Archiv"), progress);
+        QVERIFY(out.done);
+        QVERIFY(prompter.verify());
+        QVERIFY(QFile::exists(out.archiveFile));
+        QVERIFY(prompter.asked().join(' ').contains(QDir::toNativeSeparators(out.archiveFile)));
     }
 
     // The archive of a server store is its dump, read back by unzip.
