@@ -28,6 +28,36 @@ QString archiveLine(const QString& file)
 }
 
 namespace {
+// Takes the folder for the tool alone, archives it and opens it; false
+// after telling the user why not. outcome.archiveFile names the archive.
+bool claimArchiveOpen(MaintenanceSession& session, const QString& folder, const QString& archiveFolder,
+                      MaintenanceProgress& progress, Outcome& outcome)
+{
+    QString error;
+    progress.status(QStringLiteral("Az adatbázis lefoglalása"));
+    if (session.claim(folder, &error) != MaintenanceSession::Outcome::Ready) {
+        progress.finish();
+        ShowError(error);
+        return false;
+    }
+    progress.start(100);
+    progress.status(QStringLiteral("Adatbázis mentése"));
+    const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());
+    const auto zipProgress = [&progress](double done) { progress.setPosition(int(done * 100)); };
+    if (!FolderZip::zipFolder(folder, zip, &error, zipProgress)) {
+        progress.finish();
+        ShowError(QStringLiteral("Az adatbázis mentése nem sikerült, ezért nem változott semmi.\r\n") + error);
+        return false;
+    }
+    outcome.archiveFile = zip;
+    if (session.open(&error) != MaintenanceSession::Outcome::Ready) {
+        progress.finish();
+        ShowError(error);
+        return false;
+    }
+    return true;
+}
+
 // The same actions on a server store: its dump is the archive taken before,
 // the catalog and REINDEX do the rest. A file's BLOB storage does not exist
 // there.
@@ -87,30 +117,9 @@ Outcome run(Action action, const QString& typedPath, const QString& archiveFolde
     }
 
     MaintenanceSession session;
-    QString error;
-    progress.status(QStringLiteral("Az adatbázis lefoglalása"));
-    if (session.claim(folder, &error) != MaintenanceSession::Outcome::Ready) {
-        progress.finish();
-        ShowError(error);
+    if (!claimArchiveOpen(session, folder, archiveFolder, progress, outcome))
         return outcome;
-    }
-
-    progress.start(100);
-    progress.status(QStringLiteral("Adatbázis mentése"));
-    const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());
-    const auto zipProgress = [&progress](double done) { progress.setPosition(int(done * 100)); };
-    if (!FolderZip::zipFolder(folder, zip, &error, zipProgress)) {
-        progress.finish();
-        ShowError(QStringLiteral("Az adatbázis mentése nem sikerült, ezért nem változott semmi.\r\n") + error);
-        return outcome;
-    }
-    outcome.archiveFile = zip;
-
-    if (session.open(&error) != MaintenanceSession::Outcome::Ready) {
-        progress.finish();
-        ShowError(error);
-        return outcome;
-    }
+    const QString zip = outcome.archiveFile;
 
     switch (action) {
     case Action::Upgrade: {
@@ -157,28 +166,10 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
     }
 
     MaintenanceSession session;
+    if (!claimArchiveOpen(session, folder, archiveFolder, progress, outcome))
+        return outcome;
+    const QString zip = outcome.archiveFile;
     QString error;
-    progress.status(QStringLiteral("Az adatbázis lefoglalása"));
-    if (session.claim(folder, &error) != MaintenanceSession::Outcome::Ready) {
-        progress.finish();
-        ShowError(error);
-        return outcome;
-    }
-    progress.start(100);
-    progress.status(QStringLiteral("Adatbázis mentése"));
-    const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());
-    const auto zipProgress = [&progress](double done) { progress.setPosition(int(done * 100)); };
-    if (!FolderZip::zipFolder(folder, zip, &error, zipProgress)) {
-        progress.finish();
-        ShowError(QStringLiteral("Az adatbázis mentése nem sikerült, ezért nem változott semmi.\r\n") + error);
-        return outcome;
-    }
-    outcome.archiveFile = zip;
-    if (session.open(&error) != MaintenanceSession::Outcome::Ready) {
-        progress.finish();
-        ShowError(error);
-        return outcome;
-    }
     const QString name = QStringLiteral("KelvoraKiszolgalo");
     ServerMove::Result r;
     {

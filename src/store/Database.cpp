@@ -269,6 +269,20 @@ bool isServer(const QString& dataFolder)
 }
 
 namespace {
+// Every table and field of the schema is in the store; error tells what is
+// missing, or why the store could not be read.
+bool structureComplete(QSqlDatabase& db, QString* error)
+{
+    QString failure;
+    const QStringList missing = missingStructure(db, &failure);
+    if (failure.isEmpty() && missing.isEmpty())
+        return true;
+    if (error)
+        *error = !failure.isEmpty() ? failure
+                                    : OutdatedStructureText() + QStringLiteral("\r\n") + missing.join(QStringLiteral(", "));
+    return false;
+}
+
 bool openServerStore(const QString& address, QString* error, bool demoData, Check check)
 {
     QSqlDatabase db = openServer(address, connectionName(), error, true);
@@ -279,17 +293,9 @@ bool openServerStore(const QString& address, QString* error, bool demoData, Chec
             db.close();
             return false;
         }
-    } else if (check == Check::Structure) {
-        QString failure;
-        const QStringList missing = missingStructure(db, &failure);
-        if (!failure.isEmpty() || !missing.isEmpty()) {
-            if (error)
-                *error = !failure.isEmpty()
-                    ? failure
-                    : OutdatedStructureText() + QStringLiteral("\r\n") + missing.join(QStringLiteral(", "));
-            db.close();
-            return false;
-        }
+    } else if (check == Check::Structure && !structureComplete(db, error)) {
+        db.close();
+        return false;
     }
     g_dataFolder = address.trimmed();
     return true;
@@ -344,18 +350,10 @@ bool open(const QString& dataFolder, QString* error, bool demoData, Check check)
             g_seatLock.unlock();
             return false;
         }
-    } else if (check == Check::Structure) {
-        QString failure;
-        const QStringList missing = missingStructure(db, &failure);
-        if (!failure.isEmpty() || !missing.isEmpty()) {
-            if (error)
-                *error = !failure.isEmpty()
-                    ? failure
-                    : OutdatedStructureText() + QStringLiteral("\r\n") + missing.join(QStringLiteral(", "));
-            db.close();
-            g_seatLock.unlock();
-            return false;
-        }
+    } else if (check == Check::Structure && !structureComplete(db, error)) {
+        db.close();
+        g_seatLock.unlock();
+        return false;
     }
     g_dataFolder = dataFolder;
     return true;
