@@ -1,5 +1,6 @@
 #include "app/DetailedSearch.h"
 
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 
 namespace DetailedSearch {
@@ -15,7 +16,10 @@ QStringList statementLines(Method method, const QString& text)
     // Names that begin with, or equal, the text whatever its case: the
     // text is compared as it stands, so "%" or "_" in it are plain letters.
     case Method::Beginning:
-        lines << QStringLiteral("WHERE (torolve=False) AND (instr(UPPER(cikkszam_nev), UPPER(:pszoveg))=1)");
+        lines << QStringLiteral("WHERE (torolve=False) AND (")
+                + SqlDialect::findText(QStringLiteral("UPPER(cikkszam_nev)"), QStringLiteral("UPPER(:pszoveg)"),
+                                       Database::connection())
+                + QStringLiteral("=1)");
         break;
     case Method::Whole:
         lines << QStringLiteral("WHERE (torolve=False) AND (UPPER(cikkszam_nev)=UPPER(:pszoveg))");

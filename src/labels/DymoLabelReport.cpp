@@ -1,5 +1,8 @@
 #include "labels/DymoLabelReport.h"
 
+#include "store/Database.h"
+#include "store/SqlDialect.h"
+
 #include "labels/LabelSettings.h"
 #include "reports/ReportLayout.h"
 #include "store/QueryModel.h"
@@ -24,8 +27,9 @@ DymoLabelReport::DymoLabelReport(const LabelSettings& s, const QSizeF& pageMm)
     margins = QMarginsF(kMarginMm, kMarginMm, kMarginMm, 0);
     headerOnFirstPage = false;
     footerOnLastPage = false;
-    dataset().setSql(QStringLiteral("SELECT cikkszam, cikkszam_nev, szarmazas, mert, ar, tulajdonos FROM temp.cimke "
-                                    "WHERE cikkszam<>'' ORDER BY sorszam"));
+    dataset().setSql(QStringLiteral("SELECT cikkszam, cikkszam_nev, szarmazas, mert, ar, tulajdonos FROM %1 "
+                                    "WHERE cikkszam<>'' ORDER BY sorszam")
+                         .arg(SqlDialect::tempTable(QStringLiteral("cimke"), Database::connection())));
 
     const QSizeF paper = paperSize();
     const double width = paper.width() - 2 * kMarginMm;

@@ -2,6 +2,7 @@
 
 #include "labels/LabelSettings.h"
 #include "base/TextHelpers.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 
 #include <QSqlError>
@@ -37,13 +38,16 @@ int clampTextTop(int top, int textHeight, int labelHeight)
 
 QString labelTableSql()
 {
-    return QStringLiteral("SELECT cikkszam, cikkszam_nev, szarmazas, ar, tulajdonos, mert FROM temp.cimke ORDER BY sorszam");
+    return QStringLiteral("SELECT cikkszam, cikkszam_nev, szarmazas, ar, tulajdonos, mert FROM %1 ORDER BY sorszam")
+        .arg(SqlDialect::tempTable(QStringLiteral("cimke"), Database::connection()));
 }
 
 int fillLabelTable(int startPosition, const QString& owner, bool skipDeleted)
 {
-    ExecSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS cimke (sorszam INTEGER PRIMARY KEY, cikkszam TEXT, "
-                           "cikkszam_nev TEXT, szarmazas TEXT, ar REAL, tulajdonos TEXT, mert TEXT)"));
+    const QString table = SqlDialect::tempTable(QStringLiteral("cimke"), Database::connection());
+    ExecSql(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS cimke (sorszam %1, cikkszam TEXT, "
+                           "cikkszam_nev TEXT, szarmazas TEXT, ar FLOAT, tulajdonos TEXT, mert TEXT)")
+                .arg(SqlDialect::rowKeyType(Database::connection())));
     // A deferred transaction: the rows go to this seat's own temporary
     // table, so the shared tables are only read, never locked for writing.
     QSqlDatabase db = Database::connection();
@@ -54,11 +58,12 @@ int fillLabelTable(int startPosition, const QString& owner, bool skipDeleted)
         bool done = false;
         ~Rollback() { if (!done) db.rollback(); }
     } guard{db};
-    ExecSql(QStringLiteral("DELETE FROM temp.cimke"));
+    ExecSql(QStringLiteral("DELETE FROM ") + table);
     int rows = 0;
     QSqlQuery insert(Database::connection());
-    insert.prepare(QStringLiteral("INSERT INTO temp.cimke (cikkszam, cikkszam_nev, szarmazas, ar, tulajdonos, mert) "
-                                  "VALUES (?, ?, ?, ?, ?, ?)"));
+    insert.prepare(QStringLiteral("INSERT INTO %1 (cikkszam, cikkszam_nev, szarmazas, ar, tulajdonos, mert) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)")
+                       .arg(table));
     auto add = [&](const QVariantList& values) {
         for (int i = 0; i < values.size(); ++i)
             insert.bindValue(i, values.at(i));

@@ -3,6 +3,7 @@
 #include "base/Prompter.h"
 #include "maintenance/MaintenanceProgress.h"
 #include "store/Schema.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 
 #include <QSqlError>
@@ -25,8 +26,9 @@ void rebuildTable(QSqlDatabase db, const Schema::Table& t)
         for (const Schema::Index& ix : t.indexes)
             ExecSql(QStringLiteral("DROP INDEX IF EXISTS ") + indexName(t, ix), db);
         // The primary key and any index the plan does not name.
-        ExecSql(QStringLiteral("REINDEX ") + t.name, db);
-        for (const QString& sql : Schema::createIndexSql(t))
+        const bool server = SqlDialect::isServer(db);
+        ExecSql((server ? QStringLiteral("REINDEX TABLE ") : QStringLiteral("REINDEX ")) + t.name, db);
+        for (const QString& sql : server ? Schema::serverCreateIndexSql(t) : Schema::createIndexSql(t))
             ExecSql(sql, db);
         ExecSql(QStringLiteral("COMMIT"), db);
     } catch (const SqlError&) {
@@ -58,6 +60,14 @@ Result run(QSqlDatabase db, MaintenanceProgress& progress)
     progress.status(QStringLiteral("Adatbázis ellenőrzése"));
     QStringList findings;
     QSqlQuery check(db);
+    if (SqlDialect::isServer(db)) {
+        // The server keeps its own files whole; what it can do here is
+        // refresh the planner's figures after the rebuild.
+        if (!check.exec(QStringLiteral("VACUUM ANALYZE")))
+            ShowError(QStringLiteral("Az adatbázis tömörítése nem sikerült:\r\n") + check.lastError().text());
+        progress.finish();
+        return result;
+    }
     if (check.exec(QStringLiteral("PRAGMA integrity_check"))) {
         while (check.next())
             findings << check.value(0).toString();

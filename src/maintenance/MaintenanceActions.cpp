@@ -7,6 +7,10 @@
 #include "maintenance/MaintenanceProgress.h"
 #include "maintenance/MaintenanceSession.h"
 #include "maintenance/SchemaUpgrade.h"
+#include "maintenance/ServerMove.h"
+#include "store/Database.h"
+#include "store/ServerAddress.h"
+#include "store/ServerDump.h"
 #include "store/FolderZip.h"
 #include "store/SqlHelpers.h"
 
@@ -23,8 +27,88 @@ QString archiveLine(const QString& file)
 
 }
 
+namespace {
+// Takes the folder for the tool alone, archives it and opens it; false
+// after telling the user why not. outcome.archiveFile names the archive.
+bool claimArchiveOpen(MaintenanceSession& session, const QString& folder, const QString& archiveFolder,
+                      MaintenanceProgress& progress, Outcome& outcome)
+{
+    QString error;
+    progress.status(QStringLiteral("Az adatbázis lefoglalása"));
+    if (session.claim(folder, &error) != MaintenanceSession::Outcome::Ready) {
+        progress.finish();
+        ShowError(error);
+        return false;
+    }
+    progress.start(100);
+    progress.status(QStringLiteral("Adatbázis mentése"));
+    const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());
+    const auto zipProgress = [&progress](double done) { progress.setPosition(int(done * 100)); };
+    if (!FolderZip::zipFolder(folder, zip, &error, zipProgress)) {
+        progress.finish();
+        ShowError(QStringLiteral("Az adatbázis mentése nem sikerült, ezért nem változott semmi.\r\n") + error);
+        return false;
+    }
+    outcome.archiveFile = zip;
+    if (session.open(&error) != MaintenanceSession::Outcome::Ready) {
+        progress.finish();
+        ShowError(error);
+        return false;
+    }
+    return true;
+}
+
+// The same actions on a server store: its dump is the archive taken before,
+// the catalog and REINDEX do the rest. A file's BLOB storage does not exist
+// there.
+Outcome runOnServer(Action action, const QString& address, const QString& archiveFolder, MaintenanceProgress& progress)
+{
+    Outcome outcome;
+    if (action == Action::BlobRepair) {
+        ShowInfo(QStringLiteral("Kiszolgálón tárolt adatbázisnál BLOB javításra nincs szükség."));
+        return outcome;
+    }
+    QString error;
+    progress.start(100);
+    progress.status(QStringLiteral("Adatbázis mentése"));
+    const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());
+    if (!ServerDump::dumpToZip(address.trimmed(), zip, &error)) {
+        progress.finish();
+        ShowError(QStringLiteral("Az adatbázis mentése nem sikerült, ezért nem változott semmi.\r\n") + error);
+        return outcome;
+    }
+    outcome.archiveFile = zip;
+    const QString name = QStringLiteral("KelvoraUpd");
+    {
+        QSqlDatabase db = Database::openExtra(address.trimmed(), name, &error);
+        if (!db.isOpen()) {
+            progress.finish();
+            ShowError(QStringLiteral("A kiszolgáló nem érhető el.\r\n") + error);
+        } else {
+            bool upgraded = true;
+            if (action == Action::Upgrade) {
+                const SchemaUpgrade::Result r = SchemaUpgrade::run(db, progress);
+                upgraded = r.completed;
+                if (!r.completed)
+                    ShowError(r.error + archiveLine(zip));
+            }
+            if (upgraded) {
+                IndexRebuild::run(db, progress);
+                ShowInfo(IndexRebuild::doneMessage() + archiveLine(zip));
+                outcome.done = true;
+            }
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    return outcome;
+}
+}
+
 Outcome run(Action action, const QString& typedPath, const QString& archiveFolder, MaintenanceProgress& progress)
 {
+    if (Database::isServer(typedPath))
+        return runOnServer(action, typedPath, archiveFolder, progress);
     Outcome outcome;
     QString folder;
     if (!MaintenanceFolder::workingFolder(typedPath, &folder)) {
@@ -33,30 +117,9 @@ Outcome run(Action action, const QString& typedPath, const QString& archiveFolde
     }
 
     MaintenanceSession session;
-    QString error;
-    progress.status(QStringLiteral("Az adatbázis lefoglalása"));
-    if (session.claim(folder, &error) != MaintenanceSession::Outcome::Ready) {
-        progress.finish();
-        ShowError(error);
+    if (!claimArchiveOpen(session, folder, archiveFolder, progress, outcome))
         return outcome;
-    }
-
-    progress.start(100);
-    progress.status(QStringLiteral("Adatbázis mentése"));
-    const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());
-    const auto zipProgress = [&progress](double done) { progress.setPosition(int(done * 100)); };
-    if (!FolderZip::zipFolder(folder, zip, &error, zipProgress)) {
-        progress.finish();
-        ShowError(QStringLiteral("Az adatbázis mentése nem sikerült, ezért nem változott semmi.\r\n") + error);
-        return outcome;
-    }
-    outcome.archiveFile = zip;
-
-    if (session.open(&error) != MaintenanceSession::Outcome::Ready) {
-        progress.finish();
-        ShowError(error);
-        return outcome;
-    }
+    const QString zip = outcome.archiveFile;
 
     switch (action) {
     case Action::Upgrade: {
@@ -81,6 +144,53 @@ Outcome run(Action action, const QString& typedPath, const QString& archiveFolde
         ShowInfo(BlobRepair::doneMessage() + archiveLine(zip));
         break;
     }
+    outcome.done = true;
+    return outcome;
+}
+
+Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, MaintenanceProgress& progress)
+{
+    Outcome outcome;
+    QString folder;
+    if (!MaintenanceFolder::workingFolder(typedPath, &folder)) {
+        ShowError(MaintenanceFolder::missingFolderMessage());
+        return outcome;
+    }
+    QString address = QStringLiteral("postgresql://");
+    if (!InputText(QStringLiteral("Átköltöztetés kiszolgálóra"),
+                   QStringLiteral("Az üres kiszolgálói adatbázis címe (postgresql://gépnév[:port]/adatbázis):"), address))
+        return outcome;
+    if (!ServerAddress::parse(address, nullptr)) {
+        ShowError(QStringLiteral("Hibás kiszolgáló cím: ") + address);
+        return outcome;
+    }
+
+    MaintenanceSession session;
+    if (!claimArchiveOpen(session, folder, archiveFolder, progress, outcome))
+        return outcome;
+    const QString zip = outcome.archiveFile;
+    QString error;
+    const QString name = QStringLiteral("KelvoraKiszolgalo");
+    ServerMove::Result r;
+    {
+        QSqlDatabase target = Database::openExtra(address, name, &error);
+        if (!target.isOpen()) {
+            progress.finish();
+            ShowError(QStringLiteral("A kiszolgáló nem érhető el.\r\n") + error);
+            QSqlDatabase::removeDatabase(name);
+            return outcome;
+        }
+        r = ServerMove::run(session.db(), target, progress);
+        target.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!r.done) {
+        ShowError(r.error);
+        return outcome;
+    }
+    ShowInfo(QStringLiteral("Az adatbázis átköltözött a kiszolgálóra; a sorok száma és a készletek egyeznek.\r\n"
+                            "Vegye fel a kiszolgálót az adatbázisok listájába: ")
+             + address + archiveLine(zip));
     outcome.done = true;
     return outcome;
 }

@@ -26,4 +26,9 @@ struct Outcome {
 // folder (MaintenanceFolder::archiveFolder).
 Outcome run(Action action, const QString& typedPath, const QString& archiveFolder, MaintenanceProgress& progress);
 
+// "Átköltöztetés kiszolgálóra": asks the address of an empty server
+// database, then takes and archives the folder like the other actions and
+// copies its store there (ServerMove). The folder is left as it was.
+Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, MaintenanceProgress& progress);
+
 }

@@ -2,6 +2,7 @@
 
 #include "maintenance/MaintenanceProgress.h"
 #include "store/Schema.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 
 #include <QSqlError>
@@ -146,16 +147,19 @@ Result run(QSqlDatabase db, MaintenanceProgress& progress)
     // Fails harmlessly in a folder whose items have no kiadva yet.
     r.exec(QStringLiteral("UPDATE cikkszam SET kiadva=0\nWHERE kiadva IS NULL;"));
 
-    const QStringList tables =
-        r.names(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
+    // The catalog of the engine: the folder's file, or the server's.
+    const bool server = SqlDialect::isServer(db);
+    const QStringList tables = server ? SqlDialect::tableNames(db)
+                                      : r.names(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
+                                                               "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
     for (const char* name : kNewTables) {
         progress.step();
         const QString table = QString::fromLatin1(name);
         if (containsName(tables, table))
             continue;
         const Schema::Table* t = Schema::table(table);
-        if (r.exec(Schema::createTableSql(*t)))
-            for (const QString& ix : Schema::createIndexSql(*t))
+        if (r.exec(server ? Schema::serverCreateTableSql(*t) : Schema::createTableSql(*t)))
+            for (const QString& ix : server ? Schema::serverCreateIndexSql(*t) : Schema::createIndexSql(*t))
                 r.exec(ix);
     }
 
@@ -167,7 +171,8 @@ Result run(QSqlDatabase db, MaintenanceProgress& progress)
         const QString table = QString::fromLatin1(check.table);
         if (table != listedTable) {
             listedTable = table;
-            fields = r.names(QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(SqlQuote(table)));
+            fields = server ? SqlDialect::columnNames(db, table)
+                            : r.names(QStringLiteral("SELECT name FROM pragma_table_info(%1)").arg(SqlQuote(table)));
         }
         for (int i = 0; i < check.steps; ++i)
             progress.step();
@@ -184,7 +189,8 @@ Result run(QSqlDatabase db, MaintenanceProgress& progress)
         // The transfer type names alapok: in a folder that lacks that field
         // too, it is made once the field is there.
         if (table == QLatin1String("mozgas") && QLatin1String(check.field) == QLatin1String("dolgozo2")) {
-            const QStringList prntipFields = r.names(QStringLiteral("SELECT name FROM pragma_table_info('prntip')"));
+            const QStringList prntipFields = server ? SqlDialect::columnNames(db, QStringLiteral("prntip"))
+                                                    : r.names(QStringLiteral("SELECT name FROM pragma_table_info('prntip')"));
             if (containsName(prntipFields, QStringLiteral("alapok")))
                 r.exec(transferTypeInsert());
             else

@@ -3,6 +3,7 @@
 #include "base/TextHelpers.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 
 #include <QHash>
@@ -71,7 +72,7 @@ WorkerImportResult ImportWorkerFile(const QString& fileName, const ImportProgres
     QHash<QString, int> known;
     {
         QSqlQuery q(db);
-        q.setForwardOnly(true);
+        q.setForwardOnly(SqlDialect::readsForwardOnly(db));
         prepare(q, QStringLiteral("SELECT dolgozo, dolgozo_azon FROM dolgozo ORDER BY dolgozo_azon, dolgozo"));
         exec(q);
         while (q.next()) {
@@ -85,8 +86,10 @@ WorkerImportResult ImportWorkerFile(const QString& fileName, const ImportProgres
     prepare(update, QStringLiteral("UPDATE dolgozo SET dolgozo_nev=?, uzem=?, muszak=?, telefon=?, beosztas=?, "
                                    "csoport=?, ktgh=?, felelos=?, emil=? WHERE dolgozo=?"));
     QSqlQuery insert(db);
+    const bool server = SqlDialect::isServer(db);
     prepare(insert, QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, dolgozo_azon, uzem, muszak, telefon, beosztas, "
-                                   "csoport, ktgh, felelos, emil, torolve) VALUES (?,?,?,?,?,?,?,?,?,?,0)"));
+                                   "csoport, ktgh, felelos, emil, torolve) VALUES (?,?,?,?,?,?,?,?,?,?,False)")
+                        + (server ? QStringLiteral(" RETURNING dolgozo") : QString()));
 
     WorkerImportResult result;
     const int total = int(lines.size()) - 1;
@@ -118,7 +121,7 @@ WorkerImportResult ImportWorkerFile(const QString& fileName, const ImportProgres
             for (int f = 0; f < fields.size(); ++f)
                 insert.bindValue(f, values.at(f));
             exec(insert);
-            known.insert(key, insert.lastInsertId().toInt());
+            known.insert(key, server ? (insert.next() ? insert.value(0).toInt() : 0) : insert.lastInsertId().toInt());
             ++result.added;
         }
         if (progress)

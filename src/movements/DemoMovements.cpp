@@ -3,6 +3,7 @@
 #include "movements/DocumentNumbering.h"
 #include "movements/MovementTypes.h"
 #include "movements/PostingEngine.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 
 #include <QDate>
@@ -52,14 +53,14 @@ void postDocument(QSqlDatabase& db, PostingEngine& engine, const DemoDocument& d
         supplierName = q.value(1).toString();
         supplierAddress = q.value(2).toString();
     }
-    QSqlQuery ins = RunSql(
+    const QVariant inserted = SqlDialect::insertReturningKey(
         QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, megjegyzes, konyvelve, besz_nev, besz_cim, "
                        "besz_biz, dolgozo2, beszallito) VALUES (?, ?, ?, ?, ?, False, ?, ?, ?, ?, ?)"),
         {NextDocumentNumber(d.type, db), d.type, holderKey(db, d.holder),
          DateValue(QDate::currentDate().addDays(-d.daysAgo)), d.comment, supplierName, supplierAddress, d.receiptNo,
          holderKey(db, d.holder2), supplier},
-        db);
-    const int document = ins.lastInsertId().toInt();
+        QStringLiteral("mozgas"), db);
+    const int document = inserted.toInt();
     const QVariant reason = QueryValue(QStringLiteral("SELECT alapok FROM prntip WHERE prntip=?"), {d.type}, db);
     int sor = 0;
     for (const DemoLine& l : d.lines) {

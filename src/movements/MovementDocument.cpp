@@ -4,6 +4,7 @@
 #include "movements/MovementTypes.h"
 #include "movements/Posting.h"
 #include "movements/PostingEngine.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
 
@@ -88,11 +89,12 @@ void MovementDocument::save()
                               h.beszCim,
                               h.beszBiz};
     if (!m_saved) {
-        QSqlQuery q = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, dolgozo2, datum, megjegyzes, "
-                                            "konyvelve, beszallito, besz_nev, besz_cim, besz_biz) "
-                                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                             values, m_db);
-        m_header.mozgas = q.lastInsertId().toInt();
+        m_header.mozgas = SqlDialect::insertReturningKey(
+                              QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, dolgozo2, datum, megjegyzes, "
+                                             "konyvelve, beszallito, besz_nev, besz_cim, besz_biz) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                              values, QStringLiteral("mozgas"), m_db)
+                              .toInt();
         m_saved = true;
     } else {
         // The posted mark is posting's alone: an editor never writes it back.

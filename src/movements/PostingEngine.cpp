@@ -1,6 +1,7 @@
 #include "movements/PostingEngine.h"
 
 #include "movements/MovementTypes.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "store/StatementCache.h"
 #include "base/ValueHelpers.h"
@@ -11,7 +12,8 @@
 
 #include <optional>
 
-#include <sqlite3.h>
+#include <sqlite3.h> // the result codes SqlError::code() gives on either engine
+
 
 namespace {
 
@@ -33,11 +35,7 @@ QString notAtHolder(const QString& serial, const QString& item)
 
 bool insideTransaction(QSqlDatabase& db)
 {
-    const QVariant v = db.driver()->handle();
-    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
-        return false;
-    sqlite3* handle = *static_cast<sqlite3* const*>(v.constData());
-    return handle && sqlite3_get_autocommit(handle) == 0;
+    return SqlDialect::insideTransaction(db);
 }
 
 // The posting's transaction: a write transaction of its own, or a savepoint
@@ -108,10 +106,21 @@ PostingEngine::PostingEngine(QSqlDatabase db)
 
 QSqlQuery& PostingEngine::run(const QString& sql, const QVariantList& params)
 {
+    // The server prepares queries and changes only: a savepoint (no
+    // parameters) runs as it stands there.
+    if (params.isEmpty() && SqlDialect::isServer(m_db)) {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(SqlDialect::readsForwardOnly(m_db));
+        if (!q.exec(sql))
+            throw SqlError(q.lastError(), sql);
+        QSqlQuery& slot = (*m_statements)[sql];
+        slot = q;
+        return slot;
+    }
     auto it = m_statements->find(sql);
     if (it == m_statements->end()) {
         QSqlQuery q(m_db);
-        q.setForwardOnly(true);
+        q.setForwardOnly(SqlDialect::readsForwardOnly(m_db));
         if (!q.prepare(sql))
             throw SqlError(q.lastError(), sql);
         it = m_statements->insert(sql, q);
@@ -231,14 +240,14 @@ QString PostingEngine::shortItemList(int document)
             "AS db_dolgnal, SUM(mozgas_sorok.db) AS db_mozgas "
             "FROM mozgas INNER JOIN mozgas_sorok ON (mozgas.mozgas=mozgas_sorok.mozgas) "
             "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-            "WHERE (mozgas.mozgas=?) AND (IFNULL(cikkszam.fogyo,False)=False) "
+            "WHERE (mozgas.mozgas=?) AND (COALESCE(cikkszam.fogyo,False)=False) "
             "GROUP BY mozgas.mozgas, mozgas_sorok.cikkszam ORDER BY mozgas_sorok.cikkszam;");
     } else if (type == MovementType::Kiadas || type == MovementType::Selejt) {
         sql = QStringLiteral(
             "SELECT mozgas_sorok.cikkszam, cikkszam.keszlet AS db_dolgnal, SUM(mozgas_sorok.db) AS db_mozgas "
             "FROM mozgas INNER JOIN mozgas_sorok ON (mozgas.mozgas=mozgas_sorok.mozgas) "
             "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-            "WHERE (mozgas.mozgas=?) AND (IFNULL(cikkszam.fogyo,False)=False) "
+            "WHERE (mozgas.mozgas=?) AND (COALESCE(cikkszam.fogyo,False)=False) "
             "GROUP BY mozgas.mozgas, mozgas_sorok.cikkszam, cikkszam.keszlet ORDER BY mozgas_sorok.cikkszam;");
     } else {
         return {};

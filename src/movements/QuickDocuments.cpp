@@ -4,6 +4,7 @@
 #include "movements/MovementTypes.h"
 #include "movements/PostingEngine.h"
 #include "base/Prompter.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
 
@@ -22,10 +23,12 @@ QuickOutcome writeAndPost(const QString& type, int holder, const QString& remark
     {
         WriteTransaction tx(db);
         const QList<DocumentLine> lines = makeLines();
-        QSqlQuery q = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve, megjegyzes) "
-                                            "VALUES (?, ?, ?, ?, False, ?)"),
-                             {NextDocumentNumber(type, db), type, holder, DateValue(QDate::currentDate()), remark}, db);
-        const int document = q.lastInsertId().toInt();
+        const int document = SqlDialect::insertReturningKey(
+                                 QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve, megjegyzes) "
+                                                "VALUES (?, ?, ?, ?, False, ?)"),
+                                 {NextDocumentNumber(type, db), type, holder, DateValue(QDate::currentDate()), remark},
+                                 QStringLiteral("mozgas"), db)
+                                 .toInt();
         int sor = 1;
         for (DocumentLine l : lines) {
             l.mozgas = document;

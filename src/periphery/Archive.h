@@ -3,7 +3,9 @@
 #include <QDate>
 #include <QString>
 
+#include "store/Database.h"
 #include "store/FolderZip.h"
+#include "store/ServerDump.h"
 
 class IniFile;
 
@@ -18,9 +20,12 @@ QString proposedFile(const QString& archiveFolder, const QDate& today);
 // whether the given folder was given up.
 QString usableFolder(const QString& archiveFolder, const QString& rootFolder, bool* replaced = nullptr);
 
-// The whole data folder into one zip file (store/FolderZip.h).
+// The whole data folder into one zip file (store/FolderZip.h); a store on a
+// server as its pg_dump (store/ServerDump.h).
 inline bool zipFolder(const QString& folder, const QString& zipFile, QString* error)
 {
+    if (Database::isServer(folder))
+        return ServerDump::dumpToZip(folder, zipFile, error);
     return FolderZip::zipFolder(folder, zipFile, error);
 }
 

@@ -1,6 +1,7 @@
 #include "reports/FreeQuery.h"
 
 #include "store/Database.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "store/SqliteExtensions.h"
 
@@ -34,6 +35,11 @@ QStringList SplitStatements(const QString& script)
 
 void ExecStatement(const QString& statement)
 {
+    // A server store runs the statement through its driver, as it stands.
+    if (SqlDialect::isServer(Database::connection())) {
+        ExecSql(statement);
+        return;
+    }
     sqlite3* h = SqliteExtensions::nativeHandle(Database::connection());
     if (!h)
         throw SqlError(QStringLiteral("Az adatbázis nincs megnyitva."), statement);

@@ -3,6 +3,8 @@
 #include "base/Prompter.h"
 #include "store/LockWait.h"
 #include "store/Schema.h"
+#include "store/ServerAddress.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "store/SqliteExtensions.h"
 #include "store/StartingData.h"
@@ -59,17 +61,80 @@ bool createStore(QSqlDatabase& db, QString* error, bool demoData)
 {
     // The tables and the starting rows are one transaction: a first start
     // cut short leaves either a whole store or none.
-    if (!exec(db, QStringLiteral("BEGIN IMMEDIATE"), error))
+    const QStringList begin = SqlDialect::beginWrite(db);
+    if (!exec(db, begin.first(), error))
         return false;
+    for (int i = 1; i < begin.size(); ++i)
+        if (!exec(db, begin.at(i), error)) {
+            exec(db, QStringLiteral("ROLLBACK"), nullptr);
+            return false;
+        }
     // Another seat may have made the store while this one waited.
     if (!isEmpty(db))
         return exec(db, QStringLiteral("COMMIT"), error);
     if (!createTables(db, error) || !StartingData::insertRows(db, error, demoData)
-        || !exec(db, QStringLiteral("COMMIT"), error)) {
+        || !syncKeys(db, error) || !exec(db, QStringLiteral("COMMIT"), error)) {
         exec(db, QStringLiteral("ROLLBACK"), nullptr);
         return false;
     }
     return !demoData || StartingData::insertDemoMovements(db, error);
+}
+
+// The password a server asked for, kept in memory for this run only (a
+// second connection, the archive's dump); never written anywhere.
+QString g_serverPassword;
+
+bool needsPassword(const QSqlError& e)
+{
+    const QString t = e.databaseText() + e.driverText();
+    return t.contains(QLatin1String("no password supplied")) || t.contains(QLatin1String("password authentication failed"));
+}
+
+QSqlDatabase openServer(const QString& addressText, const QString& name, QString* error, bool mayAsk)
+{
+    if (QSqlDatabase::contains(name)) {
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    ServerAddress a;
+    if (!db.isValid() || !ServerAddress::parse(addressText, &a)) {
+        if (error)
+            *error = db.isValid() ? QStringLiteral("Hibás kiszolgáló cím: %1").arg(addressText)
+                                  : QStringLiteral("A PostgreSQL adatbázis-meghajtó nincs telepítve.");
+        return db;
+    }
+    db.setHostName(a.host);
+    db.setPort(a.port);
+    db.setDatabaseName(a.database);
+    if (!a.user.isEmpty())
+        db.setUserName(a.user);
+    db.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=Kelvora"));
+    if (!g_serverPassword.isEmpty())
+        db.setPassword(g_serverPassword);
+    bool opened = db.open();
+    // libpq has tried the user's .pgpass first; only then is the user asked.
+    for (int tries = 0; !opened && mayAsk && tries < 3 && needsPassword(db.lastError()); ++tries) {
+        QString password;
+        const QString prompt = QStringLiteral("Az adatbázis-kiszolgáló jelszót kér (%1).\r\nJelszó:")
+                                   .arg(a.display());
+        if (!InputMaskedText(QStringLiteral("Kiszolgáló jelszava"), prompt, QStringLiteral("*"), password))
+            break;
+        db.setPassword(password);
+        opened = db.open();
+        if (opened)
+            g_serverPassword = password;
+    }
+    if (!opened) {
+        if (error)
+            *error = needsPassword(db.lastError())
+                ? QStringLiteral("A kiszolgáló elutasította a bejelentkezést: hibás vagy hiányzó jelszó.")
+                : SqlError(db.lastError(), QString()).message();
+        return db;
+    }
+    if (!configure(db, error))
+        db.close();
+    return db;
 }
 
 QSqlDatabase openFile(const QString& path, const QString& name, QString* error)
@@ -98,6 +163,13 @@ QString filePath(const QString& dataFolder)
 
 bool configure(QSqlDatabase& db, QString* error)
 {
+    if (SqlDialect::isServer(db)) {
+        // Another seat's write lock is waited for as long as on a folder
+        // (LockWait), then the operation fails with the busy message.
+        return exec(db, QStringLiteral("SET lock_timeout = '30s'"), error)
+            && exec(db, QStringLiteral("SET datestyle = 'ISO, YMD'"), error)
+            && exec(db, QStringLiteral("SET client_encoding = 'UTF8'"), error);
+    }
     if (sqlite3* h = handleOf(db))
         LockWait::install(h);
     // The first statement also proves the file is a database at all.
@@ -114,6 +186,12 @@ bool configure(QSqlDatabase& db, QString* error)
 
 bool isEmpty(QSqlDatabase& db)
 {
+    if (SqlDialect::isServer(db)) {
+        QSqlQuery q(db);
+        return q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables "
+                                     "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'"))
+            && q.next() && q.value(0).toInt() == 0;
+    }
     QSqlQuery q(db);
     return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'")) && q.next()
         && q.value(0).toInt() == 0;
@@ -121,6 +199,18 @@ bool isEmpty(QSqlDatabase& db)
 
 bool createTables(QSqlDatabase& db, QString* error)
 {
+    if (SqlDialect::isServer(db)) {
+        if (!exec(db, Schema::serverCollationSql(), error))
+            return false;
+        for (const Schema::Table& t : Schema::tables()) {
+            if (!exec(db, Schema::serverCreateTableSql(t), error))
+                return false;
+            for (const QString& ix : Schema::serverCreateIndexSql(t))
+                if (!exec(db, ix, error))
+                    return false;
+        }
+        return true;
+    }
     for (const Schema::Table& t : Schema::tables()) {
         if (!exec(db, Schema::createTableSql(t), error))
             return false;
@@ -135,15 +225,15 @@ QStringList missingStructure(QSqlDatabase& db, QString* error)
 {
     QStringList missing;
     for (const Schema::Table& t : Schema::tables()) {
-        QSqlQuery q(db);
         QSet<QString> columns;
-        if (!q.exec(QStringLiteral("PRAGMA table_info(%1)").arg(t.name))) {
+        try {
+            for (const QString& c : SqlDialect::columnNames(db, t.name))
+                columns.insert(c);
+        } catch (const SqlError& e) {
             if (error)
-                *error = SqlError(q.lastError(), q.lastQuery()).message();
+                *error = e.message();
             return {};
         }
-        while (q.next())
-            columns.insert(q.value(1).toString().toLower());
         if (columns.isEmpty()) {
             missing << t.name;
             continue;
@@ -155,9 +245,68 @@ QStringList missingStructure(QSqlDatabase& db, QString* error)
     return missing;
 }
 
+bool syncKeys(QSqlDatabase& db, QString* error)
+{
+    if (!SqlDialect::isServer(db))
+        return true;
+    // Rows written with their keys (the starting rows, a moved folder store)
+    // leave an identity behind them: the next key must follow the largest.
+    for (const Schema::Table& t : Schema::tables())
+        for (const Schema::Field& f : t.fields)
+            if (f.type == Schema::FieldType::AutoInc
+                && !exec(db,
+                         QStringLiteral("SELECT setval(pg_get_serial_sequence('%1', '%2'), "
+                                        "COALESCE((SELECT max(%2) FROM %1), 0) + 1, false)")
+                             .arg(t.name, f.name),
+                         error))
+                return false;
+    return true;
+}
+
+bool isServer(const QString& dataFolder)
+{
+    return ServerAddress::isServerAddress(dataFolder);
+}
+
+namespace {
+// Every table and field of the schema is in the store; error tells what is
+// missing, or why the store could not be read.
+bool structureComplete(QSqlDatabase& db, QString* error)
+{
+    QString failure;
+    const QStringList missing = missingStructure(db, &failure);
+    if (failure.isEmpty() && missing.isEmpty())
+        return true;
+    if (error)
+        *error = !failure.isEmpty() ? failure
+                                    : OutdatedStructureText() + QStringLiteral("\r\n") + missing.join(QStringLiteral(", "));
+    return false;
+}
+
+bool openServerStore(const QString& address, QString* error, bool demoData, Check check)
+{
+    QSqlDatabase db = openServer(address, connectionName(), error, true);
+    if (!db.isOpen())
+        return false;
+    if (isEmpty(db)) {
+        if (!createStore(db, error, demoData)) {
+            db.close();
+            return false;
+        }
+    } else if (check == Check::Structure && !structureComplete(db, error)) {
+        db.close();
+        return false;
+    }
+    g_dataFolder = address.trimmed();
+    return true;
+}
+}
+
 bool open(const QString& dataFolder, QString* error, bool demoData, Check check)
 {
     close();
+    if (isServer(dataFolder))
+        return openServerStore(dataFolder, error, demoData, check);
     const QString path = filePath(dataFolder);
     if (!QFileInfo(dataFolder).isDir()) {
         if (error)
@@ -201,18 +350,10 @@ bool open(const QString& dataFolder, QString* error, bool demoData, Check check)
             g_seatLock.unlock();
             return false;
         }
-    } else if (check == Check::Structure) {
-        QString failure;
-        const QStringList missing = missingStructure(db, &failure);
-        if (!failure.isEmpty() || !missing.isEmpty()) {
-            if (error)
-                *error = !failure.isEmpty()
-                    ? failure
-                    : OutdatedStructureText() + QStringLiteral("\r\n") + missing.join(QStringLiteral(", "));
-            db.close();
-            g_seatLock.unlock();
-            return false;
-        }
+    } else if (check == Check::Structure && !structureComplete(db, error)) {
+        db.close();
+        g_seatLock.unlock();
+        return false;
     }
     g_dataFolder = dataFolder;
     return true;
@@ -230,6 +371,8 @@ QString missingFileQuestion(const QString& path)
 
 QSqlDatabase openExtra(const QString& dataFolder, const QString& name, QString* error)
 {
+    if (isServer(dataFolder))
+        return openServer(dataFolder, name, error, false);
     return openFile(filePath(dataFolder), name, error);
 }
 
@@ -245,6 +388,11 @@ void close()
     }
     g_seatLock.unlock();
     g_dataFolder.clear();
+}
+
+QString serverPassword()
+{
+    return g_serverPassword;
 }
 
 bool isOpen()

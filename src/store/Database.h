@@ -51,6 +51,15 @@ QSqlDatabase openExtra(const QString& dataFolder, const QString& name, QString* 
 // safe) and full synchronisation.
 bool configure(QSqlDatabase& db, QString* error);
 
+// True when the "folder" of a database list entry is a server address
+// (postgresql://host[:port]/dbname): the store lives on a PostgreSQL server.
+bool isServer(const QString& dataFolder);
+// The password the server asked for in this run; empty when libpq found one
+// itself. Held in memory only.
+QString serverPassword();
+// On a server, moves every identity key past the largest key written.
+bool syncKeys(QSqlDatabase& db, QString* error);
+
 // True when the database holds no table yet.
 bool isEmpty(QSqlDatabase& db);
 // Creates every table and index of the schema, inside the caller's

@@ -2,6 +2,7 @@
 #include "store/QueryModelParts.h"
 
 #include "base/HuFormat.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "store/SqliteExtensions.h"
 #include "base/ValueHelpers.h"
@@ -162,8 +163,110 @@ qint64 OtherSeatsDataVersion()
     return CurrentDataStamp().version;
 }
 
+void QueryModel::prepareServerStatement()
+{
+    QSqlDatabase db = Database::connection();
+    auto* q = new QSqlQuery(db);
+    q->setForwardOnly(SqlDialect::readsForwardOnly(db));
+    const QString text = sql();
+    if (!q->prepare(text)) {
+        const SqlError e(q->lastError(), text);
+        delete q;
+        throw e;
+    }
+    // Only the parameters the statement names are bound: the driver counts
+    // every bound value as a placeholder.
+    for (auto it = m_params.constBegin(); it != m_params.constEnd(); ++it) {
+        const QString mark = QLatin1Char(':') + it.key();
+        qsizetype at = text.indexOf(mark);
+        bool found = false;
+        while (at >= 0 && !found) {
+            const qsizetype end = at + mark.size();
+            found = end >= text.size() || !(text.at(end).isLetterOrNumber() || text.at(end) == QLatin1Char('_'));
+            at = found ? at : text.indexOf(mark, end);
+        }
+        if (found)
+            q->bindValue(mark, IsNullValue(it.value()) ? QVariant() : it.value());
+    }
+    if (!q->exec()) {
+        const SqlError e(q->lastError(), text);
+        delete q;
+        throw e;
+    }
+    m_serverReading = q;
+    const QSqlRecord rec = q->record();
+    m_fieldNames.clear();
+    m_fieldTypes.clear();
+    for (int i = 0; i < rec.count(); ++i) {
+        m_fieldNames << rec.fieldName(i);
+        const int t = rec.field(i).metaType().id();
+        m_fieldTypes << (t == QMetaType::QDate || t == QMetaType::QDateTime ? QMetaType::QString
+                         : t == QMetaType::UnknownType                      ? QMetaType::UnknownType
+                                                                            : QMetaType::Type(t));
+    }
+    m_firstRow = true;
+}
+
+int QueryModel::stepServerRows(int maxRows)
+{
+    QSqlQuery* q = m_serverReading;
+    if (!q)
+        return 0;
+    const int n = int(m_fieldNames.size());
+    int read = 0;
+    while (maxRows < 0 || read < maxRows) {
+        if (!q->next()) {
+            finishStatement();
+            break;
+        }
+        for (int i = 0; i < n; ++i) {
+            const QVariant v = q->value(i);
+            Cell c;
+            if (v.isNull()) {
+                c.offset = 0;
+            } else {
+                switch (v.typeId()) {
+                case QMetaType::Bool:
+                case QMetaType::Int:
+                case QMetaType::UInt:
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong:
+                    c.kind = Cell::Integer;
+                    c.integer = v.toLongLong();
+                    break;
+                case QMetaType::Double:
+                case QMetaType::Float:
+                    c.kind = Cell::Real;
+                    c.real = v.toDouble();
+                    break;
+                default: {
+                    // Dates as the folder store keeps them: ISO text.
+                    const bool blob = v.typeId() == QMetaType::QByteArray;
+                    const QByteArray bytes = blob                               ? v.toByteArray()
+                        : v.typeId() == QMetaType::QDate                        ? DateValue(v.toDate()).toUtf8()
+                        : v.typeId() == QMetaType::QDateTime                    ? DateValue(v.toDateTime().date()).toUtf8()
+                                                                                : v.toString().toUtf8();
+                    c.kind = blob ? Cell::Blob : Cell::Text;
+                    c.length = quint32(bytes.size());
+                    c.offset = quint64(m_text.size());
+                    m_text.append(bytes);
+                }
+                }
+            }
+            m_cells.append(c);
+        }
+        m_firstRow = false;
+        ++read;
+    }
+    return read;
+}
+
 void QueryModel::prepareStatement(const QString& statement)
 {
+    if (SqlDialect::isServer(Database::connection())) {
+        prepareServerStatement();
+        return;
+    }
     // Straight from SQLite: a list of many thousand rows opens at the pace
     // of the engine's own reading, without a driver between.
     m_handle = SqliteExtensions::nativeHandle(Database::connection());
@@ -196,6 +299,8 @@ void QueryModel::prepareStatement(const QString& statement)
 
 int QueryModel::stepRows(int maxRows)
 {
+    if (m_serverReading)
+        return stepServerRows(maxRows);
     sqlite3_stmt* st = m_reading;
     if (!st)
         return 0;
@@ -256,6 +361,8 @@ void QueryModel::finishStatement()
         sqlite3_finalize(m_reading);
         m_reading = nullptr;
     }
+    delete m_serverReading;
+    m_serverReading = nullptr;
 }
 
 void QueryModel::inferComputedTypes(int rows)
@@ -332,7 +439,7 @@ void QueryModel::start(int firstRows)
 
 bool QueryModel::readMore(int rows)
 {
-    if (!m_reading)
+    if (!isReading())
         return false;
     int read = 0;
     QString failure;
@@ -347,16 +454,16 @@ bool QueryModel::readMore(int rows)
         m_rowCount += read;
         endInsertRows();
     }
-    if (!m_reading)
+    if (!isReading())
         inferComputedTypes(m_rowCount);
     if (!failure.isEmpty())
         throw SqlError(failure, sql());
-    return m_reading != nullptr;
+    return isReading();
 }
 
 bool QueryModel::canFetchMore(const QModelIndex& parent) const
 {
-    return !parent.isValid() && m_reading != nullptr;
+    return !parent.isValid() && isReading();
 }
 
 void QueryModel::fetchMore(const QModelIndex& parent)

@@ -14,6 +14,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+class QSqlQuery;
 
 // The count of commits other connections (other seats) made to the open
 // database so far; it changes whenever one of them writes.
@@ -106,7 +107,7 @@ public:
     // left. Throws SqlError, and the reading stops.
     bool readMore(int rows);
     void readAll() { readMore(-1); }
-    bool isReading() const { return m_reading != nullptr; }
+    bool isReading() const { return m_reading != nullptr || m_serverReading != nullptr; }
     bool canFetchMore(const QModelIndex& parent) const override;
     void fetchMore(const QModelIndex& parent) override;
 
@@ -200,6 +201,10 @@ private:
     bool m_open = false;
     sqlite3* m_handle = nullptr;
     sqlite3_stmt* m_reading = nullptr; // the statement still being read
+    // On a server store the statement is read through the Qt driver.
+    QSqlQuery* m_serverReading = nullptr;
+    void prepareServerStatement();
+    int stepServerRows(int maxRows);
     bool m_firstRow = true;
     bool m_keepWhenClosed = false;
     qint64 m_readVersion = -1; // the database's state when the rows were read

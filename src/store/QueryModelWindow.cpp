@@ -5,6 +5,7 @@
 #include "store/QueryModelSql.h"
 
 #include "store/Schema.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "store/SqliteExtensions.h"
 #include "base/ValueHelpers.h"
@@ -75,6 +76,12 @@ void QueryModel::clearWindow()
 
 void QueryModel::openWindowed(const KeyOrder& order)
 {
+    // The windows are read through SQLite itself; a server store reads
+    // the whole list as before.
+    if (SqlDialect::isServer(Database::connection())) {
+        start(-1);
+        return;
+    }
     beginResetModel();
     finishStatement();
     if (takeKept(signature(&order))) {

@@ -2,6 +2,7 @@
 
 #include "base/HuFormat.h"
 #include "store/Schema.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
 
@@ -23,11 +24,10 @@ QVariant StoredValue(const QString& table, const QString& field, const QVariant&
     }
     case Schema::FieldType::Logical:
         if (value.typeId() == QMetaType::QString)
-            return QVariant(IsFlagI(value) || value.toString() == QLatin1String("1")
-                                    || value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0
-                                ? 1
-                                : 0);
-        return QVariant(value.toBool() ? 1 : 0);
+            return SqlDialect::logicalValue(IsFlagI(value) || value.toString() == QLatin1String("1")
+                                                || value.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0,
+                                            Database::connection());
+        return SqlDialect::logicalValue(value.toBool(), Database::connection());
     case Schema::FieldType::Date: {
         QDate d;
         if (value.typeId() == QMetaType::QDate)
@@ -60,10 +60,17 @@ QVariant InsertRow(const QString& table, const QVariantMap& values, const QStrin
         marks << QStringLiteral("?");
         params << StoredValue(table, it.key(), it.value());
     }
-    QSqlQuery q = RunSql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3);")
-                             .arg(table, fields.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                         params);
-    return q.lastInsertId();
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, fields.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+    QString key;
+    for (const Schema::Field& f : t ? t->fields : QList<Schema::Field>())
+        if (f.type == Schema::FieldType::AutoInc)
+            key = f.name;
+    if (key.isEmpty()) {
+        RunSql(sql, params);
+        return {};
+    }
+    return SqlDialect::insertReturningKey(sql, params, key, Database::connection());
 }
 
 void UpdateRow(const QString& table, const QVariantMap& values, const QStringList& fields,

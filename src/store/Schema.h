@@ -54,6 +54,17 @@ QString columnDefinition(const Field& f);
 QStringList createIndexSql(const Table& t);
 QString createIndexSql(const Table& t, const Index& ix);
 
+// The same for a PostgreSQL server: real types (VARCHAR(n) with the width,
+// INTEGER, DOUBLE PRECISION, DATE, BOOLEAN, TEXT, identity keys) and the
+// case-insensitive indexes of text fields in the Hungarian collation.
+QString serverCreateTableSql(const Table& t);
+QString serverColumnDefinition(const Field& f);
+QStringList serverCreateIndexSql(const Table& t);
+QString serverCreateIndexSql(const Table& t, const Index& ix);
+// Creates the collation huCollation() on the server (ICU, Hungarian, no
+// case); statements name it alike on both engines.
+QString serverCollationSql();
+
 // Name of the collation that orders Hungarian text without regard to case.
 inline QString huCollation() { return QStringLiteral("HU_CI"); }
 

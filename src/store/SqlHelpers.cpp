@@ -3,6 +3,7 @@
 #include "base/TextHelpers.h"
 #include "base/ValueHelpers.h"
 #include "store/LockWait.h"
+#include "store/SqlDialect.h"
 
 #include <QSqlError>
 #include <QSqlRecord>
@@ -57,10 +58,39 @@ QString SaveErrorText(const SqlError& error)
     return QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + error.message();
 }
 
+namespace {
+// A server's SQLSTATE told as the SQLite result code of the same cause, so
+// that the explanations and isEnvironmental() serve both engines.
+int codeOfSqlState(const QString& state)
+{
+    if (state == QLatin1String("40P01") || state == QLatin1String("55P03") || state == QLatin1String("40001")
+        || state == QLatin1String("57014"))
+        return SQLITE_BUSY;
+    if (state == QLatin1String("25006") || state == QLatin1String("42501"))
+        return SQLITE_READONLY;
+    if (state == QLatin1String("53100"))
+        return SQLITE_FULL;
+    if (state.startsWith(QLatin1String("XX")))
+        return SQLITE_CORRUPT;
+    if (state.startsWith(QLatin1String("08")) || state.startsWith(QLatin1String("57P")) || state.startsWith(QLatin1String("58")))
+        return SQLITE_IOERR;
+    if (state.startsWith(QLatin1String("23")))
+        return SQLITE_CONSTRAINT;
+    if (state == QLatin1String("42P01") || state == QLatin1String("42703"))
+        return SQLITE_ERROR;
+    return state.isEmpty() ? 0 : SQLITE_ERROR;
+}
+}
+
 int EngineErrorCode(const QSqlError& error)
 {
+    // SQLite's codes are numbers of at most four digits; a SQLSTATE has five
+    // characters.
+    const QString native = error.nativeErrorCode();
+    if (native.size() == 5)
+        return codeOfSqlState(native);
     bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok);
+    const int code = native.toInt(&ok);
     return ok ? (code & 0xff) : 0;
 }
 
@@ -100,7 +130,9 @@ QString EngineExplanation(int code, const QString& engineText)
         break;
     default:
         if (engineText.contains(QLatin1String("no such table")) || engineText.contains(QLatin1String("no such column"))
-            || engineText.contains(QLatin1String("has no column named")))
+            || engineText.contains(QLatin1String("has no column named"))
+            || (engineText.contains(QLatin1String("does not exist"))
+                && (engineText.contains(QLatin1String("relation")) || engineText.contains(QLatin1String("column")))))
             text = OutdatedStructureText();
         break;
     }
@@ -163,7 +195,9 @@ QString SetOrderByClause(QStringList& lines, const QString& order)
 QSqlQuery RunSql(const QString& sql, const QVariantList& params, QSqlDatabase db)
 {
     QSqlQuery q(db);
-    q.setForwardOnly(true);
+    q.setForwardOnly(SqlDialect::readsForwardOnly(db));
+    if (SqlDialect::isServer(db) && SqlDialect::isSqliteSetting(sql))
+        return q;
     if (params.isEmpty()) {
         if (!q.exec(sql))
             throw SqlError(q.lastError(), sql);
@@ -221,8 +255,11 @@ QString QueryStr(const QString& sql, QSqlDatabase db)
 WriteTransaction::WriteTransaction(QSqlDatabase db)
     : m_db(db)
 {
-    ExecSql(QStringLiteral("BEGIN IMMEDIATE"), m_db);
+    const QStringList begin = SqlDialect::beginWrite(m_db);
+    ExecSql(begin.first(), m_db);
     m_open = true;
+    for (int i = 1; i < begin.size(); ++i)
+        ExecSql(begin.at(i), m_db); // on failure the destructor rolls back
 }
 
 WriteTransaction::~WriteTransaction()

@@ -82,7 +82,7 @@ bool insertDemoMasterData(QSqlDatabase& db, QString* error)
     const QString lastWeek = QDate::currentDate().addDays(-7).toString(Qt::ISODate);
     return run(db, QStringLiteral("UPDATE tulajdonos SET tulajdonos=?, telefon=?, irsz=?, varos=?, cim=?, adoszam=?"),
                {QStringLiteral("Minta Gépgyártó Kft."), QStringLiteral("+36 1 555 0100"), QStringLiteral("1117"),
-                QStringLiteral("Budapest"), QStringLiteral("Irinyi József utca 4."), QStringLiteral("12345678-2-43")},
+                QStringLiteral("Budapest"), QStringLiteral("Irinyi József utca 4."), QStringLiteral("12345678243")},
                error)
         && runAll(db, QStringLiteral("INSERT INTO uzem (uzem_nev, vezeto, telefon) VALUES (?, ?, ?)"),
                   {{QStringLiteral("Forgácsoló üzem"), QStringLiteral("Kovács Béla"), QStringLiteral("201")},
@@ -122,8 +122,8 @@ bool insertDemoMasterData(QSqlDatabase& db, QString* error)
                   QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, nyilv_ar, keszlet, fogyo, minkeszlet, "
                                  "beszallito, beszallito_nev, torolve, vangysz, kellbevizsg, dat_bevizsg, dat_kellbevizsg, "
                                  "kiadva, figyelmeztet, munkaruha, kihordas, vkod, kategoria, polc) "
-                                 "VALUES (?, ?, ?, ?, 0, ?, ?, ?, (SELECT beszallito_nev FROM beszallito WHERE beszallito=?), "
-                                 "0, ?, ?, ?, ?, 0, 'N', ?, ?, 0, ?, ?)"),
+                                 "VALUES (?, ?, ?, ?, 0, (? <> 0), ?, ?, (SELECT beszallito_nev FROM beszallito WHERE beszallito=?), "
+                                 "False, ?, ?, ?, ?, 0, 'N', ?, ?, 0, ?, ?)"),
                   {
                       {"FUR-HSS-8", QStringLiteral("Fúrószár HSS 8 mm"), "db", 1250, 1, 10, 1, 1, "N", "N", {}, {}, "N", 0, "FOGYO", "A-01"},
                       {"FUR-HSS-10", QStringLiteral("Fúrószár HSS 10 mm"), "db", 1690, 1, 10, 1, 1, "N", "N", {}, {}, "N", 0, "FOGYO", "A-01"},
@@ -145,7 +145,7 @@ bool insertDemoMasterData(QSqlDatabase& db, QString* error)
                    {"FURO-AKKU-18", 3, QStringLiteral("Hordtáska"), "db", 1, 0}},
                   error)
         && runAll(db, QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, dolgozo_azon, uzem, muszak, telefon, beosztas, torolve, "
-                                     "csoport, ktgh, felelos, emil) VALUES (?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?)"),
+                                     "csoport, ktgh, felelos, emil) VALUES (?, ?, ?, ?, ?, ?, False, ?, ?, ?, ?)"),
                   {{QStringLiteral("Balogh István"), "T-1001", 1, 1, "211", 1, "N", "", "", "balogh.istvan@minta.example"},
                    {QStringLiteral("Farkas Judit"), "T-1002", 1, 2, "212", 2, "N", "", "", "farkas.judit@minta.example"},
                    {QStringLiteral("Molnár Ákos"), "T-1003", 2, 1, "221", 3, "N", "", "", ""},

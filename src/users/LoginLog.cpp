@@ -9,7 +9,7 @@ namespace LoginLog {
 QString listSql()
 {
     return QStringLiteral("SELECT naplo, felhasznalo, datum, sikeres,\n"
-                          "replace(substr(datum, 1, 10), '-', '.') || substr(datum, 11) AS datum_ido\n"
+                          "replace(substr(CAST(datum AS TEXT), 1, 10), '-', '.') || substr(CAST(datum AS TEXT), 11) AS datum_ido\n"
                           "FROM naplo\n"
                           "ORDER BY naplo;");
 }

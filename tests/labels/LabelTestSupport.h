@@ -14,7 +14,7 @@ inline void AddLabelItem(const QString& cikkszam, const QString& nev, int vkod, 
 {
     RunSql(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, kategoria, mert, nyilv_ar, keszlet, vkod, torolve) "
                           "VALUES (?, ?, ?, ?, ?, 0, ?, ?)"),
-           {cikkszam, nev, kategoria, mert, nyilvAr, vkod, torolve ? 1 : 0});
+           {cikkszam, nev, kategoria, mert, nyilvAr, vkod, torolve});
 }
 
 inline void SetOwnerName(const QString& name)

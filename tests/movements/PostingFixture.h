@@ -143,7 +143,7 @@ public:
         while (q.next())
             moved[q.value(0).toString()][q.value(1).toString()] = q.value(2).toInt();
         q = RunSql("SELECT cikkszam, keszlet, kiadva, fogyo, "
-                   "(SELECT IFNULL(SUM(db),0) FROM dolgozo_cikkszam h WHERE h.cikkszam=c.cikkszam) FROM cikkszam c",
+                   "(SELECT COALESCE(SUM(db),0) FROM dolgozo_cikkszam h WHERE h.cikkszam=c.cikkszam) FROM cikkszam c",
                    {}, m_db);
         while (q.next()) {
             const QString item = q.value(0).toString();
@@ -199,7 +199,7 @@ public:
         if (const int n = QueryInt("SELECT count(*) FROM dolgozo_cikkszam WHERE db<=0", 0, m_db))
             bad << QString("%1 holdings rows at or below zero").arg(n);
         const int cardRows = QueryInt("SELECT count(*) FROM cikkkarton", 0, m_db);
-        const int postedLines = QueryInt("SELECT IFNULL(SUM(CASE m.prntip WHEN 'A' THEN 2 ELSE 1 END),0) FROM mozgas_sorok s "
+        const int postedLines = QueryInt("SELECT COALESCE(SUM(CASE m.prntip WHEN 'A' THEN 2 ELSE 1 END),0) FROM mozgas_sorok s "
                                          "JOIN mozgas m ON m.mozgas=s.mozgas WHERE m.konyvelve=True AND "
                                          "m.prntip IN ('K','V','C','A','B','S')",
                                          0, m_db);

@@ -56,7 +56,7 @@ void stall(sqlite3_context* ctx, int, sqlite3_value**)
 int document(const QString& type, int holder, const QList<QPair<QString, int>>& lines)
 {
     WriteTransaction tx;
-    const int number = QueryInt(QStringLiteral("SELECT IFNULL(MAX(mozgaz),0) FROM mozgas WHERE prntip=") + SqlQuote(type)) + 1;
+    const int number = QueryInt(QStringLiteral("SELECT COALESCE(MAX(mozgaz),0) FROM mozgas WHERE prntip=") + SqlQuote(type)) + 1;
     const int doc = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, dolgozo2, datum, konyvelve, "
                                           "besz_nev, beszallito) VALUES (?, ?, ?, 0, '2001-01-01', False, '', 0)"),
                            {number, type, holder})

@@ -41,7 +41,7 @@ void AcceptLine(int quantity = 0)
 
 int held(int worker, const QString& item)
 {
-    return QueryInt(QString("SELECT IFNULL(SUM(db),0) FROM dolgozo_cikkszam WHERE dolgozo=%1 AND cikkszam=%2")
+    return QueryInt(QString("SELECT COALESCE(SUM(db),0) FROM dolgozo_cikkszam WHERE dolgozo=%1 AND cikkszam=%2")
                         .arg(worker)
                         .arg(SqlQuote(item)));
 }

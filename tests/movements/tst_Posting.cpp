@@ -2,6 +2,7 @@
 
 #include "movements/Posting.h"
 #include "support/ScriptedPrompter.h"
+#include "support/InjectedFailure.h"
 #include "support/TestFolder.h"
 
 #include <QRandomGenerator>
@@ -243,7 +244,9 @@ private Q_SLOTS:
         f.setup(setup);
         const int d = f.document(doc);
         const QStringList before = f.snapshot();
-        ExecSql("CREATE TEMP TRIGGER injected " + trigger + " BEGIN SELECT RAISE(ABORT, 'injected failure'); END");
+        // "BEFORE INSERT ON cikkkarton WHEN NEW.sor=2": timing, table, condition.
+        const QString table = trigger.section(" ON ", 1).section(' ', 0, 0);
+        InjectFailure(trigger.section(" ON ", 0, 0), table, trigger.section(" WHEN ", 1), "injected failure");
         {
             std::optional<WriteTransaction> outer;
             if (nested)
@@ -259,7 +262,7 @@ private Q_SLOTS:
                 outer->commit();
         }
         QCOMPARE(f.snapshot(), before);
-        ExecSql("DROP TRIGGER injected");
+        RemoveInjectedFailure(table);
         ScriptedPrompter prompter;
         if (doc.startsWith("B"))
             prompter.expectError("Hiba: 'S1': 'SN1'");
@@ -429,10 +432,11 @@ private Q_SLOTS:
         const QStringList broken = f.invariantViolations();
         QVERIFY2(broken.isEmpty(), qPrintable(broken.join('\n')));
         QCOMPARE(QueryInt("SELECT count(*) FROM mozgas WHERE konyvelve=False"), 0);
-        QCOMPARE(QueryStr("SELECT group_concat(prntip, '') FROM (SELECT DISTINCT prntip FROM mozgas ORDER BY prntip)"),
-                 QString("ABCKSV"));
+        QStringList types;
+        QueryToList("SELECT DISTINCT prntip FROM mozgas ORDER BY prntip", "prntip", types);
+        QCOMPARE(types.join(""), QString("ABCKSV"));
         auto where = [](const char* serial) {
-            return QueryStr(QString("SELECT IFNULL(d.dolgozo_azon, g.dolgozo) || '/' || g.kiadva || '/' || g.torolve "
+            return QueryStr(QString("SELECT COALESCE(d.dolgozo_azon, CAST(g.dolgozo AS TEXT)) || '/' || g.kiadva || '/' || g.torolve "
                                     "FROM gysz g LEFT JOIN dolgozo d ON d.dolgozo=g.dolgozo WHERE g.gysz='%1'")
                                 .arg(serial));
         };

@@ -64,7 +64,7 @@ private Q_SLOTS:
                "AS db_dolgnal, SUM(mozgas_sorok.db) AS db_mozgas "
                "FROM mozgas INNER JOIN mozgas_sorok ON (mozgas.mozgas=mozgas_sorok.mozgas) "
                "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-               "WHERE (mozgas.mozgas=?) AND (IFNULL(cikkszam.fogyo,False)=False) "
+               "WHERE (mozgas.mozgas=?) AND (COALESCE(cikkszam.fogyo,False)=False) "
                "GROUP BY mozgas.mozgas, mozgas_sorok.cikkszam ORDER BY mozgas_sorok.cikkszam;"
             << QVariantList{1} << "sqlite_autoindex_mozgas_sorok_1";
         // Numbering.

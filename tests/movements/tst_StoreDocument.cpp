@@ -275,7 +275,7 @@ private Q_SLOTS:
         std::unique_ptr<Tfrm_Mozgas> w(Tfrm_Mozgas::create(doc, "B"));
         w->remarkEdit()->setText("nem mentett");
         w->reject();
-        QCOMPARE(QueryStr(QString("SELECT IFNULL(megjegyzes,'') FROM mozgas WHERE mozgas=%1").arg(doc)), QString());
+        QCOMPARE(QueryStr(QString("SELECT COALESCE(megjegyzes,'') FROM mozgas WHERE mozgas=%1").arg(doc)), QString());
     }
 
     void postingTurnsTheWindowReadOnly_data()

@@ -9,6 +9,7 @@
 #include "reports/Trpt_Leltar.h"
 #include "reports/Trpt_LeltarDolgnal.h"
 #include "store/QueryModel.h"
+#include "support/InjectedFailure.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -234,13 +235,12 @@ private Q_SLOTS:
     {
         addItem(QStringLiteral("VESZO"), QStringLiteral("Vésőkészlet"), 10);
         addCard(QStringLiteral("VESZO"), QStringLiteral("B"), 5, 0, 10);
-        ExecSql(QStringLiteral("CREATE TRIGGER fail_note BEFORE INSERT ON leltarkorr BEGIN "
-                               "SELECT RAISE(ABORT, 'a lemez megtelt'); END"));
+        InjectFailure(QStringLiteral("BEFORE INSERT"), QStringLiteral("leltarkorr"), QString(), QStringLiteral("a lemez megtelt"));
         QVERIFY_THROWS_EXCEPTION(SqlError, BookLeltarKorr(noteFor(QStringLiteral("VESZO"), 3), -1));
         QCOMPARE(stockOf(QStringLiteral("VESZO")), 10);
         QCOMPARE(cardOf(QStringLiteral("VESZO")).size(), 1);
         QCOMPARE(count(QStringLiteral("SELECT count(*) FROM leltarkorr")), 0);
-        ExecSql(QStringLiteral("DROP TRIGGER fail_note"));
+        RemoveInjectedFailure(QStringLiteral("leltarkorr"));
 
         // An item number nobody has is refused, not booked into thin air.
         QVERIFY_THROWS_EXCEPTION(SqlError, BookLeltarKorr(noteFor(QStringLiteral("NINCS-ILYEN"), 3), 1));

@@ -1,6 +1,9 @@
+#include "base/AppPaths.h"
 #include "store/Database.h"
+#include "store/SqlDialect.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
 #include <QCryptographicHash>
@@ -12,6 +15,33 @@
 
 // The data store: schema creation, the starting rows, the connection's
 // functions and collation, and refusal of a damaged file.
+namespace {
+// The columns of an index in order; the primary key when index is empty.
+QStringList indexColumns(QSqlDatabase db, const QString& table, const QString& index)
+{
+    QStringList cols;
+    QSqlQuery q(db);
+    if (SqlDialect::isServer(db)) {
+        q.prepare("SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid "
+                  "JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey) "
+                  "WHERE i.indrelid = CAST(? AS regclass) AND (CASE WHEN ? = '' THEN i.indisprimary ELSE c.relname = ? END) "
+                  "ORDER BY array_position(CAST(i.indkey AS int2[]), a.attnum)");
+        q.addBindValue(table);
+        const QString name = index.isEmpty() ? QString("") : index; // a null QString would bind NULL
+        q.addBindValue(name);
+        q.addBindValue(name);
+        q.exec();
+    } else if (index.isEmpty()) {
+        q.exec(QString("SELECT name FROM pragma_table_info('%1') WHERE pk>0 ORDER BY pk").arg(table));
+    } else {
+        q.exec(QString("SELECT name FROM pragma_index_info('%1') ORDER BY seqno").arg(index));
+    }
+    while (q.next())
+        cols << q.value(0).toString();
+    return cols;
+}
+}
+
 class TestDatabase : public QObject
 {
     Q_OBJECT
@@ -29,19 +59,9 @@ private Q_SLOTS:
             for (const Schema::Field& f : t.fields)
                 QVERIFY2(rec.indexOf(f.name) >= 0, qPrintable(t.name + "." + f.name));
             // The primary key as the description gives it.
-            QStringList pk;
-            QSqlQuery q(db);
-            QVERIFY(q.exec(QString("SELECT name FROM pragma_table_info('%1') WHERE pk>0 ORDER BY pk").arg(t.name)));
-            while (q.next())
-                pk << q.value(0).toString();
-            QCOMPARE(pk, t.primaryKey);
-            for (const Schema::Index& ix : t.indexes) {
-                QStringList cols;
-                QVERIFY(q.exec(QString("SELECT name FROM pragma_index_info('%1_%2') ORDER BY seqno").arg(t.name, ix.name)));
-                while (q.next())
-                    cols << q.value(0).toString();
-                QCOMPARE(cols, ix.fields);
-            }
+            QCOMPARE(indexColumns(db, t.name, QString()), t.primaryKey);
+            for (const Schema::Index& ix : t.indexes)
+                QCOMPARE(indexColumns(db, t.name, t.name + "_" + ix.name), ix.fields);
         }
         QCOMPARE(Schema::fieldWidth("cikkszam", "cikkszam"), 25);
         QCOMPARE(Schema::fieldWidth("gysz", "gysz"), 50);
@@ -82,12 +102,16 @@ private Q_SLOTS:
     {
         TestFolder folder;
         QVERIFY(folder.openDatabase());
-        QSqlQuery q = RunSql("INSERT INTO mozgas (mozgaz, prntip, dolgozo, konyvelve) VALUES (1, 'K', 1, False)");
-        const int first = q.lastInsertId().toInt();
+        QSqlDatabase db = Database::connection();
+        const int first = SqlDialect::insertReturningKey(
+                              "INSERT INTO mozgas (mozgaz, prntip, dolgozo, konyvelve) VALUES (1, 'K', 1, False)", {}, "mozgas", db)
+                              .toInt();
         QVERIFY(first > 0);
         ExecSql(QString("DELETE FROM mozgas WHERE mozgas=%1").arg(first));
-        q = RunSql("INSERT INTO mozgas (mozgaz, prntip, dolgozo, konyvelve) VALUES (2, 'K', 1, False)");
-        QVERIFY(q.lastInsertId().toInt() > first);
+        QVERIFY(SqlDialect::insertReturningKey("INSERT INTO mozgas (mozgaz, prntip, dolgozo, konyvelve) VALUES (2, 'K', 1, False)",
+                                               {}, "mozgas", db)
+                    .toInt()
+                > first);
     }
 
     void hungarianUpperLowerAndCollation()
@@ -96,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(folder.openDatabase());
         QCOMPARE(QueryStr("SELECT upper('fúrószár őrlő ű')"), QString::fromUtf8("FÚRÓSZÁR ŐRLŐ Ű"));
         QCOMPARE(QueryStr("SELECT lower('ÁRVÍZTŰRŐ')"), QString::fromUtf8("árvíztűrő"));
-        QCOMPARE(QueryInt("SELECT count(*) FROM (SELECT 'fúrószár' AS n) WHERE upper(n) LIKE '%FÚR%'"), 1);
+        QCOMPARE(QueryInt("SELECT count(*) FROM (SELECT 'fúrószár' AS n) AS t WHERE upper(n) LIKE '%FÚR%'"), 1);
         for (const char* name : {"Ödön", "Oszkár", "ábel", "Zoltán", "Úrsula", "Üveges", "Adél", "béla"})
             ExecSql(QString("INSERT INTO beosztas (beosztas_nev) VALUES (%1)").arg(SqlQuote(QString::fromUtf8(name))));
         QStringList names;
@@ -104,8 +128,43 @@ private Q_SLOTS:
         QCOMPARE(names.join(","), QString::fromUtf8("ábel,Adél,béla,Oszkár,Ödön,Úrsula,Üveges,Zoltán"));
     }
 
+    // A server that wants a password gets it asked through the prompter
+    // (never stored in Kelvora.ini); a wrong one is asked again, a refused
+    // question leaves the store closed.
+    void serverPasswordIsAskedNotStored()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("a server's login");
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        QSqlQuery(Database::connection()).exec("CREATE ROLE kelvora_jelszo LOGIN PASSWORD 'titok'");
+        ExecSql("GRANT ALL ON ALL TABLES IN SCHEMA public TO kelvora_jelszo");
+        const QString address = QString(Database::dataFolder()).replace("//postgres@", "//kelvora_jelszo@");
+        Database::close();
+        QString error;
+        {
+            ScriptedPrompter prompter;
+            prompter.expect(PromptKind::MaskedText, "jelszót kér", false);
+            QVERIFY(!Database::open(address, &error));
+            QVERIFY2(error.contains("jelszó"), qPrintable(error));
+            QVERIFY(prompter.verify());
+        }
+        {
+            ScriptedPrompter prompter;
+            prompter.expect(PromptKind::MaskedText, "jelszót kér", true, "rossz")
+                .expect(PromptKind::MaskedText, "jelszót kér", true, "titok");
+            QVERIFY2(Database::open(address, &error), qPrintable(error));
+            QVERIFY(prompter.verify());
+        }
+        QCOMPARE(QueryInt("SELECT count(*) FROM okok"), 7);
+        QFile ini(AppPaths::settingsFile());
+        QVERIFY(!ini.open(QIODevice::ReadOnly) || !ini.readAll().contains("titok"));
+    }
+
     void damagedFileIsRefusedAndLeftUntouched()
     {
+        if (TestFolder::onServer())
+            QSKIP("a database file of a folder");
         TestFolder folder;
         const QString dataDir = folder.path("Data");
         QDir().mkpath(dataDir);

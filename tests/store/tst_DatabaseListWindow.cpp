@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QToolButton>
 #include <QTimer>
 #include <QDir>
 #include <QListWidget>
@@ -144,6 +146,26 @@ private Q_SLOTS:
             QCOMPARE(w.currentRow(), 2);
         w.reject();
         QCOMPARE(DatabaseList::entries(AppPaths::ini()).size(), shown.size());
+    }
+
+    // "Mappa" / "Kiszolgáló": an address opens on its choice, the folder
+    // browser is off for it, and switching back and forth loses neither text.
+    void entryEditorChoosesFolderOrServer()
+    {
+        TestFolder folder;
+        Tfrm_AdatbazisokBDE_Szerkeszt server("Központ", "postgresql://raktar/kelvora");
+        QVERIFY(server.serverChoice()->isChecked());
+        QVERIFY(!server.findChild<QToolButton*>("btnTallozas")->isEnabled());
+        Tfrm_AdatbazisokBDE_Szerkeszt editor("Bolt", "/adat/bolt");
+        QVERIFY(editor.folderChoice()->isChecked());
+        editor.serverChoice()->setChecked(true);
+        QCOMPARE(editor.path(), QString());
+        editor.pathEdit()->setText("postgresql://raktar/bolt");
+        editor.folderChoice()->setChecked(true);
+        QCOMPARE(editor.path(), QString("/adat/bolt"));
+        QVERIFY(editor.findChild<QToolButton*>("btnTallozas")->isEnabled());
+        editor.serverChoice()->setChecked(true);
+        QCOMPARE(editor.path(), QString("postgresql://raktar/bolt"));
     }
 
     void testActionChecksTheFolder()

@@ -1,3 +1,4 @@
+#include "store/ServerAddress.h"
 #include "store/SqlHelpers.h"
 #include "support/TestFolder.h"
 
@@ -7,6 +8,51 @@ class TestSqlHelpers : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The second field of a database list entry: a folder, or a server.
+    void serverAddresses_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("host and database") << "postgresql://raktar/kelvora" << true << "raktar" << 5432 << "kelvora" << ""
+                                           << "postgresql://raktar:5432/kelvora";
+        QTest::newRow("port, user, blanks") << "  postgresql://kovacs@10.0.0.5:6543/ceg1 " << true << "10.0.0.5" << 6543 << "ceg1"
+                                            << "kovacs" << "postgresql://kovacs@10.0.0.5:6543/ceg1";
+        QTest::newRow("socket folder") << "postgresql://postgres@%2Fvar%2Frun%2Fpostgresql:5433/k" << true
+                                       << "/var/run/postgresql" << 5433 << "k" << "postgres"
+                                       << "postgresql://postgres@%2Fvar%2Frun%2Fpostgresql:5433/k";
+        // A password written into the address is never taken into the settings.
+        QTest::newRow("password dropped") << "postgresql://anna:titok@gep/db" << true << "gep" << 5432 << "db" << "anna"
+                                          << "postgresql://anna@gep:5432/db";
+        QTest::newRow("folder") << "C:\\Kelvora\\Data" << false << "" << 0 << "" << "" << "";
+        QTest::newRow("no database") << "postgresql://gep/" << false << "" << 0 << "" << "" << "";
+        QTest::newRow("bad port") << "postgresql://gep:99999/db" << false << "" << 0 << "" << "" << "";
+    }
+    void serverAddresses()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        ServerAddress a;
+        QCOMPARE(ServerAddress::parse(text, &a), valid);
+        if (!valid)
+            return;
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(QString, database);
+        QFETCH(QString, user);
+        QFETCH(QString, shown);
+        QCOMPARE(a.host, host);
+        QCOMPARE(a.port, port);
+        QCOMPARE(a.database, database);
+        QCOMPARE(a.user, user);
+        QCOMPARE(a.display(), shown);
+        QVERIFY(!a.display().contains("titok"));
+    }
+
     void clauseRewriting_data()
     {
         QTest::addColumn<QString>("statement");

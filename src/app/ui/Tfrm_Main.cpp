@@ -218,7 +218,9 @@ bool Tfrm_Main::startOnOpenDatabase()
     m_workerSearchField = QStringLiteral("dolgozo_nev");
     // The movements list starts in the order of the internal number.
     m_movementSearchField = QStringLiteral("mozgas");
-    Beall().adatbazis = QDir::toNativeSeparators(Database::dataFolder());
+    // A server address is not a path: its slashes stay.
+    Beall().adatbazis = Database::isServer(Database::dataFolder()) ? Database::dataFolder()
+                                                                    : QDir::toNativeSeparators(Database::dataFolder());
     MainSettings::loadIni(AppPaths::ini(), AppPaths::rootFolder(), Beall(), m_strips);
     setPictureStripsVisible(m_strips.store, m_strips.worker);
     m_groupMode = Beall().csoportElol;

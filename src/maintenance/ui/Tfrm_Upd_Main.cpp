@@ -94,10 +94,13 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent)
     auto* blob = new QPushButton(QStringLiteral("BLOB sérülés"), this);
     blob->setObjectName(QStringLiteral("btnBlob"));
     connect(blob, &QPushButton::clicked, this, &Tfrm_Upd_Main::runBlobRepair);
+    auto* moveButton = new QPushButton(QStringLiteral("Átköltöztetés kiszolgálóra"), this);
+    moveButton->setObjectName(QStringLiteral("btnKiszolgalora"));
+    connect(moveButton, &QPushButton::clicked, this, &Tfrm_Upd_Main::runMoveToServer);
     auto* closeButton = new QPushButton(QStringLiteral("Bezárás"), this);
     closeButton->setObjectName(QStringLiteral("btnBezaras"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    m_buttons = {chooser, rebuild, upgrade, blob, closeButton};
+    m_buttons = {chooser, rebuild, upgrade, blob, moveButton, closeButton};
     // Enter in the path field must not start an action by itself.
     for (QPushButton* b : m_buttons)
         b->setAutoDefault(false);
@@ -130,7 +133,7 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent)
     pathRow->addWidget(m_path, 1);
     pathRow->addWidget(chooser);
     auto* buttonRow = new QHBoxLayout;
-    for (QPushButton* b : {rebuild, upgrade, blob, closeButton})
+    for (QPushButton* b : {rebuild, upgrade, blob, moveButton, closeButton})
         buttonRow->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picture);
@@ -186,6 +189,15 @@ void Tfrm_Upd_Main::runAction(int action)
     setBusy(true);
     const QString archiveFolder = MaintenanceFolder::archiveFolder(AppPaths::ini(), AppPaths::rootFolder());
     MaintenanceActions::run(MaintenanceActions::Action(action), m_path->text(), archiveFolder, *m_view);
+    m_view->finish();
+    setBusy(false);
+}
+
+void Tfrm_Upd_Main::runMoveToServer()
+{
+    setBusy(true);
+    const QString archiveFolder = MaintenanceFolder::archiveFolder(AppPaths::ini(), AppPaths::rootFolder());
+    MaintenanceActions::moveToServer(m_path->text(), archiveFolder, *m_view);
     m_view->finish();
     setBusy(false);
 }

@@ -29,6 +29,7 @@ public Q_SLOTS:
     void runRebuild();
     void runUpgrade();
     void runBlobRepair();
+    void runMoveToServer();
 
 private:
     void runAction(int action);

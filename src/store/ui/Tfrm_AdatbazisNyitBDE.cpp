@@ -1,6 +1,7 @@
 #include "store/ui/Tfrm_AdatbazisNyitBDE.h"
 
 #include "base/ui/DialogBehaviour.h"
+#include "store/Database.h"
 #include "store/DatabaseList.h"
 #include "base/Prompter.h"
 #include "base/ui/WindowState.h"
@@ -44,7 +45,9 @@ void Tfrm_AdatbazisNyitBDE::okClicked()
     const QListWidgetItem* item = m_list->currentItem();
     if (!item || !item->isSelected() || row < 0 || row >= m_entries.size())
         return;
-    if (!QFileInfo(DatabaseList::folderOf(m_entries.at(row))).isDir()) {
+    // A server is not looked for here: opening it tells what is wrong.
+    const QString folder = DatabaseList::folderOf(m_entries.at(row));
+    if (!Database::isServer(folder) && !QFileInfo(folder).isDir()) {
         ShowError(QStringLiteral("Nem létező adatbázis mappa"));
         return;
     }

@@ -2,6 +2,7 @@
 
 #include "base/AppPaths.h"
 #include "base/Services.h"
+#include "store/Database.h"
 #include "store/DatabaseList.h"
 #include "base/Prompter.h"
 #include "store/ui/DatabaseListModel.h"
@@ -168,7 +169,25 @@ void Tfrm_AdatbazisokBDE::testEntry()
     const int row = currentRow();
     if (row < 0)
         return;
-    if (QFileInfo(m_model->row(row).utvonal.trimmed()).isDir())
+    const QString place = m_model->row(row).utvonal.trimmed();
+    if (Database::isServer(place)) {
+        // A connection of its own: the one the program works on stays.
+        QString error;
+        const QString name = QStringLiteral("KelvoraTeszt");
+        bool reached = false;
+        {
+            QSqlDatabase db = Database::openExtra(place, name, &error);
+            reached = db.isOpen();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (reached)
+            ShowInfo(QStringLiteral("Az adatbázis-kiszolgáló elérhető"));
+        else
+            ShowError(QStringLiteral("Az adatbázis-kiszolgáló nem érhető el\r\n") + error);
+        return;
+    }
+    if (QFileInfo(place).isDir())
         ShowInfo(QStringLiteral("Adatbázis mappa elérhető"));
     else
         ShowError(QStringLiteral("Nem létező adatbázis mappa"));

@@ -2,10 +2,15 @@
 
 #include <QDialog>
 
+class QLabel;
 class QLineEdit;
+class QRadioButton;
+class QToolButton;
 
 // One entry of the database list: display name and folder, with a folder
-// browser. Nothing is validated.
+// browser, or (choice "Kiszolgáló") the address of a PostgreSQL server,
+// postgresql://host[:port]/dbname. Nothing is validated; no password is
+// ever part of an entry.
 class Tfrm_AdatbazisokBDE_Szerkeszt : public QDialog
 {
     Q_OBJECT
@@ -19,11 +24,20 @@ public:
     QString path() const;
     QLineEdit* nameEdit() const { return m_name; }
     QLineEdit* pathEdit() const { return m_path; }
+    QRadioButton* folderChoice() const { return m_folder; }
+    QRadioButton* serverChoice() const { return m_server; }
 
 public Q_SLOTS:
     void browse();
 
 private:
+    void showKind();
+
     QLineEdit* m_name;
     QLineEdit* m_path;
+    QRadioButton* m_folder;
+    QRadioButton* m_server;
+    QLabel* m_pathLabel = nullptr;
+    QToolButton* m_browse = nullptr;
+    QString m_otherText; // the field's text of the other choice, kept while switching
 };

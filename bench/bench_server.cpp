@@ -1,0 +1,172 @@
+// Posting on a PostgreSQL server beside the raw commit rate of the same
+// server: the smallest write transaction (the writers' lock, one row
+// changed, a durable commit) is the floor any posting stands on.
+// Target: a 10-line posting at >= 0.7x the raw commit rate.
+//
+// The server: KELVORA_BENCH_SERVER=postgresql://host[:port]/db names an
+// empty database; without it a throw-away server with fsync on is started in
+// a temporary folder (tests/support/pg_test_server.sh) and stopped at the end.
+#include "movements/PostingEngine.h"
+#include "store/Database.h"
+#include "store/SqlDialect.h"
+#include "store/SqlHelpers.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::unique_ptr<QTemporaryDir> g_dir;
+int g_holder = 0;
+
+int runScript(const QString& command)
+{
+    return QProcess::execute(QStringLiteral("bash"), {QStringLiteral(KELVORA_PG_SCRIPT), command, g_dir->path()});
+}
+
+QString startServer()
+{
+    const QString given = qEnvironmentVariable("KELVORA_BENCH_SERVER");
+    if (!given.isEmpty())
+        return given;
+    // Short: the socket's path must fit in 107 bytes.
+    g_dir = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/kbs-XXXXXX"));
+    QFile::setPermissions(g_dir->path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                             | QFileDevice::ReadOther | QFileDevice::ExeOther | QFileDevice::WriteOther);
+    qputenv("KELVORA_TEST_PG_FSYNC", "on");
+    qputenv("KELVORA_TEST_PG_PORT", "55499");
+    if (runScript(QStringLiteral("start")) != 0 || !QFile::exists(g_dir->filePath(QStringLiteral("ready")))) {
+        std::fprintf(stderr, "cannot start a PostgreSQL server\n");
+        std::exit(1);
+    }
+    QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("admin"));
+    admin.setHostName(g_dir->path());
+    admin.setPort(55499);
+    admin.setUserName(QStringLiteral("postgres"));
+    admin.setDatabaseName(QStringLiteral("postgres"));
+    if (!admin.open() || !QSqlQuery(admin).exec(QStringLiteral("CREATE DATABASE bench TEMPLATE template0 ENCODING 'UTF8' "
+                                                               "LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'"))) {
+        std::fprintf(stderr, "cannot create the database\n");
+        std::exit(1);
+    }
+    admin.close();
+    return QStringLiteral("postgresql://postgres@") + QString::fromUtf8(QUrl::toPercentEncoding(g_dir->path()))
+        + QStringLiteral(":55499/bench");
+}
+
+void setUpStore(const QString& address)
+{
+    QString error;
+    if (!Database::open(address, &error)) {
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+    WriteTransaction tx;
+    ExecSql(QStringLiteral("CREATE TABLE bench_tick (n INTEGER)"));
+    ExecSql(QStringLiteral("INSERT INTO bench_tick VALUES (0)"));
+    for (int i = 1; i <= 50; ++i)
+        RunSql(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, keszlet, kiadva, fogyo, vangysz, "
+                              "torolve) VALUES (?, ?, 'db', 1000000000, 0, False, 'N', False)"),
+               {QStringLiteral("CIKK-%1").arg(i), QStringLiteral("Mérőeszköz %1").arg(i)});
+    g_holder = SqlDialect::insertReturningKey(
+                   QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, torolve, csoport) VALUES ('Teszt Elek', False, 'N')"),
+                   {}, QStringLiteral("dolgozo"), Database::connection())
+                   .toInt();
+    tx.commit();
+}
+
+int createIssue(int lines)
+{
+    WriteTransaction tx;
+    const int doc = SqlDialect::insertReturningKey(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, "
+                                                                  "konyvelve) VALUES (1, 'K', ?, ?, False)"),
+                                                   {g_holder, DateValue(QDate::currentDate())}, QStringLiteral("mozgas"),
+                                                   Database::connection())
+                        .toInt();
+    for (int i = 1; i <= lines; ++i)
+        RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db) VALUES (?, ?, ?, 1)"),
+               {doc, i, QStringLiteral("CIKK-%1").arg(i)});
+    tx.commit();
+    return doc;
+}
+
+void BM_RawCommit(benchmark::State& state)
+{
+    for (auto _ : state) {
+        WriteTransaction tx;
+        ExecSql(QStringLiteral("UPDATE bench_tick SET n=n+1"));
+        tx.commit();
+    }
+}
+
+void BM_Posting(benchmark::State& state)
+{
+    const int lines = int(state.range(0));
+    PostingEngine engine;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int doc = createIssue(lines);
+        state.ResumeTiming();
+        if (!engine.post(doc).posted)
+            state.SkipWithError("refused");
+    }
+}
+
+BENCHMARK(BM_RawCommit)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Posting)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter()
+        : ConsoleReporter(OO_Tabular)
+    {
+    }
+    std::map<std::string, double> ms;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs)
+            if (!r.error_occurred)
+                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    setUpStore(startServer());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    Database::close();
+    if (g_dir)
+        runScript(QStringLiteral("stop"));
+
+    const auto get = [&](const std::string& name) {
+        const auto it = reporter.ms.find(name);
+        return it == reporter.ms.end() ? 0.0 : it->second;
+    };
+    const double commit = get("BM_RawCommit/real_time");
+    const double post = get("BM_Posting/10/real_time");
+    std::printf("\n");
+    if (commit > 0 && post > 0)
+        std::printf("server posting 10 lines vs raw commit rate: %.2fx (target >= 0.7)\n", commit / post);
+    return 0;
+}

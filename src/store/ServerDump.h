@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// The archive of a store on a server: pg_dump's plain SQL of the whole
+// database, packed into a zip as kelvora.sql. The connection's settings
+// (and a password the server asked for in this run) reach pg_dump through
+// its environment only, never its command line.
+namespace ServerDump {
+
+inline QString entryName() { return QStringLiteral("kelvora.sql"); }
+
+// False with the reason in error; a file of that name is replaced only by a
+// complete archive.
+bool dumpToZip(const QString& address, const QString& zipFile, QString* error);
+
+}

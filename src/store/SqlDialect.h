@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+// Where the two engines a store can live on differ: the embedded SQLite file
+// of a data folder, and a PostgreSQL server for stores that outgrew a shared
+// folder. Statements elsewhere are written in the SQL both understand
+// (COALESCE, CASE, ||, LIMIT, True/False on Logicals); what cannot be written
+// alike is asked of this one place.
+namespace SqlDialect {
+
+enum class Engine { Sqlite, Postgres };
+
+Engine engineOf(const QSqlDatabase& db);
+bool isServer(const QSqlDatabase& db);
+
+// The 1-based position of needle in haystack (0 when absent); both are SQL
+// expressions.
+QString findText(const QString& haystack, const QString& needle, const QSqlDatabase& db);
+
+// The statements that start a write transaction. SQLite takes the write lock
+// at BEGIN IMMEDIATE; the server has no such BEGIN, so a transaction-scoped
+// advisory lock taken first does the same: one writer at a time, the lock
+// freed by COMMIT or ROLLBACK whatever happens to the seat.
+QStringList beginWrite(const QSqlDatabase& db);
+// The key of that advisory lock (fixed, shared by every seat of the store).
+inline qint64 writerLockKey() { return 0x4b656c766f7261LL; } // "Kelvora"
+
+// A PRAGMA tunes SQLite's own file; the server has no such settings, so
+// RunSql lets it pass there without running it (and without rows).
+bool isSqliteSetting(const QString& sql);
+
+// True while the connection is inside a transaction.
+bool insideTransaction(const QSqlDatabase& db);
+
+// Runs an INSERT with bound parameters and returns the key the table gave the
+// new row (its Autoincrement field keyField).
+QVariant insertReturningKey(const QString& insertSql, const QVariantList& params, const QString& keyField,
+                            const QSqlDatabase& db);
+
+// Whether a query may read forward only. The server's driver reads such a
+// result row by row and drops the rest when the connection runs another
+// statement meanwhile (a loop that writes while it reads); there a result
+// is taken whole instead.
+bool readsForwardOnly(const QSqlDatabase& db);
+
+// A seat's own temporary table as statements name it (temp.x, pg_temp.x).
+QString tempTable(const QString& name, const QSqlDatabase& db);
+// The column type of a key numbered by the table itself, in a table made
+// at run time (a temporary table).
+QString rowKeyType(const QSqlDatabase& db);
+
+// A Logical as the engine stores it in a bound parameter.
+QVariant logicalValue(bool value, const QSqlDatabase& db);
+
+// The names of the tables of the store, lower case.
+QStringList tableNames(const QSqlDatabase& db);
+// The field names of one table, lower case; empty when the table is absent.
+QStringList columnNames(const QSqlDatabase& db, const QString& table);
+// The index names of one table, lower case.
+QStringList indexNames(const QSqlDatabase& db, const QString& table);
+
+}

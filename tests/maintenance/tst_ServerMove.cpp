@@ -1,0 +1,176 @@
+// "Átköltöztetés kiszolgálóra": a folder store copied to the test server.
+#include "base/Services.h"
+#include "maintenance/IndexRebuild.h"
+#include "maintenance/MaintenanceActions.h"
+#include "maintenance/MaintenanceProgress.h"
+#include "maintenance/SchemaUpgrade.h"
+#include "maintenance/ServerMove.h"
+#include "movements/DemoMovements.h"
+#include "periphery/Archive.h"
+#include "store/Database.h"
+#include "store/SqlDialect.h"
+#include "store/SqlHelpers.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+
+#include <QDate>
+#include <QDir>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+namespace {
+// Rows as text, dates as the folder keeps them, so both engines compare.
+QStringList rows(QSqlDatabase db, const QString& sql)
+{
+    QStringList out;
+    QSqlQuery q = RunSql(sql, {}, db);
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i) {
+            const QVariant v = q.value(i);
+            cells << (v.typeId() == QMetaType::QDate ? DateValue(v.toDate())
+                      : v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool()))
+                      : v.typeId() == QMetaType::Double ? SqlNumberText(v.toDouble())
+                                                      : v.toString());
+        }
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
+}
+
+const QStringList kCompared = {
+    "SELECT cikkszam, mozgas, sor, mozgaz, prntip, nyito, db, zaro, kiadva, datum, gysz FROM cikkkarton ORDER BY cikkkarton",
+    "SELECT dolgozo, cikkszam, db FROM dolgozo_cikkszam ORDER BY dolgozo, cikkszam",
+    "SELECT cikkszam, keszlet, kiadva, fogyo, torolve FROM cikkszam ORDER BY cikkszam",
+    "SELECT mozgas, mozgaz, prntip, dolgozo, datum, konyvelve FROM mozgas ORDER BY mozgas",
+    "SELECT gysz, cikkszam, dolgozo, kiadva FROM gysz ORDER BY gysz",
+};
+}
+
+class TestServerMove : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("needs the test server (the _server variant)");
+    }
+
+    // The demo store moved to the server reads the same stock card,
+    // holdings, items, documents and pieces; new keys follow the old ones.
+    void folderStoreMovesWhole()
+    {
+        TestFolder folder;
+        services().demoMovements = PostDemoMovements;
+        QString error;
+        QDir().mkpath(folder.path("Data"));
+        QVERIFY2(Database::open(folder.path("Data"), &error, true), qPrintable(error));
+        Database::close();
+        QSqlDatabase source = Database::openExtra(folder.path("Data"), "source", &error);
+        QVERIFY2(source.isOpen(), qPrintable(error));
+        const QString address = TestFolder::newServerDatabase();
+        QSqlDatabase target = Database::openExtra(address, "target", &error);
+        QVERIFY2(target.isOpen(), qPrintable(error));
+
+        MaintenanceProgress progress;
+        const ServerMove::Result r = ServerMove::run(source, target, progress);
+        QVERIFY2(r.done, qPrintable(r.error));
+        QVERIFY(QueryInt("SELECT count(*) FROM cikkkarton", 0, source) > 0);
+        for (const QString& sql : kCompared)
+            QCOMPARE(rows(target, sql), rows(source, sql));
+        QCOMPARE(ServerMove::figures(target), ServerMove::figures(source));
+
+        // The moved store opens as a store, and a new document gets the next key.
+        const int lastDocument = QueryInt("SELECT max(mozgas) FROM mozgas", 0, source);
+        target.close();
+        QVERIFY2(Database::open(address, &error), qPrintable(error));
+        const int next = RunSql("INSERT INTO mozgas (mozgaz, prntip, konyvelve) VALUES (999, 'K', False) RETURNING mozgas")
+                             .next()
+            ? QueryInt("SELECT max(mozgas) FROM mozgas")
+            : -1;
+        QCOMPARE(next, lastDocument + 1);
+    }
+
+    // A server database that already holds a store is left alone.
+    void refusesAStoreThatIsNotEmpty()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase()); // a store on the server
+        const QString address = Database::dataFolder();
+        ExecSql("UPDATE tulajdonos SET tulajdonos='Marad'");
+        Database::close();
+        QString error;
+        QDir().mkpath(folder.path("Folder"));
+        QVERIFY2(Database::open(folder.path("Folder"), &error), qPrintable(error));
+        Database::close();
+        QSqlDatabase source = Database::openExtra(folder.path("Folder"), "source", &error);
+        QSqlDatabase target = Database::openExtra(address, "target", &error);
+        QVERIFY2(target.isOpen(), qPrintable(error));
+        MaintenanceProgress progress;
+        const ServerMove::Result r = ServerMove::run(source, target, progress);
+        QVERIFY(!r.done);
+        QVERIFY2(r.error.contains("nem üres"), qPrintable(r.error));
+        QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos", target), QString("Marad"));
+    }
+
+    // The tool's upgrade reads the server's catalog (a current store needs
+    // nothing), and the rebuild makes every index of the schema anew.
+    void upgradeAndRebuildOnTheServer()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        ExecSql("DROP INDEX cikkszam_idx_cikkszam_nev");
+        MaintenanceProgress progress;
+        const SchemaUpgrade::Result up = SchemaUpgrade::run(Database::connection(), progress);
+        QVERIFY2(up.completed, qPrintable(up.error));
+        QVERIFY2(up.statements.filter("ALTER").isEmpty(), qPrintable(up.statements.join('\n')));
+        const IndexRebuild::Result rebuilt = IndexRebuild::run(Database::connection(), progress);
+        QVERIFY2(rebuilt.failedTables.isEmpty(), qPrintable(rebuilt.failedTables.join(',')));
+        QVERIFY(SqlDialect::indexNames(Database::connection(), "cikkszam").contains("cikkszam_idx_cikkszam_nev"));
+    }
+
+    // The tool's "Verzióváltás" on a server address: the dump first, then
+    // the upgrade and the rebuild, and the archive named at the end.
+    void toolActionOnAServerAddress()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        const QString address = Database::dataFolder();
+        QDir().mkpath(folder.path("Archiv"));
+        ScriptedPrompter prompter;
+        prompter.expectInfo(IndexRebuild::doneMessage());
+        MaintenanceProgress progress;
+        const MaintenanceActions::Outcome out =
+            MaintenanceActions::run(MaintenanceActions::Action::Upgrade, address, folder.path("Archiv"), progress);
+        QVERIFY(out.done);
+        QVERIFY(prompter.verify());
+        QVERIFY(QFile::exists(out.archiveFile));
+        QVERIFY(prompter.asked().join(' ').contains(QDir::toNativeSeparators(out.archiveFile)));
+    }
+
+    // The archive of a server store is its dump, read back by unzip.
+    void archiveOfAServerStoreIsItsDump()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        ExecSql("UPDATE tulajdonos SET tulajdonos='Mentett Kft.'");
+        const QString zip = folder.path("mentes.zip");
+        QString error;
+        QVERIFY2(Archive::zipFolder(Database::dataFolder(), zip, &error), qPrintable(error));
+        QProcess unzip;
+        unzip.start("unzip", {"-p", zip, "kelvora.sql"});
+        QVERIFY(unzip.waitForFinished(30000));
+        const QString sql = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY2(sql.contains("CREATE TABLE public.cikkszam"), qPrintable(sql.left(300)));
+        QVERIFY(sql.contains("Mentett Kft."));
+        // A server that cannot be reached leaves no archive behind.
+        QVERIFY(!Archive::zipFolder("postgresql://postgres@%2Fnincs%2Filyen:5432/x", folder.path("rossz.zip"), &error));
+        QVERIFY(!QFile::exists(folder.path("rossz.zip")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerMove)
+#include "tst_ServerMove.moc"
