@@ -233,7 +233,23 @@ Collation movementCollation(const QString& field)
 
 QString storeOrder(const QString& field)
 {
+    // The computed columns sort by their own expressions: the windows'
+    // key statements have no such names, and the indexes are on them.
+    if (field == QLatin1String("teljeskeszlet"))
+        return QStringLiteral("(keszlet+kiadva)");
+    if (field == QLatin1String("osszertek"))
+        return QStringLiteral("((keszlet+kiadva)*nyilv_ar)");
     return orderTerm(field, storeCollation(field));
+}
+
+QueryModel::KeyOrder storeKeyOrder()
+{
+    // The item number is text; the engine's own row number stands for it
+    // in the windows, and ties of a sort column follow it.
+    QueryModel::KeyOrder order;
+    order.keyField = QStringLiteral("cikkszam.rowid");
+    order.rowField = QStringLiteral("cikkszam.cikkszam");
+    return order;
 }
 
 // Joined tables share field names (telefon, uzem); the term names its table.

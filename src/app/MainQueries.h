@@ -48,6 +48,8 @@ QString movementOrder(const QString& field);
 // sorted by the field: by the statement's ORDER BY through an index, or,
 // for a field of a joined table, by the rank of the joining value.
 QueryModel::KeyOrder movementKeyOrder(const QString& field);
+// The store list's keys for its windows, whatever the sort column.
+QueryModel::KeyOrder storeKeyOrder();
 
 // WHERE condition of the workers statement in worker or group mode.
 QString workerModeCondition(bool groups);

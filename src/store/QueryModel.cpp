@@ -539,7 +539,7 @@ QString QueryModel::signature(const KeyOrder* order) const
         s += QLatin1Char('\n') + it.key() + QLatin1Char('=') + ValueToText(it.value());
     if (order)
         s += QStringLiteral("\nkeys:") + order->keyField + QLatin1Char('/') + order->rankedBy + QLatin1Char('/')
-            + order->rankSql;
+            + order->rankSql + QLatin1Char('/') + order->rowField;
     return s;
 }
 

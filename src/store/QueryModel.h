@@ -86,6 +86,10 @@ public:
         // which only add columns. Counting through them would cost a look-up
         // a row. Empty: the statement's own.
         QString keyFrom;
+        // Where the key is not a field of the rows ("cikkszam.rowid"): the
+        // unique field the rows are known by ("cikkszam.cikkszam"), which
+        // locate() finds through the key.
+        QString rowField;
     };
     void openWindowed(const KeyOrder& order);
     bool isWindowed() const { return m_windowed; }
@@ -169,6 +173,7 @@ private:
     const Page& page(int number) const;
     int windowLocate(const QString& field, const QVariant& key) const;
     int windowLocatePrefix(const QString& field, const QString& prefix) const;
+    int scanShownText(const QString& field, QString expression, const QString& format, const QString& prefix) const;
     // The row of a key in a windowed list, or -1.
     int keyPosition(qint64 key) const;
     QVector<qint64> pageKeys(int number) const;

@@ -8,6 +8,7 @@
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "store/SqliteExtensions.h"
+#include "base/HuFormat.h"
 #include "base/ValueHelpers.h"
 
 #include <sqlite3.h>
@@ -165,15 +166,22 @@ const QueryModel::Page& QueryModel::page(int number) const
         QStringList keys;
         for (const qint64 k : std::as_const(p.keys))
             keys << QString::number(k);
+        // A key that is no field of the rows (the engine's row number):
+        // the engine gives the window's rows in the list's order itself.
+        const int keyField = fieldIndex(keyName);
         self->prepareStatement(w.selectLines.join(QLatin1Char('\n')) + QLatin1Char('\n')
                                + w.fromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w.order.keyField
-                               + QStringLiteral(" IN (") + keys.join(QLatin1Char(',')) + QLatin1Char(')'));
+                               + QStringLiteral(" IN (") + keys.join(QLatin1Char(',')) + QLatin1Char(')')
+                               + (keyField < 0 ? QStringLiteral("\nORDER BY ") + w.orderTerms : QString()));
         const int read = self->stepRows(-1);
         self->inferComputedTypes(read);
         // Rows come back in the engine's order: put them in the list's.
-        const int keyField = fieldIndex(keyName);
         QHash<qint64, int> rowOfKey;
         for (int r = 0; r < read; ++r) {
+            if (keyField < 0) {
+                rowOfKey.insert(p.keys.value(r), r);
+                continue;
+            }
             const Cell& c = m_cells.at(qsizetype(r) * fields + keyField);
             rowOfKey.insert(c.kind == Cell::Integer ? c.integer : qint64(c.real), r);
         }
@@ -205,8 +213,20 @@ int QueryModel::windowLocate(const QString& field, const QVariant& key) const
 {
     if (!m_window || IsNullValue(key))
         return -1;
-    if (lastPart(field).compare(lastPart(m_window->order.keyField), Qt::CaseInsensitive) == 0)
+    const Window& w = *m_window;
+    if (lastPart(field).compare(lastPart(w.order.keyField), Qt::CaseInsensitive) == 0)
         return keyPosition(key.toLongLong());
+    if (!w.order.rowField.isEmpty() && lastPart(field).compare(lastPart(w.order.rowField), Qt::CaseInsensitive) == 0) {
+        try {
+            Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
+                                       + w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (") + w.where
+                                       + QStringLiteral(") AND ") + w.order.rowField + QStringLiteral("=?1"));
+            bindValue(st.get(), 1, ValueToText(key));
+            return st.step() ? keyPosition(sqlite3_column_int64(st.get(), 0)) : -1;
+        } catch (const SqlError&) {
+            return -1;
+        }
+    }
     // Any other field: window after window, as a full list would be read.
     const int f = fieldIndex(field);
     const QString wanted = ValueToText(key);
@@ -263,15 +283,16 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
             return -1;
         }
     }
-    if (!format.isEmpty() && format.count(QLatin1Char('0')) == format.size())
+    const bool zeroPadded = !format.isEmpty() && format.count(QLatin1Char('0')) == format.size();
+    if ((!format.isEmpty() && !zeroPadded) || type == QMetaType::Double)
+        return scanShownText(field, expression, format, prefix);
+    if (zeroPadded)
         expression = QStringLiteral("printf('%0") + QString::number(format.size()) + QStringLiteral("d', ") + expression
             + QLatin1Char(')');
     else if (dateColumn)
         expression = QStringLiteral("replace(substr(%1, 1, 10), '-', '.')").arg(expression);
     else if (type == QMetaType::Int || type == QMetaType::LongLong)
         expression = QStringLiteral("CAST(%1 AS TEXT)").arg(expression);
-    else if (!format.isEmpty() || type == QMetaType::Double)
-        return -1; // shown with Hungarian grouping or decimals: not searched here
     QString pattern = prefix;
     pattern.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
@@ -296,6 +317,53 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
     } catch (const SqlError&) {
         return -1;
     }
+}
+
+int QueryModel::scanShownText(const QString& field, QString expression, const QString& format,
+                              const QString& prefix) const
+{
+    // Shown with Hungarian grouping or decimals, which no stored text
+    // matches: each value in the list's order is written as the list shows
+    // it. A computed field is read by its own expression.
+    const Window& w = *m_window;
+    if (expression.compare(field, Qt::CaseInsensitive) == 0) {
+        const QString alias = QStringLiteral(" AS ") + field;
+        for (const QString& line : w.selectLines) {
+            QString l = line.trimmed();
+            if (l.endsWith(QLatin1Char(',')))
+                l.chop(1);
+            if (l.endsWith(alias, Qt::CaseInsensitive))
+                expression = l.chopped(alias.size());
+        }
+    }
+    const bool real = fieldType(fieldIndex(field)) == QMetaType::Double;
+    const QString wanted = prefix.toUpper();
+    try {
+        Statement st(handle(), QStringLiteral("SELECT ") + expression + QLatin1Char('\n')
+                                   + w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w.where
+                                   + QStringLiteral("\nORDER BY ") + w.orderTerms);
+        int row = 0;
+        while (st.step()) {
+            QVariant v;
+            switch (sqlite3_column_type(st.get(), 0)) {
+            case SQLITE_NULL:
+                break;
+            case SQLITE_INTEGER:
+                v = real ? QVariant(sqlite3_column_double(st.get(), 0)) : QVariant(qint64(sqlite3_column_int64(st.get(), 0)));
+                break;
+            case SQLITE_FLOAT:
+                v = sqlite3_column_double(st.get(), 0);
+                break;
+            default:
+                v = columnValue(st.get(), 0);
+            }
+            if (HuFormat::value(v, format).toUpper().startsWith(wanted))
+                return row;
+            ++row;
+        }
+    } catch (const SqlError&) {
+    }
+    return -1;
 }
 
 void QueryModel::refreshRow(qint64 key)

@@ -48,7 +48,15 @@ QList<Table> build()
               {"cikkszam"},
               {ci("idx_cikkszam_nev", "cikkszam_nev"), ci("idx_mert", "mert"), ci("idx_kategoria", "kategoria"),
                ci("idx_nyilv_ar", "nyilv_ar"), ci("idx_dat_kellbevizsg", "dat_kellbevizsg"),
-               ci("idx_keszlet", "keszlet"), ci("idx_minkeszlet", "minkeszlet"), ci("idx_kiadva", "kiadva")}});
+               ci("idx_keszlet", "keszlet"), ci("idx_minkeszlet", "minkeszlet"), ci("idx_kiadva", "kiadva"),
+               // The store list's title sorts, read a screen at a time: a
+               // number sorts in its own order, which the collated
+               // indexes above cannot give, and the two computed columns
+               // by the list's own expressions.
+               ci("idx_figyelmeztet", "figyelmeztet"), ci("idx_polc", "polc"),
+               by("idx_nyilv_ar_sorrend", {"nyilv_ar"}), by("idx_keszlet_sorrend", {"keszlet"}),
+               by("idx_kiadva_sorrend", {"kiadva"}), by("idx_teljeskeszlet", {"(keszlet+kiadva)"}),
+               by("idx_osszertek", {"((keszlet+kiadva)*nyilv_ar)"})}});
     t.append({"dolgozo",
               {Auto("dolgozo"), A("dolgozo_nev", 50), A("dolgozo_azon", 15), I("uzem"), I("muszak"),
                A("telefon", 25), I("beosztas"), L("torolve"), A("csoport", 1), A("ktgh", 10), A("felelos", 25),

@@ -41,9 +41,11 @@ QString dataFieldOf(const QueryModel* m, int column)
 bool Tfrm_Main::openQuery(QueryModel* model)
 {
     try {
-        // Every document ever made: only the rows on screen are read.
+        // Every document ever made, every item: only the rows on screen are read.
         if (model == m_moves)
             model->openWindowed(movementKeyOrder(m_movementSearchField));
+        else if (model == m_store)
+            model->openWindowed(storeKeyOrder());
         else
             model->open();
         return true;
