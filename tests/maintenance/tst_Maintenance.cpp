@@ -163,6 +163,8 @@ private:
             "DROP TABLE gysz", "DROP TABLE kategoria", "DROP TABLE beszallito", "DROP TABLE tartozek",
             "DROP TABLE cikkkarton", "DROP TABLE leltarkorr", "DROP INDEX cikkszam_idx_kategoria",
             "DROP INDEX cikkszam_idx_dat_kellbevizsg", "DROP INDEX cikkszam_idx_kiadva", "DROP INDEX mozgas_sorok_idx_gysz",
+            "DROP INDEX cikkszam_idx_figyelmeztet", "DROP INDEX cikkszam_idx_polc", "DROP INDEX cikkszam_idx_kiadva_sorrend",
+            "DROP INDEX cikkszam_idx_teljeskeszlet", "DROP INDEX cikkszam_idx_osszertek",
             "DELETE FROM prntip WHERE prntip='A'"};
         for (const QString& sql : statements)
             QVERIFY(exec(db, sql));
@@ -390,7 +392,8 @@ private Q_SLOTS:
     {
         // An item table not yet upgraded cannot take idx_kiadva.
         QSqlDatabase db = fixture();
-        QVERIFY(exec(db, "DROP INDEX cikkszam_idx_kiadva"));
+        for (const char* index : {"idx_kiadva", "idx_kiadva_sorrend", "idx_teljeskeszlet", "idx_osszertek"})
+            QVERIFY(exec(db, QStringLiteral("DROP INDEX cikkszam_") + QLatin1String(index)));
         QVERIFY(exec(db, "ALTER TABLE cikkszam DROP COLUMN kiadva"));
         QVERIFY(exec(db, "DROP INDEX uzem_idx_telefon"));
         closeFixture(db);
@@ -405,7 +408,7 @@ private Q_SLOTS:
         db = fixture();
         QCOMPARE(value(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='cikkszam' "
                            "AND name LIKE 'cikkszam_idx_%'").toInt(),
-                 7);
+                 11);
         QCOMPARE(value(db, "SELECT count(*) FROM sqlite_master WHERE name='uzem_idx_telefon'").toInt(), 1);
     }
 

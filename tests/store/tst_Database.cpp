@@ -42,6 +42,16 @@ QStringList indexColumns(QSqlDatabase db, const QString& table, const QString& i
 }
 }
 
+static int indexCount(QSqlDatabase db, const QString& index)
+{
+    QSqlQuery q(db);
+    q.prepare(SqlDialect::isServer(db) ? QStringLiteral("SELECT count(*) FROM pg_indexes WHERE indexname = ?")
+                                       : QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='index' AND name = ?"));
+    q.addBindValue(index);
+    q.exec();
+    return q.next() ? q.value(0).toInt() : -1;
+}
+
 class TestDatabase : public QObject
 {
     Q_OBJECT
@@ -60,8 +70,13 @@ private Q_SLOTS:
                 QVERIFY2(rec.indexOf(f.name) >= 0, qPrintable(t.name + "." + f.name));
             // The primary key as the description gives it.
             QCOMPARE(indexColumns(db, t.name, QString()), t.primaryKey);
-            for (const Schema::Index& ix : t.indexes)
-                QCOMPARE(indexColumns(db, t.name, t.name + "_" + ix.name), ix.fields);
+            for (const Schema::Index& ix : t.indexes) {
+                // An index on an expression names no column: it is there.
+                if (ix.fields.constFirst().startsWith(QLatin1Char('(')))
+                    QCOMPARE(indexCount(db, t.name + "_" + ix.name), 1);
+                else
+                    QCOMPARE(indexColumns(db, t.name, t.name + "_" + ix.name), ix.fields);
+            }
         }
         QCOMPARE(Schema::fieldWidth("cikkszam", "cikkszam"), 25);
         QCOMPARE(Schema::fieldWidth("gysz", "gysz"), 50);
