@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include "BenchRatios.h"
+#include "PostingStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,33 +38,12 @@ void setUpStore()
         std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
         std::exit(1);
     }
-    WriteTransaction tx;
-    ExecSql(QStringLiteral("CREATE TABLE bench_tick (n INTEGER)"));
-    ExecSql(QStringLiteral("INSERT INTO bench_tick VALUES (0)"));
-    for (int i = 1; i <= 50; ++i)
-        RunSql(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, keszlet, kiadva, fogyo, vangysz, "
-                              "torolve) VALUES (?, ?, 'db', 1000000000, 0, False, 'N', False)"),
-               {QStringLiteral("CIKK-%1").arg(i), QStringLiteral("Mérőeszköz %1").arg(i)});
-    g_holder = RunSql(QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, torolve, csoport) VALUES ('Teszt Elek', False, 'N')"))
-                   .lastInsertId()
-                   .toInt();
-    tx.commit();
+    g_holder = PostingStore::fill();
 }
 
-// An unposted issue of one piece of each of the first n items.
 int createIssue(int lines)
 {
-    WriteTransaction tx;
-    const int doc = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve) "
-                                          "VALUES (1, 'K', ?, ?, False)"),
-                           {g_holder, DateValue(QDate::currentDate())})
-                        .lastInsertId()
-                        .toInt();
-    for (int i = 1; i <= lines; ++i)
-        RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db) VALUES (?, ?, ?, 1)"),
-               {doc, i, QStringLiteral("CIKK-%1").arg(i)});
-    tx.commit();
-    return doc;
+    return PostingStore::createIssue(g_holder, lines);
 }
 
 // The statements of an issue's posting, each in a transaction of its own.

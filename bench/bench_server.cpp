@@ -20,6 +20,9 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
+#include "BenchRatios.h"
+#include "PostingStore.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -74,33 +77,12 @@ void setUpStore(const QString& address)
         std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
         std::exit(1);
     }
-    WriteTransaction tx;
-    ExecSql(QStringLiteral("CREATE TABLE bench_tick (n INTEGER)"));
-    ExecSql(QStringLiteral("INSERT INTO bench_tick VALUES (0)"));
-    for (int i = 1; i <= 50; ++i)
-        RunSql(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, keszlet, kiadva, fogyo, vangysz, "
-                              "torolve) VALUES (?, ?, 'db', 1000000000, 0, False, 'N', False)"),
-               {QStringLiteral("CIKK-%1").arg(i), QStringLiteral("Mérőeszköz %1").arg(i)});
-    g_holder = SqlDialect::insertReturningKey(
-                   QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, torolve, csoport) VALUES ('Teszt Elek', False, 'N')"),
-                   {}, QStringLiteral("dolgozo"), Database::connection())
-                   .toInt();
-    tx.commit();
+    g_holder = PostingStore::fill();
 }
 
 int createIssue(int lines)
 {
-    WriteTransaction tx;
-    const int doc = SqlDialect::insertReturningKey(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, "
-                                                                  "konyvelve) VALUES (1, 'K', ?, ?, False)"),
-                                                   {g_holder, DateValue(QDate::currentDate())}, QStringLiteral("mozgas"),
-                                                   Database::connection())
-                        .toInt();
-    for (int i = 1; i <= lines; ++i)
-        RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db) VALUES (?, ?, ?, 1)"),
-               {doc, i, QStringLiteral("CIKK-%1").arg(i)});
-    tx.commit();
-    return doc;
+    return PostingStore::createIssue(g_holder, lines);
 }
 
 void BM_RawCommit(benchmark::State& state)
@@ -128,22 +110,6 @@ void BM_Posting(benchmark::State& state)
 BENCHMARK(BM_RawCommit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Posting)->Arg(1)->Arg(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    RatioReporter()
-        : ConsoleReporter(OO_Tabular)
-    {
-    }
-    std::map<std::string, double> ms;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs)
-            if (!r.error_occurred)
-                ms[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
 
@@ -152,21 +118,16 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     setUpStore(startServer());
-    RatioReporter reporter;
+    BenchRatios reporter(benchmark::ConsoleReporter::OO_Tabular);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     Database::close();
     if (g_dir)
         runScript(QStringLiteral("stop"));
 
-    const auto get = [&](const std::string& name) {
-        const auto it = reporter.ms.find(name);
-        return it == reporter.ms.end() ? 0.0 : it->second;
-    };
-    const double commit = get("BM_RawCommit/real_time");
-    const double post = get("BM_Posting/10/real_time");
+    const double ratio = BenchRatios::ratio(reporter.realMs("BM_RawCommit"), reporter.realMs("BM_Posting/10"));
     std::printf("\n");
-    if (commit > 0 && post > 0)
-        std::printf("server posting 10 lines vs raw commit rate: %.2fx (target >= 0.7)\n", commit / post);
+    if (ratio > 0)
+        std::printf("server posting 10 lines vs raw commit rate: %.2fx (target >= 0.7)\n", ratio);
     return 0;
 }

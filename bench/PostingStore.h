@@ -1,0 +1,51 @@
+#pragma once
+
+// The small store the posting benchmarks stand on, on either engine: fifty
+// items with stock enough for any run, one holder, and the one-row table the
+// raw commit changes. Keys are read through the dialect, since the server's
+// driver gives no last inserted id.
+#include "store/Database.h"
+#include "store/SqlDialect.h"
+#include "store/SqlHelpers.h"
+#include "base/ValueHelpers.h"
+
+#include <QDate>
+
+namespace PostingStore {
+
+// Fills the open, empty store; returns the holder's key.
+inline int fill()
+{
+    WriteTransaction tx;
+    ExecSql(QStringLiteral("CREATE TABLE bench_tick (n INTEGER)"));
+    ExecSql(QStringLiteral("INSERT INTO bench_tick VALUES (0)"));
+    for (int i = 1; i <= 50; ++i)
+        RunSql(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, keszlet, kiadva, fogyo, vangysz, "
+                              "torolve) VALUES (?, ?, 'db', 1000000000, 0, False, 'N', False)"),
+               {QStringLiteral("CIKK-%1").arg(i), QStringLiteral("Mérőeszköz %1").arg(i)});
+    const int holder = SqlDialect::insertReturningKey(
+                           QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, torolve, csoport) "
+                                          "VALUES ('Teszt Elek', False, 'N')"),
+                           {}, QStringLiteral("dolgozo"), Database::connection())
+                           .toInt();
+    tx.commit();
+    return holder;
+}
+
+// An unposted issue to the holder of one piece of each of the first n items.
+inline int createIssue(int holder, int lines)
+{
+    WriteTransaction tx;
+    const int doc = SqlDialect::insertReturningKey(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, "
+                                                                  "konyvelve) VALUES (1, 'K', ?, ?, False)"),
+                                                   {holder, DateValue(QDate::currentDate())}, QStringLiteral("mozgas"),
+                                                   Database::connection())
+                        .toInt();
+    for (int i = 1; i <= lines; ++i)
+        RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db) VALUES (?, ?, ?, 1)"),
+               {doc, i, QStringLiteral("CIKK-%1").arg(i)});
+    tx.commit();
+    return doc;
+}
+
+}
