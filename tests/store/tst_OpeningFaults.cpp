@@ -167,6 +167,8 @@ private Q_SLOTS:
     {
         TestFolder folder;
         QVERIFY(folder.openDatabase());
+        // An older folder has no index on the shelf either.
+        ExecSql("DROP INDEX IF EXISTS cikkszam_idx_polc");
         ExecSql("ALTER TABLE cikkszam DROP COLUMN polc");
         ExecSql("DROP TABLE okok");
         Database::close();
