@@ -401,20 +401,27 @@ void QueryModel::openIncremental(int firstRows)
     start(qMax(1, firstRows));
 }
 
-void QueryModel::start(int firstRows)
+bool QueryModel::beginRead(const QString& keptSignature, bool mayKeep)
 {
     beginResetModel();
     finishStatement();
-    if (firstRows < 0 && takeKept(signature(nullptr))) {
+    if (mayKeep && takeKept(keptSignature)) {
         m_open = true;
         endResetModel();
-        return;
+        return false;
     }
     clearWindow();
     m_cells.clear();
     m_text.clear();
     m_rowCount = 0;
     m_open = false;
+    return true;
+}
+
+void QueryModel::start(int firstRows)
+{
+    if (!beginRead(signature(nullptr), firstRows < 0))
+        return;
     try {
         const DataStamp stamp = CurrentDataStamp();
         m_readVersion = stamp.version;

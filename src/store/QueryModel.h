@@ -184,6 +184,9 @@ private:
     int rankOfRow(qint64 row) const;
     int rankedPosition(qint64 key) const;
     void clearWindow();
+    // Begins the reset of a new read. False when the rows kept under the
+    // signature were taken instead: the reset is then already finished.
+    bool beginRead(const QString& keptSignature, bool mayKeep);
     bool takeKept(const QString& signature);
     QString signature(const KeyOrder* order) const;
     // Appends up to maxRows rows (all when negative) to m_cells and returns

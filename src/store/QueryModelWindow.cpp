@@ -83,18 +83,8 @@ void QueryModel::openWindowed(const KeyOrder& order)
         start(-1);
         return;
     }
-    beginResetModel();
-    finishStatement();
-    if (takeKept(signature(&order))) {
-        m_open = true;
-        endResetModel();
+    if (!beginRead(signature(&order), true))
         return;
-    }
-    clearWindow();
-    m_cells.clear();
-    m_text.clear();
-    m_rowCount = 0;
-    m_open = false;
     try {
         const DataStamp stamp = CurrentDataStamp();
         m_readVersion = stamp.version;

@@ -113,6 +113,16 @@ QString InquiryWindow::rowCounterText() const
     return m_grid->rowCounterText();
 }
 
+void InquiryWindow::sortByTitle(int column, QString (*orderOf)(const QString& field))
+{
+    const QList<GridColumn>& cols = m_model->columns();
+    if (column < 0 || column >= cols.size())
+        return;
+    SetOrderByClause(m_model->sqlLines(), orderOf(cols.at(column).field));
+    if (reopen())
+        HighlightColumn(m_grid, column);
+}
+
 bool InquiryWindow::reopen(const QString& keyField, const QVariant& key)
 {
     m_reader->stop();

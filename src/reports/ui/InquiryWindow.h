@@ -50,6 +50,9 @@ protected:
     // The first screen of rows shows at once, the rest follows in short
     // slices while the window answers.
     bool reopen(const QString& keyField = QString(), const QVariant& key = QVariant());
+    // A title click: orders the query by what orderOf gives for the
+    // column's field and marks the column when the rows came back.
+    void sortByTitle(int column, QString (*orderOf)(const QString& field));
     virtual void updateStatus();
     void readOn();
 

@@ -190,12 +190,7 @@ void Tfrm_CikkKarton::jump()
 
 void Tfrm_CikkKarton::sortByColumn(int column)
 {
-    const QList<GridColumn>& cols = model()->columns();
-    if (column < 0 || column >= cols.size())
-        return;
-    SetOrderByClause(model()->sqlLines(), InquiryQueries::cikkKartonOrder(cols.at(column).field));
-    if (reopen())
-        HighlightColumn(grid(), column);
+    sortByTitle(column, InquiryQueries::cikkKartonOrder);
 }
 
 int ShowCikkKarton(const QString& cikkszam)

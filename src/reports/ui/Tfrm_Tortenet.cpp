@@ -145,12 +145,7 @@ void Tfrm_Tortenet::jump()
 
 void Tfrm_Tortenet::sortByColumn(int column)
 {
-    const QList<GridColumn>& cols = model()->columns();
-    if (column < 0 || column >= cols.size())
-        return;
-    SetOrderByClause(model()->sqlLines(), InquiryQueries::tortenetOrder(cols.at(column).field));
-    if (reopen())
-        HighlightColumn(grid(), column);
+    sortByTitle(column, InquiryQueries::tortenetOrder);
 }
 
 void Tfrm_Tortenet::print(bool toPrinter)
