@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QSqlError>
 
+#include <algorithm>
 #include <optional>
 
 #include <sqlite3.h> // the result codes SqlError::code() gives on either engine
@@ -146,6 +147,26 @@ QVariant PostingEngine::value(const QString& sql, const QVariantList& params)
     return v;
 }
 
+void PostingEngine::runRows(const QString& head, const QString& row, const QString& tail, int perRow,
+                            const QVariantList& values, const QVariantList& lead)
+{
+    // Enough rows for any document in one statement, and few enough
+    // statement shapes for every one of them to stay prepared.
+    constexpr int kChunk = 32;
+    const int rows = perRow > 0 ? int(values.size()) / perRow : 0;
+    for (int first = 0; first < rows; first += kChunk) {
+        const int n = std::min(kChunk, rows - first);
+        QString sql = head;
+        for (int i = 0; i < n; ++i) {
+            if (i > 0)
+                sql += QLatin1Char(',');
+            sql += row;
+        }
+        sql += tail;
+        run(sql, lead + values.mid(first * perRow, n * perRow));
+    }
+}
+
 QString PostingEngine::documentType(int document)
 {
     return text(value(QStringLiteral("SELECT prntip FROM mozgas WHERE mozgas=?;"), {document}));
@@ -154,9 +175,12 @@ QString PostingEngine::documentType(int document)
 PostingEngine::Header PostingEngine::readHeader(int document)
 {
     Header h;
+    // A document without a second holder looks for holder 0, as the
+    // holder's own key does when it is missing.
     QSqlQuery& q = run(QStringLiteral("SELECT mozgas.prntip, mozgas.mozgaz, mozgas.besz_nev, mozgas.dolgozo, "
-                                      "mozgas.dolgozo2, dolgozo.dolgozo_nev, mozgas.beszallito "
+                                      "mozgas.dolgozo2, dolgozo.dolgozo_nev, mozgas.beszallito, masodik.dolgozo_nev "
                                       "FROM mozgas LEFT OUTER JOIN dolgozo ON (mozgas.dolgozo=dolgozo.dolgozo) "
+                                      "LEFT OUTER JOIN dolgozo masodik ON (masodik.dolgozo=COALESCE(mozgas.dolgozo2,0)) "
                                       "WHERE mozgas.mozgas=?;"),
                        {document});
     if (q.next()) {
@@ -167,31 +191,76 @@ PostingEngine::Header PostingEngine::readHeader(int document)
         h.holder2 = ValueToInt(q.value(4));
         h.holderName = text(q.value(5));
         h.supplier = ValueToInt(q.value(6));
+        h.holder2Name = text(q.value(7));
     }
     q.finish();
-    h.holder2Name = text(value(QStringLiteral("SELECT dolgozo_nev FROM dolgozo WHERE dolgozo=?;"), {h.holder2}));
     return h;
 }
 
-QVector<PostingEngine::Line> PostingEngine::readLines(int document)
+PostingEngine::Lines PostingEngine::readLines(int document)
 {
-    QVector<Line> lines;
+    Lines out;
+    // Each line with its item's row and holdings total, which is all the
+    // posting reads of stock: what its own lines change, it works out.
     QSqlQuery& q = run(QStringLiteral("SELECT mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, "
-                                      "mozgas_sorok.gysz, mozgas_sorok.vgysz, cikkszam.vangysz "
+                                      "mozgas_sorok.gysz, mozgas_sorok.vgysz, cikkszam.vangysz, cikkszam.cikkszam, "
+                                      "cikkszam.keszlet, cikkszam.fogyo, "
+                                      "(SELECT SUM(dolgozo_cikkszam.db) FROM dolgozo_cikkszam "
+                                      "WHERE dolgozo_cikkszam.cikkszam=mozgas_sorok.cikkszam) "
                                       "FROM mozgas_sorok LEFT OUTER JOIN cikkszam "
                                       "ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
                                       "WHERE mozgas_sorok.mozgas=? ORDER BY mozgas_sorok.mozgas, mozgas_sorok.sor;"),
                        {document});
-    while (q.next())
-        lines.append(Line{ValueToInt(q.value(0)), text(q.value(1)), ValueToInt(q.value(2)), text(q.value(3)),
-                          text(q.value(4)), IsFlagI(q.value(5))});
+    while (q.next()) {
+        const Line line{ValueToInt(q.value(0)), text(q.value(1)), ValueToInt(q.value(2)), text(q.value(3)),
+                        text(q.value(4)), IsFlagI(q.value(5))};
+        out.lines.append(line);
+        if (line.item.isNull() || out.items.contains(line.item))
+            continue;
+        PostingPlan::Item item;
+        item.found = !IsNullValue(q.value(6));
+        if (item.found) {
+            if (!IsNullValue(q.value(7)))
+                item.stock = ValueToFloat(q.value(7));
+            item.consumable = ValueToBool(q.value(8));
+            item.tracked = line.tracked;
+        }
+        item.holdings = ValueToFloat(q.value(9));
+        out.items.insert(line.item, item);
+    }
     q.finish();
-    return lines;
+    return out;
+}
+
+QVector<PostingPlan::Holding> PostingEngine::readHoldings(int document, const Header& h)
+{
+    QVector<PostingPlan::Holding> out;
+    const QString& t = h.type;
+    if (t != MovementType::Kiadas && t != MovementType::Visszavet && t != MovementType::Atadas)
+        return out;
+    const int second = t == MovementType::Atadas ? h.holder2 : h.holder;
+    QSqlQuery& q = run(QStringLiteral("SELECT dolgozo_cikkszam, dolgozo, cikkszam, db FROM dolgozo_cikkszam "
+                                      "WHERE dolgozo IN (?, ?) AND cikkszam IN "
+                                      "(SELECT cikkszam FROM mozgas_sorok WHERE mozgas=?) "
+                                      "ORDER BY dolgozo_cikkszam;"),
+                       {h.holder, second, document});
+    while (q.next()) {
+        PostingPlan::Holding row{ValueToInt(q.value(0)), ValueToInt(q.value(1)), text(q.value(2)), std::nullopt};
+        if (!IsNullValue(q.value(3)))
+            row.quantity = ValueToFloat(q.value(3));
+        out.append(row);
+    }
+    q.finish();
+    return out;
 }
 
 QStringList PostingEngine::sufficiencyMessages(int document)
 {
-    const QString type = documentType(document);
+    return sufficiencyMessages(document, documentType(document));
+}
+
+QStringList PostingEngine::sufficiencyMessages(int document, const QString& type)
+{
     QString sql;
     if (type == MovementType::Atadas || type == MovementType::Visszavet) {
         sql = QStringLiteral(
@@ -226,7 +295,11 @@ QStringList PostingEngine::sufficiencyMessages(int document)
 
 QString PostingEngine::shortItemList(int document)
 {
-    const QString type = documentType(document);
+    return shortItemList(document, documentType(document));
+}
+
+QString PostingEngine::shortItemList(int document, const QString& type)
+{
     QString sql;
     // The holder's quantity is read per item, not joined per line: joined,
     // two lines of one item would count the holding twice.
@@ -271,33 +344,47 @@ QString PostingEngine::shortItemList(int document)
 
 QStringList PostingEngine::serialMessages(int document)
 {
-    return serialMessages(readHeader(document), readLines(document));
+    return serialMessages(document, readHeader(document), readLines(document).lines);
 }
 
-QStringList PostingEngine::serialMessages(const Header& h, const QVector<Line>& lines)
+QStringList PostingEngine::serialMessages(int document, const Header& h, const QVector<Line>& lines)
 {
     const QString& t = h.type;
     const bool fromStore = t == MovementType::Kiadas || t == MovementType::Selejt || t == MovementType::Csere;
     const bool fromHolder = t == MovementType::Visszavet || t == MovementType::Atadas;
     if (!fromStore && !fromHolder)
         return {};
+    if (std::none_of(lines.begin(), lines.end(), [](const Line& l) { return l.tracked; }))
+        return {};
+    struct Piece {
+        QString item;
+        int holder = -1;
+        bool issued = false;
+        bool deleted = false;
+    };
+    // Every piece the document names, read at once at posting time, inside
+    // the write transaction, so a draft saved before another posting cannot
+    // move a piece that has gone elsewhere since.
+    QHash<QString, Piece> pieces;
+    {
+        QSqlQuery& q = run(QStringLiteral("SELECT gysz, cikkszam, dolgozo, kiadva, torolve FROM gysz WHERE gysz IN "
+                                          "(SELECT gysz FROM mozgas_sorok WHERE mozgas=? "
+                                          "UNION SELECT vgysz FROM mozgas_sorok WHERE mozgas=?);"),
+                           {document, document});
+        while (q.next())
+            pieces.insert(text(q.value(0)), Piece{text(q.value(1)), ValueToInt(q.value(2), -1), IsFlagI(q.value(3)),
+                                                  IsFlagI(q.value(4))});
+        q.finish();
+    }
     QStringList messages;
     QSet<QString> named;
-    // A piece must exist, belong to the line's item, not be scrapped, and
-    // lie where the document takes it from; read at posting time, inside the
-    // write transaction, so a draft saved before another posting cannot move
-    // a piece that has gone elsewhere since.
+    // A piece must exist, belong to the line's item, not be scrapped, lie
+    // where the document takes it from, and be named once.
     auto check = [&](const QString& serial, const QString& item, int holder, bool store) {
-        QSqlQuery& q = run(QStringLiteral("SELECT cikkszam, dolgozo, kiadva, torolve FROM gysz WHERE gysz=?;"), {serial});
         bool ok = false;
-        if (q.next()) {
-            const bool deleted = IsFlagI(q.value(3));
-            const int at = ValueToInt(q.value(1), -1);
-            const bool issued = IsFlagI(q.value(2));
-            ok = text(q.value(0)) == item && !deleted
-                && (store ? (at == -1 && !issued) : at == holder);
-        }
-        q.finish();
+        const auto it = serial.isNull() ? pieces.constEnd() : pieces.constFind(serial);
+        if (it != pieces.constEnd())
+            ok = it->item == item && !it->deleted && (store ? (it->holder == -1 && !it->issued) : it->holder == holder);
         if (ok && !serial.isEmpty() && named.contains(serial))
             ok = false;
         named.insert(serial);
@@ -317,56 +404,227 @@ QStringList PostingEngine::serialMessages(const Header& h, const QVector<Line>& 
     return messages;
 }
 
-PostingEngine::ItemFlags PostingEngine::stockCardRow(const Line& line, int document, int documentNumber,
-                                                     const QString& type, const QString& partner)
+void PostingEngine::plan(PostingPlan& p, const Header& h, const QVector<Line>& lines)
 {
-    // The holdings' total and the item's row in one statement; an item
-    // missing from the store still has its holdings counted.
-    const QString holdingsSql = QStringLiteral("SELECT SUM(db) FROM dolgozo_cikkszam WHERE cikkszam=?;");
-    double holdings = 0;
-    double stock = 0;
-    ItemFlags flags;
-    {
-        QSqlQuery& q = run(QStringLiteral("SELECT (") + holdingsSql.chopped(1)
-                               + QStringLiteral("), keszlet, fogyo, vangysz FROM cikkszam WHERE cikkszam=?;"),
-                           {line.item, line.item});
-        const bool found = q.next();
-        if (found) {
-            holdings = ValueToFloat(q.value(0));
-            stock = ValueToFloat(q.value(1));
-            flags.consumable = ValueToBool(q.value(2));
-            flags.serialTracked = IsFlagI(q.value(3));
+    using Step = PostingPlan::SerialStep;
+    const QString& t = h.type;
+    auto issue = [&](const Line& line, const QString& partner, int holder) {
+        const PostingPlan::Item& it = p.cardRow(line.item, line.sor, MovementType::Kiadas, partner, line.serial,
+                                                line.quantity);
+        const bool consumable = it.consumable;
+        const bool tracked = it.tracked;
+        p.storeOut(line.item, line.quantity);
+        if (!consumable)
+            p.holdingAdd(holder, line.item, line.quantity);
+        if (tracked)
+            p.serial(Step::Out, line.serial, holder);
+    };
+    auto takeBack = [&](const Line& line, int holder) {
+        const bool tracked = p.cardRow(line.item, line.sor, MovementType::Visszavet, h.holderName, line.serial,
+                                       line.quantity)
+                                 .tracked;
+        p.holdingSubtract(holder, line.item, line.quantity);
+        p.storeIn(line.item, line.quantity);
+        if (tracked)
+            p.serial(Step::In, line.serial);
+    };
+    if (t == MovementType::Kiadas) {
+        for (const Line& line : lines)
+            issue(line, h.holderName, h.holder);
+    } else if (t == MovementType::Visszavet) {
+        for (const Line& line : lines)
+            takeBack(line, h.holder);
+        p.zeroCleanup();
+    } else if (t == MovementType::Csere) {
+        for (const Line& line : lines) {
+            if (p.cardRow(line.item, line.sor, MovementType::Csere, h.holderName, line.serial, line.quantity).tracked) {
+                p.serial(Step::Out, line.serial, h.holder);
+                p.serial(Step::In, line.returnedSerial);
+            }
         }
-        q.finish();
-        if (!found)
-            holdings = ValueToFloat(value(holdingsSql, {line.item}));
+    } else if (t == MovementType::Atadas) {
+        // Back to the store from the giver first, then out to the receiver:
+        // the card shows a return followed by an issue.
+        for (const Line& line : lines)
+            takeBack(line, h.holder);
+        p.zeroCleanup();
+        for (const Line& line : lines)
+            issue(line, h.holder2Name, h.holder2);
+    } else if (t == MovementType::Bevetel) {
+        for (const Line& line : lines) {
+            if (p.cardRow(line.item, line.sor, MovementType::Bevetel, h.partnerName, line.serial, line.quantity).tracked)
+                p.receiveSerial(line.item, line.serial);
+            p.stockOnly(line.item, line.quantity);
+        }
+    } else if (t == MovementType::Selejt) {
+        for (const Line& line : lines) {
+            if (p.cardRow(line.item, line.sor, MovementType::Selejt, h.partnerName, line.serial, line.quantity).tracked)
+                p.serial(Step::Scrap, line.serial);
+            p.stockOnly(line.item, -line.quantity);
+        }
     }
-    const double q = line.quantity;
-    double closing = 0;
-    if (type == MovementType::Kiadas || type == MovementType::Selejt)
-        closing = stock - q;
-    else if (type == MovementType::Visszavet || type == MovementType::Bevetel)
-        closing = stock + q;
-    else if (type == MovementType::Atadas || type == MovementType::Csere)
-        closing = stock;
-    double out = holdings;
-    if (!flags.consumable && type == MovementType::Kiadas)
-        out = holdings + q;
-    else if (!flags.consumable && type == MovementType::Visszavet)
-        out = holdings - q;
+}
 
-    run(QStringLiteral("INSERT INTO cikkkarton (cikkszam, mozgas, sor, mozgaz, prntip, ugyfel_nev, gysz, db, torol, "
-                       "datum, nyito, zaro, kiadva) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?);"),
-        {line.item, document, line.sor, documentNumber, type, partner, line.serial, line.quantity, DateValue(m_today),
-         stock, closing, out});
-    return flags;
+void PostingEngine::writeCards(const PostingPlan& p, int document, int documentNumber)
+{
+    const QVariant today = DateValue(m_today);
+    QVariantList values;
+    for (const PostingPlan::CardRow& c : p.cardRows())
+        values << c.item << document << c.line << documentNumber << c.type << c.partner << c.serial << c.quantity
+               << today << c.opening << c.closing << c.out;
+    runRows(QStringLiteral("INSERT INTO cikkkarton (cikkszam, mozgas, sor, mozgaz, prntip, ugyfel_nev, gysz, db, "
+                           "torol, datum, nyito, zaro, kiadva) VALUES "),
+            QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, 'N', ?, ?, ?, ?)"), QStringLiteral(";"), 12, values);
+}
+
+void PostingEngine::write(const PostingPlan& p, int document, const Header& h, QStringList& serialFailures)
+{
+    writeCards(p, document, h.number);
+
+    // kiadva is written only where a step of a non-consumable changed it,
+    // so the indexes on it are left alone for consumables, receipts and
+    // scrapping, and an item a transfer takes back and gives out again is
+    // not written at all.
+    QVariantList stockOnly;
+    QVariantList stockAndOut;
+    for (const PostingPlan::ItemChange& c : p.itemChanges()) {
+        if (c.touchesOut)
+            stockAndOut << c.item << c.stock << c.out;
+        else
+            stockOnly << c.item << c.stock;
+    }
+    runRows(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet+d.column2 FROM (VALUES "),
+            QStringLiteral("(?, CAST(? AS INTEGER))"), QStringLiteral(") AS d WHERE cikkszam.cikkszam=d.column1;"), 2,
+            stockOnly);
+    runRows(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet+d.column2, kiadva=kiadva+d.column3 FROM (VALUES "),
+            QStringLiteral("(?, CAST(? AS INTEGER), CAST(? AS INTEGER))"),
+            QStringLiteral(") AS d WHERE cikkszam.cikkszam=d.column1;"), 3, stockAndOut);
+
+    for (const PostingPlan::Phase& phase : p.phases()) {
+        QVariantList updates;
+        for (const auto& u : phase.updates) {
+            if (u.second != 0)
+                updates << u.first << u.second;
+        }
+        runRows(QStringLiteral("UPDATE dolgozo_cikkszam SET db=db+d.column2 FROM (VALUES "),
+                QStringLiteral("(CAST(? AS INTEGER), CAST(? AS INTEGER))"),
+                QStringLiteral(") AS d WHERE dolgozo_cikkszam.dolgozo_cikkszam=d.column1;"), 2, updates);
+        QVariantList inserts;
+        for (const PostingPlan::NewHolding& n : phase.inserts)
+            inserts << n.holder << n.item << (n.quantity ? QVariant(qint64(*n.quantity)) : QVariant());
+        runRows(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo,cikkszam,db) VALUES "), QStringLiteral("(?,?,?)"),
+                QStringLiteral(";"), 3, inserts);
+        if (phase.cleanupAfter)
+            run(QStringLiteral("DELETE FROM dolgozo_cikkszam WHERE db=0;"), {});
+    }
+    writeSerials(p);
+    receiveSerials(p, h, serialFailures);
+}
+
+void PostingEngine::writeSerials(const PostingPlan& p)
+{
+    using Step = PostingPlan::SerialStep;
+    // The pieces' changes go out in sets, one statement per kind of change
+    // (and holder); a piece named twice ends the set before its second
+    // change, so every piece still changes in the lines' order.
+    struct Batch {
+        Step step;
+        int holder;
+        QVariantList serials;
+    };
+    QVector<Batch> batches;
+    QSet<QString> pending;
+    const QVariant today = DateValue(m_today);
+    auto flush = [&] {
+        for (const Batch& b : batches) {
+            const QString in = QStringLiteral(" WHERE gysz IN (");
+            switch (b.step) {
+            case Step::Out:
+                runRows(QStringLiteral("UPDATE gysz SET dolgozo=?,kiadva='I',dat_kiadva=?") + in, QStringLiteral("?"),
+                        QStringLiteral(");"), 1, b.serials, {b.holder, today});
+                break;
+            case Step::In:
+                runRows(QStringLiteral("UPDATE gysz SET dolgozo=-1,kiadva='N',dat_kiadva=NULL") + in,
+                        QStringLiteral("?"), QStringLiteral(");"), 1, b.serials);
+                break;
+            case Step::Scrap:
+                runRows(QStringLiteral("UPDATE gysz SET torolve='I',dat_torolve=?") + in, QStringLiteral("?"),
+                        QStringLiteral(");"), 1, b.serials, {today});
+                break;
+            }
+        }
+        batches.clear();
+        pending.clear();
+    };
+    for (const PostingPlan::SerialChange& c : p.serialChanges()) {
+        if (c.serial.isNull())
+            continue; // matches no piece
+        if (pending.contains(c.serial))
+            flush();
+        pending.insert(c.serial);
+        auto it = std::find_if(batches.begin(), batches.end(),
+                               [&](const Batch& b) { return b.step == c.step && b.holder == c.holder; });
+        if (it == batches.end()) {
+            batches.append(Batch{c.step, c.holder, {}});
+            it = batches.end() - 1;
+        }
+        it->serials << c.serial;
+    }
+    flush();
+}
+
+void PostingEngine::receiveSerials(const PostingPlan& p, const Header& h, QStringList& failures)
+{
+    for (const PostingPlan::SerialReceipt& r : p.serialReceipts()) {
+        // A serial number that cannot be registered (it exists already) must
+        // not cost the receipt: the failure is collected, the stock still
+        // rises, and the savepoint takes back whatever the insert began.
+        run(QStringLiteral("SAVEPOINT gysz_be;"), {});
+        try {
+            run(QStringLiteral("INSERT INTO gysz (gysz, cikkszam, dat_be, beszallito, dolgozo, kiadva, dat_kiadva, "
+                               "torolve, dat_torolve) VALUES (?, ?, ?, ?, -1, 'N', null, 'N', null);"),
+                {r.serial, r.item, DateValue(m_today), h.supplier});
+        } catch (const SqlError& e) {
+            // A full disk or a lost lock ends the whole transaction, and the
+            // savepoint with it: that failure is the one to report.
+            if (e.code() != SQLITE_CONSTRAINT || !insideTransaction(m_db))
+                throw;
+            run(QStringLiteral("ROLLBACK TO gysz_be;"), {});
+            failures << QStringLiteral("Hiba: ") + SqlQuote(r.item) + QStringLiteral(": ") + SqlQuote(r.serial);
+        }
+        run(QStringLiteral("RELEASE gysz_be;"), {});
+    }
 }
 
 void PostingEngine::writeStockCardRow(const QString& item, int document, int line, int documentNumber,
                                       const QString& type, const QString& partner, int quantity, const QString& serial)
 {
     m_today = QDate::currentDate();
-    stockCardRow(Line{line, item, quantity, serial, QString()}, document, documentNumber, type, partner);
+    const QString holdingsSql = QStringLiteral("SELECT SUM(db) FROM dolgozo_cikkszam WHERE cikkszam=?;");
+    PostingPlan::Item state;
+    {
+        QSqlQuery& q = run(QStringLiteral("SELECT (") + holdingsSql.chopped(1)
+                               + QStringLiteral("), keszlet, fogyo, vangysz FROM cikkszam WHERE cikkszam=?;"),
+                           {item, item});
+        state.found = q.next();
+        if (state.found) {
+            state.holdings = ValueToFloat(q.value(0));
+            if (!IsNullValue(q.value(1)))
+                state.stock = ValueToFloat(q.value(1));
+            state.consumable = ValueToBool(q.value(2));
+            state.tracked = IsFlagI(q.value(3));
+        }
+        q.finish();
+    }
+    // An item missing from the store still has its holdings counted.
+    if (!state.found)
+        state.holdings = ValueToFloat(value(holdingsSql, {item}));
+    QHash<QString, PostingPlan::Item> items;
+    if (!item.isNull())
+        items.insert(item, state);
+    PostingPlan p(items, {});
+    p.cardRow(item, line, type, partner, serial, quantity);
+    writeCards(p, document, documentNumber);
 }
 
 int PostingEngine::stockOrHolding(const QString& item, int holder)
@@ -377,172 +635,33 @@ int PostingEngine::stockOrHolding(const QString& item, int holder)
         value(QStringLiteral("SELECT db FROM dolgozo_cikkszam WHERE (cikkszam=?) AND (dolgozo=?);"), {item, holder}));
 }
 
-void PostingEngine::storeOut(const QString& item, int quantity, bool consumable)
-{
-    if (consumable)
-        run(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet-? WHERE cikkszam=?;"), {quantity, item});
-    else
-        run(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet-?,kiadva=kiadva+? WHERE cikkszam=?;"),
-            {quantity, quantity, item});
-}
-
-void PostingEngine::storeIn(const QString& item, int quantity, bool consumable)
-{
-    if (consumable)
-        run(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet+? WHERE cikkszam=?;"), {quantity, item});
-    else
-        run(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet+?,kiadva=kiadva-? WHERE cikkszam=?;"),
-            {quantity, quantity, item});
-}
-
-int PostingEngine::holdingKey(int holder, const QString& item)
-{
-    return ValueToInt(value(QStringLiteral("SELECT dolgozo_cikkszam FROM dolgozo_cikkszam "
-                                           "WHERE (dolgozo=?) AND (cikkszam=?) ORDER BY dolgozo_cikkszam LIMIT 1;"),
-                            {holder, item}),
-                      -1);
-}
-
-void PostingEngine::holdingAdd(int holder, const QString& item, int quantity)
-{
-    const int key = holdingKey(holder, item);
-    if (key != -1)
-        run(QStringLiteral("UPDATE dolgozo_cikkszam SET db=db+? WHERE dolgozo_cikkszam=?;"), {quantity, key});
-    else
-        run(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo,cikkszam,db) VALUES (?,?,?);"),
-            {holder, item, quantity});
-}
-
-void PostingEngine::holdingSubtract(int holder, const QString& item, int quantity)
-{
-    const int key = holdingKey(holder, item);
-    if (key != -1)
-        run(QStringLiteral("UPDATE dolgozo_cikkszam SET db=db-? WHERE dolgozo_cikkszam=?;"), {quantity, key});
-}
-
-void PostingEngine::serialOut(const QString& serial, int holder)
-{
-    run(QStringLiteral("UPDATE gysz SET dolgozo=?,kiadva='I',dat_kiadva=? WHERE gysz=?;"),
-        {holder, DateValue(m_today), serial});
-}
-
-void PostingEngine::serialIn(const QString& serial)
-{
-    run(QStringLiteral("UPDATE gysz SET dolgozo=-1,kiadva='N',dat_kiadva=NULL WHERE gysz=?;"), {serial});
-}
-
-void PostingEngine::zeroCleanup()
-{
-    run(QStringLiteral("DELETE FROM dolgozo_cikkszam WHERE db=0;"), {});
-}
-
-void PostingEngine::issueLine(const Line& line, int document, const Header& h, const QString& partner, int holder)
-{
-    const ItemFlags flags = stockCardRow(line, document, h.number, MovementType::Kiadas, partner);
-    storeOut(line.item, line.quantity, flags.consumable);
-    if (!flags.consumable)
-        holdingAdd(holder, line.item, line.quantity);
-    if (flags.serialTracked)
-        serialOut(line.serial, holder);
-}
-
-void PostingEngine::returnLine(const Line& line, int document, const Header& h, int holder)
-{
-    const ItemFlags flags = stockCardRow(line, document, h.number, MovementType::Visszavet, h.holderName);
-    holdingSubtract(holder, line.item, line.quantity);
-    storeIn(line.item, line.quantity, flags.consumable);
-    if (flags.serialTracked)
-        serialIn(line.serial);
-}
-
-void PostingEngine::receiptLine(const Line& line, int document, const Header& h, QStringList& failures)
-{
-    const ItemFlags flags = stockCardRow(line, document, h.number, MovementType::Bevetel, h.partnerName);
-    if (flags.serialTracked) {
-        // A serial number that cannot be registered (it exists already) must
-        // not cost the receipt: the failure is collected, the stock still
-        // rises, and the savepoint takes back whatever the insert began.
-        run(QStringLiteral("SAVEPOINT gysz_be;"), {});
-        try {
-            run(QStringLiteral("INSERT INTO gysz (gysz, cikkszam, dat_be, beszallito, dolgozo, kiadva, dat_kiadva, "
-                               "torolve, dat_torolve) VALUES (?, ?, ?, ?, -1, 'N', null, 'N', null);"),
-                {line.serial, line.item, DateValue(m_today), h.supplier});
-        } catch (const SqlError& e) {
-            // A full disk or a lost lock ends the whole transaction, and the
-            // savepoint with it: that failure is the one to report.
-            if (e.code() != SQLITE_CONSTRAINT || !insideTransaction(m_db))
-                throw;
-            run(QStringLiteral("ROLLBACK TO gysz_be;"), {});
-            failures << QStringLiteral("Hiba: ") + SqlQuote(line.item) + QStringLiteral(": ") + SqlQuote(line.serial);
-        }
-        run(QStringLiteral("RELEASE gysz_be;"), {});
-    }
-    run(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet+? WHERE cikkszam=?;"), {line.quantity, line.item});
-}
-
-void PostingEngine::apply(int document, const Header& h, const QVector<Line>& lines, QStringList& serialFailures)
-{
-    const QString& t = h.type;
-    if (t == MovementType::Kiadas) {
-        for (const Line& line : lines)
-            issueLine(line, document, h, h.holderName, h.holder);
-    } else if (t == MovementType::Visszavet) {
-        for (const Line& line : lines)
-            returnLine(line, document, h, h.holder);
-        zeroCleanup();
-    } else if (t == MovementType::Csere) {
-        for (const Line& line : lines) {
-            const ItemFlags flags = stockCardRow(line, document, h.number, MovementType::Csere, h.holderName);
-            if (flags.serialTracked) {
-                serialOut(line.serial, h.holder);
-                serialIn(line.returnedSerial);
-            }
-        }
-    } else if (t == MovementType::Atadas) {
-        // Back to the store from the giver first, then out to the receiver:
-        // the card shows a return followed by an issue.
-        for (const Line& line : lines)
-            returnLine(line, document, h, h.holder);
-        zeroCleanup();
-        for (const Line& line : lines)
-            issueLine(line, document, h, h.holder2Name, h.holder2);
-    } else if (t == MovementType::Bevetel) {
-        for (const Line& line : lines)
-            receiptLine(line, document, h, serialFailures);
-    } else if (t == MovementType::Selejt) {
-        for (const Line& line : lines) {
-            const ItemFlags flags = stockCardRow(line, document, h.number, MovementType::Selejt, h.partnerName);
-            if (flags.serialTracked)
-                run(QStringLiteral("UPDATE gysz SET torolve='I',dat_torolve=? WHERE gysz=?;"),
-                    {DateValue(m_today), line.serial});
-            run(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet-? WHERE cikkszam=?;"), {line.quantity, line.item});
-        }
-    }
-}
-
 PostingResult PostingEngine::post(int document)
 {
     m_today = QDate::currentDate();
     PostingResult result;
     PostingScope scope(m_db);
     try {
-        result.shortMessages = sufficiencyMessages(document);
+        const Header header = readHeader(document);
+        result.shortMessages = sufficiencyMessages(document, header.type);
         if (result.shortMessages.isEmpty()) {
-            const QString shortItems = shortItemList(document);
+            const QString shortItems = shortItemList(document, header.type);
             if (!shortItems.isEmpty())
                 result.shortMessages << kShortList + shortItems;
         }
-        const Header header = readHeader(document);
-        const QVector<Line> lines = readLines(document);
         if (result.shortMessages.isEmpty() && header.type == MovementType::Atadas && header.holder == header.holder2)
             result.shortMessages << SameHolderMessage();
-        if (result.shortMessages.isEmpty())
-            result.shortMessages = serialMessages(header, lines);
+        Lines lines;
+        if (result.shortMessages.isEmpty()) {
+            lines = readLines(document);
+            result.shortMessages = serialMessages(document, header, lines.lines);
+        }
         if (!result.shortMessages.isEmpty()) {
             scope.rollback();
             return result;
         }
-        apply(document, header, lines, result.serialFailures);
+        PostingPlan p(lines.items, readHoldings(document, header));
+        plan(p, header, lines.lines);
+        write(p, document, header, result.serialFailures);
         run(QStringLiteral("UPDATE mozgas SET konyvelve=True WHERE mozgas=?;"), {document});
         scope.commit();
     } catch (const SqlError&) {

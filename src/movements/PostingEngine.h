@@ -1,5 +1,6 @@
 #pragma once
 
+#include "movements/PostingPlan.h"
 #include "store/Database.h"
 
 #include <QDate>
@@ -24,7 +25,12 @@ struct PostingResult {
 };
 
 // Applies saved documents to stock, holdings, serial numbers and the stock
-// card. One engine serves one connection; its statements stay prepared for
+// card. A posting reads the document and what its lines need in a few
+// queries, works every line's steps out in memory (PostingPlan), then writes
+// each table with one statement for all of its lines: the cost of a posting
+// is a handful of statements whatever the number of lines, which matters
+// most on a server, where each statement is a round trip. One engine serves
+// one connection; its statements stay prepared for
 // as long as the program's connection is open (StatementCache), or while the
 // engine lives on any other connection, so each is parsed once.
 class PostingEngine
@@ -80,32 +86,32 @@ private:
         QString returnedSerial; // vgysz
         bool tracked = false;   // the item is numbered by piece (vangysz)
     };
-    struct ItemFlags {
-        bool consumable = false;
-        bool serialTracked = false;
+    struct Lines {
+        QVector<Line> lines;
+        // The state of each named item, read with the lines.
+        QHash<QString, PostingPlan::Item> items;
     };
 
     QSqlQuery& run(const QString& sql, const QVariantList& params);
     QVariant value(const QString& sql, const QVariantList& params);
+    // Runs head + one row pattern per row (joined by commas) + tail, a
+    // chunk of rows at a time; values holds each row's values in turn, and
+    // lead the values of head's own parameters, bound before each chunk.
+    void runRows(const QString& head, const QString& row, const QString& tail, int perRow,
+                 const QVariantList& values, const QVariantList& lead = {});
     QString documentType(int document);
     Header readHeader(int document);
-    QVector<Line> readLines(int document);
-    QStringList serialMessages(const Header& h, const QVector<Line>& lines);
+    Lines readLines(int document);
+    QVector<PostingPlan::Holding> readHoldings(int document, const Header& h);
+    QStringList sufficiencyMessages(int document, const QString& type);
+    QString shortItemList(int document, const QString& type);
+    QStringList serialMessages(int document, const Header& h, const QVector<Line>& lines);
 
-    ItemFlags stockCardRow(const Line& line, int document, int documentNumber, const QString& type,
-                           const QString& partner);
-    void issueLine(const Line& line, int document, const Header& h, const QString& partner, int holder);
-    void returnLine(const Line& line, int document, const Header& h, int holder);
-    void receiptLine(const Line& line, int document, const Header& h, QStringList& failures);
-    void storeOut(const QString& item, int quantity, bool consumable);
-    void storeIn(const QString& item, int quantity, bool consumable);
-    int holdingKey(int holder, const QString& item);
-    void holdingAdd(int holder, const QString& item, int quantity);
-    void holdingSubtract(int holder, const QString& item, int quantity);
-    void serialOut(const QString& serial, int holder);
-    void serialIn(const QString& serial);
-    void zeroCleanup();
-    void apply(int document, const Header& h, const QVector<Line>& lines, QStringList& serialFailures);
+    void plan(PostingPlan& p, const Header& h, const QVector<Line>& lines);
+    void writeCards(const PostingPlan& p, int document, int documentNumber);
+    void write(const PostingPlan& p, int document, const Header& h, QStringList& serialFailures);
+    void writeSerials(const PostingPlan& p);
+    void receiveSerials(const PostingPlan& p, const Header& h, QStringList& failures);
 
     QSqlDatabase m_db;
     QHash<QString, QSqlQuery> m_ownStatements;

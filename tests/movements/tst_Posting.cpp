@@ -1,3 +1,4 @@
+#include "LinePosting.h"
 #include "PostingFixture.h"
 
 #include "movements/Posting.h"
@@ -6,6 +7,7 @@
 #include "support/TestFolder.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <optional>
 #include <QTest>
 
@@ -422,6 +424,91 @@ private Q_SLOTS:
                      p.item + ' ' + QString::number(p.holder) + ' ' + p.kiadva + ' ' + p.torolve);
         }
         QCOMPARE(rows, int(pieces.size()));
+    }
+
+    // The engine works a document's lines out in memory and writes each
+    // table once; the statements of the lines one by one must have written
+    // the same rows. Long documents naming items several times, pieces,
+    // consumables, zero and doubled holdings rows, all six types.
+    void setWritesMatchLineByLine()
+    {
+        QRandomGenerator rng(20261215u);
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        ExecSql("PRAGMA synchronous=OFF"); // durability is tst_PostingProcesses' business
+        PostingFixture f;
+        f.createItems();
+        QString receipt = "B - N1:300 N2:300 N3:300 C1:300 C2:300";
+        for (int i = 1; i <= 30; ++i)
+            receipt += QString(" S1:1:P1-%1 S2:1:P2-%1").arg(i);
+        // Holdings the posting must leave as the lookups find them: a zero
+        // row the cleanup removes, and two rows of one item at one holder.
+        f.setup(receipt + ";K W1 N1:5 N2:4 C1:3 S1:1:P1-1 S1:1:P1-2;K W2 N1:6 S2:1:P2-1;H W2 N3 0;H W1 N1 2;H W3 C2 4");
+        const QStringList items{"C1", "C2", "N1", "N2", "N3", "S1", "S2"};
+        const QStringList holders{"W1", "W2", "W3"};
+        auto state = [&] {
+            QStringList rows = f.snapshot();
+            // The server's key sequences do not roll back with the savepoint.
+            for (QString& r : rows) {
+                if (r.startsWith("cikkkarton:") || r.startsWith("dolgozo_cikkszam:"))
+                    r = r.section(' ', 0, 0) + ' ' + r.section(' ', 1).section('|', 1);
+            }
+            return rows;
+        };
+        int posted = 0;
+        for (int n = 0; n < 120; ++n) {
+            const int r = rng.bounded(100);
+            const QString type = r < 10 ? "B" : r < 40 ? "K" : r < 60 ? "V" : r < 80 ? "A" : r < 90 ? "C" : "S";
+            const QString h1 = holders.at(rng.bounded(int(holders.size())));
+            const QString h2 = holders.at((holders.indexOf(h1) + 1 + rng.bounded(2)) % holders.size());
+            QString docText = type + ' ' + (type == "A" ? h1 + '>' + h2 : (type == "B" || type == "S") ? "-" : h1);
+            QSet<QString> used;
+            auto piece = [&](const QString& item, int holder) {
+                QStringList free;
+                QueryToList(QString("SELECT gysz FROM gysz WHERE cikkszam=%1 AND dolgozo=%2 AND torolve='N' ORDER BY gysz")
+                                .arg(SqlQuote(item))
+                                .arg(holder),
+                            "gysz", free);
+                for (const QString& s : free) {
+                    if (!used.contains(s)) {
+                        used.insert(s);
+                        return s;
+                    }
+                }
+                return QString("NINCS");
+            };
+            const int lineCount = 1 + rng.bounded(12);
+            for (int l = 0; l < lineCount; ++l) {
+                const QString item = items.at(rng.bounded(int(items.size())));
+                if (item.startsWith('S')) {
+                    if (type == "B")
+                        docText += QString(" %1:1:%1-U%2").arg(item).arg(rng.bounded(400)); // some exist already
+                    else if (type == "C")
+                        docText += ' ' + item + ":1:" + piece(item, -1) + ':' + piece(item, f.holder(h1));
+                    else
+                        docText += ' ' + item + ":1:" + piece(item, (type == "K" || type == "S") ? -1 : f.holder(h1));
+                } else {
+                    docText += QString(" %1:%2").arg(item).arg(1 + rng.bounded(type == "B" ? 20 : 3));
+                }
+            }
+            const int d = f.document(docText);
+            WriteTransaction tx;
+            ExecSql("SAVEPOINT compared");
+            const PostingResult result = PostingEngine().post(d);
+            const QStringList sets = state();
+            ExecSql("ROLLBACK TO compared");
+            if (result.posted) {
+                ++posted;
+                QCOMPARE(LinePosting().apply(d), result.serialFailures);
+                const QStringList lines = state();
+                for (int i = 0; i < std::max(sets.size(), lines.size()); ++i)
+                    QVERIFY2(sets.value(i) == lines.value(i), qPrintable(QString("%1\n set: %2\n lines: %3")
+                                                                         .arg(docText, sets.value(i), lines.value(i))));
+            }
+            ExecSql("RELEASE compared");
+            tx.commit();
+        }
+        QVERIFY2(posted > 60, qPrintable(QString::number(posted))); // not a run of refusals
     }
 
     void demoStoreHistoryIsConsistent()
