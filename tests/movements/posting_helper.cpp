@@ -4,8 +4,8 @@
 //
 //   posting_helper <data folder> <document[,document...]> [stall-line stall-ms [cache-pages]]
 //
-// With a stall, the posting stops after writing the stock card row of the
-// given line number, prints "STALL" and sleeps (for ever when ms < 0) while
+// With a stall, the posting of the first document stops after changing the
+// item row of the given line number, prints "STALL" and sleeps (for ever when ms < 0) while
 // it holds its write transaction. A small page cache makes SQLite write
 // changed pages into the database file before the commit, as a large
 // posting would. Prints "POSTED n" or "REFUSED n" per document, or
@@ -126,8 +126,12 @@ int main(int argc, char* argv[])
             const QVariant v = db.driver()->handle();
             sqlite3* handle = *static_cast<sqlite3* const*>(v.constData());
             sqlite3_create_function(handle, "stall", 0, SQLITE_UTF8, nullptr, stall, nullptr, nullptr);
-            ExecSql(QStringLiteral("CREATE TEMP TRIGGER stall_here AFTER INSERT ON cikkkarton WHEN NEW.sor=%1 "
+            // The posting writes the stock card first and the items after
+            // it: stopping at an item's row leaves most of the work written.
+            ExecSql(QStringLiteral("CREATE TEMP TRIGGER stall_here AFTER UPDATE OF keszlet ON cikkszam "
+                                   "WHEN NEW.cikkszam=(SELECT cikkszam FROM mozgas_sorok WHERE mozgas=%1 AND sor=%2) "
                                    "BEGIN SELECT stall(); END")
+                        .arg(args.at(2).section(QLatin1Char(','), 0, 0).toInt())
                         .arg(args.at(3).toInt()));
             if (args.size() >= 6)
                 ExecSql(QStringLiteral("PRAGMA cache_size=%1").arg(args.at(5).toInt()));
