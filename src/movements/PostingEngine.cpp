@@ -172,86 +172,84 @@ QString PostingEngine::documentType(int document)
     return text(value(QStringLiteral("SELECT prntip FROM mozgas WHERE mozgas=?;"), {document}));
 }
 
-PostingEngine::Header PostingEngine::readHeader(int document)
+PostingEngine::Document PostingEngine::readDocument(int document)
 {
-    Header h;
-    // A document without a second holder looks for holder 0, as the
-    // holder's own key does when it is missing.
-    QSqlQuery& q = run(QStringLiteral("SELECT mozgas.prntip, mozgas.mozgaz, mozgas.besz_nev, mozgas.dolgozo, "
-                                      "mozgas.dolgozo2, dolgozo.dolgozo_nev, mozgas.beszallito, masodik.dolgozo_nev "
-                                      "FROM mozgas LEFT OUTER JOIN dolgozo ON (mozgas.dolgozo=dolgozo.dolgozo) "
-                                      "LEFT OUTER JOIN dolgozo masodik ON (masodik.dolgozo=COALESCE(mozgas.dolgozo2,0)) "
-                                      "WHERE mozgas.mozgas=?;"),
-                       {document});
-    if (q.next()) {
-        h.type = text(q.value(0));
-        h.number = ValueToInt(q.value(1));
-        h.partnerName = text(q.value(2));
-        h.holder = ValueToInt(q.value(3));
-        h.holder2 = ValueToInt(q.value(4));
-        h.holderName = text(q.value(5));
-        h.supplier = ValueToInt(q.value(6));
-        h.holder2Name = text(q.value(7));
-    }
-    q.finish();
-    return h;
-}
-
-PostingEngine::Lines PostingEngine::readLines(int document)
-{
-    Lines out;
-    // Each line with its item's row and holdings total, which is all the
-    // posting reads of stock: what its own lines change, it works out.
-    QSqlQuery& q = run(QStringLiteral("SELECT mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, "
-                                      "mozgas_sorok.gysz, mozgas_sorok.vgysz, cikkszam.vangysz, cikkszam.cikkszam, "
-                                      "cikkszam.keszlet, cikkszam.fogyo, "
-                                      "(SELECT SUM(dolgozo_cikkszam.db) FROM dolgozo_cikkszam "
-                                      "WHERE dolgozo_cikkszam.cikkszam=mozgas_sorok.cikkszam) "
-                                      "FROM mozgas_sorok LEFT OUTER JOIN cikkszam "
-                                      "ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-                                      "WHERE mozgas_sorok.mozgas=? ORDER BY mozgas_sorok.mozgas, mozgas_sorok.sor;"),
-                       {document});
+    Document d;
+    Header& h = d.header;
+    // The header, every line with its item's row and holdings total, and
+    // the holdings row each line's holder step finds, in one statement: all
+    // the posting reads of stock, since what its own lines change, it works
+    // out. The giver's (or holder's) row is the lowest-keyed one; the
+    // receiver of a transfer is looked up after the zero cleanup, so his is
+    // the lowest-keyed row the cleanup leaves. A missing holder is holder 0.
+    QSqlQuery& q = run(
+        QStringLiteral(
+            "SELECT mozgas.prntip, mozgas.mozgaz, mozgas.besz_nev, mozgas.dolgozo, mozgas.dolgozo2, "
+            "dolgozo.dolgozo_nev, mozgas.beszallito, masodik.dolgozo_nev, mozgas_sorok.mozgas, "
+            "mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, mozgas_sorok.gysz, mozgas_sorok.vgysz, "
+            "cikkszam.vangysz, cikkszam.cikkszam, cikkszam.keszlet, cikkszam.fogyo, "
+            "(SELECT SUM(x.db) FROM dolgozo_cikkszam x WHERE x.cikkszam=mozgas_sorok.cikkszam), "
+            "ado.dolgozo_cikkszam, ado.db, vevo.dolgozo_cikkszam, vevo.db "
+            "FROM mozgas LEFT OUTER JOIN dolgozo ON (mozgas.dolgozo=dolgozo.dolgozo) "
+            "LEFT OUTER JOIN dolgozo masodik ON (masodik.dolgozo=COALESCE(mozgas.dolgozo2,0)) "
+            "LEFT OUTER JOIN mozgas_sorok ON (mozgas_sorok.mozgas=mozgas.mozgas) "
+            "LEFT OUTER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
+            "LEFT OUTER JOIN dolgozo_cikkszam ado ON (ado.dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) "
+            "FROM dolgozo_cikkszam x WHERE x.dolgozo=COALESCE(mozgas.dolgozo,0) AND x.cikkszam=mozgas_sorok.cikkszam)) "
+            "LEFT OUTER JOIN dolgozo_cikkszam vevo ON (vevo.dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) "
+            "FROM dolgozo_cikkszam x WHERE x.dolgozo=COALESCE(mozgas.dolgozo2,0) AND x.cikkszam=mozgas_sorok.cikkszam "
+            "AND (x.db IS NULL OR x.db<>0))) "
+            "WHERE mozgas.mozgas=? ORDER BY mozgas_sorok.sor;"),
+        {document});
+    QHash<int, PostingPlan::Holding> holdings;
+    auto holding = [&](const QVariant& key, const QVariant& quantity, int holder, const QString& item) {
+        if (IsNullValue(key))
+            return;
+        PostingPlan::Holding row{ValueToInt(key), holder, item, std::nullopt};
+        if (!IsNullValue(quantity))
+            row.quantity = ValueToFloat(quantity);
+        holdings.insert(row.key, row);
+    };
+    bool first = true;
     while (q.next()) {
-        const Line line{ValueToInt(q.value(0)), text(q.value(1)), ValueToInt(q.value(2)), text(q.value(3)),
-                        text(q.value(4)), IsFlagI(q.value(5))};
-        out.lines.append(line);
-        if (line.item.isNull() || out.items.contains(line.item))
+        if (first) {
+            h.type = text(q.value(0));
+            h.number = ValueToInt(q.value(1));
+            h.partnerName = text(q.value(2));
+            h.holder = ValueToInt(q.value(3));
+            h.holder2 = ValueToInt(q.value(4));
+            h.holderName = text(q.value(5));
+            h.supplier = ValueToInt(q.value(6));
+            h.holder2Name = text(q.value(7));
+            first = false;
+        }
+        if (IsNullValue(q.value(8)))
+            continue; // a document without lines
+        const Line line{ValueToInt(q.value(9)), text(q.value(10)), ValueToInt(q.value(11)), text(q.value(12)),
+                        text(q.value(13)), IsFlagI(q.value(14))};
+        d.lines.append(line);
+        holding(q.value(19), q.value(20), h.holder, line.item);
+        if (h.type == MovementType::Atadas)
+            holding(q.value(21), q.value(22), h.holder2, line.item);
+        if (line.item.isNull() || d.items.contains(line.item))
             continue;
         PostingPlan::Item item;
-        item.found = !IsNullValue(q.value(6));
+        item.found = !IsNullValue(q.value(15));
         if (item.found) {
-            if (!IsNullValue(q.value(7)))
-                item.stock = ValueToFloat(q.value(7));
-            item.consumable = ValueToBool(q.value(8));
+            if (!IsNullValue(q.value(16)))
+                item.stock = ValueToFloat(q.value(16));
+            item.consumable = ValueToBool(q.value(17));
             item.tracked = line.tracked;
         }
-        item.holdings = ValueToFloat(q.value(9));
-        out.items.insert(line.item, item);
+        item.holdings = ValueToFloat(q.value(18));
+        d.items.insert(line.item, item);
     }
     q.finish();
-    return out;
-}
-
-QVector<PostingPlan::Holding> PostingEngine::readHoldings(int document, const Header& h)
-{
-    QVector<PostingPlan::Holding> out;
-    const QString& t = h.type;
-    if (t != MovementType::Kiadas && t != MovementType::Visszavet && t != MovementType::Atadas)
-        return out;
-    const int second = t == MovementType::Atadas ? h.holder2 : h.holder;
-    QSqlQuery& q = run(QStringLiteral("SELECT dolgozo_cikkszam, dolgozo, cikkszam, db FROM dolgozo_cikkszam "
-                                      "WHERE dolgozo IN (?, ?) AND cikkszam IN "
-                                      "(SELECT cikkszam FROM mozgas_sorok WHERE mozgas=?) "
-                                      "ORDER BY dolgozo_cikkszam;"),
-                       {h.holder, second, document});
-    while (q.next()) {
-        PostingPlan::Holding row{ValueToInt(q.value(0)), ValueToInt(q.value(1)), text(q.value(2)), std::nullopt};
-        if (!IsNullValue(q.value(3)))
-            row.quantity = ValueToFloat(q.value(3));
-        out.append(row);
-    }
-    q.finish();
-    return out;
+    QList<int> keys = holdings.keys();
+    std::sort(keys.begin(), keys.end());
+    for (int key : keys)
+        d.holdings.append(holdings.value(key));
+    return d;
 }
 
 QStringList PostingEngine::sufficiencyMessages(int document)
@@ -344,7 +342,8 @@ QString PostingEngine::shortItemList(int document, const QString& type)
 
 QStringList PostingEngine::serialMessages(int document)
 {
-    return serialMessages(document, readHeader(document), readLines(document).lines);
+    const Document d = readDocument(document);
+    return serialMessages(document, d.header, d.lines);
 }
 
 QStringList PostingEngine::serialMessages(int document, const Header& h, const QVector<Line>& lines)
@@ -641,7 +640,8 @@ PostingResult PostingEngine::post(int document)
     PostingResult result;
     PostingScope scope(m_db);
     try {
-        const Header header = readHeader(document);
+        const Document d = readDocument(document);
+        const Header& header = d.header;
         result.shortMessages = sufficiencyMessages(document, header.type);
         if (result.shortMessages.isEmpty()) {
             const QString shortItems = shortItemList(document, header.type);
@@ -650,17 +650,14 @@ PostingResult PostingEngine::post(int document)
         }
         if (result.shortMessages.isEmpty() && header.type == MovementType::Atadas && header.holder == header.holder2)
             result.shortMessages << SameHolderMessage();
-        Lines lines;
-        if (result.shortMessages.isEmpty()) {
-            lines = readLines(document);
-            result.shortMessages = serialMessages(document, header, lines.lines);
-        }
+        if (result.shortMessages.isEmpty())
+            result.shortMessages = serialMessages(document, header, d.lines);
         if (!result.shortMessages.isEmpty()) {
             scope.rollback();
             return result;
         }
-        PostingPlan p(lines.items, readHoldings(document, header));
-        plan(p, header, lines.lines);
+        PostingPlan p(d.items, d.holdings);
+        plan(p, header, d.lines);
         write(p, document, header, result.serialFailures);
         run(QStringLiteral("UPDATE mozgas SET konyvelve=True WHERE mozgas=?;"), {document});
         scope.commit();

@@ -86,10 +86,13 @@ private:
         QString returnedSerial; // vgysz
         bool tracked = false;   // the item is numbered by piece (vangysz)
     };
-    struct Lines {
+    struct Document {
+        Header header;
         QVector<Line> lines;
         // The state of each named item, read with the lines.
         QHash<QString, PostingPlan::Item> items;
+        // The holdings rows the lines' holder steps find, in key order.
+        QVector<PostingPlan::Holding> holdings;
     };
 
     QSqlQuery& run(const QString& sql, const QVariantList& params);
@@ -100,9 +103,7 @@ private:
     void runRows(const QString& head, const QString& row, const QString& tail, int perRow,
                  const QVariantList& values, const QVariantList& lead = {});
     QString documentType(int document);
-    Header readHeader(int document);
-    Lines readLines(int document);
-    QVector<PostingPlan::Holding> readHoldings(int document, const Header& h);
+    Document readDocument(int document);
     QStringList sufficiencyMessages(int document, const QString& type);
     QString shortItemList(int document, const QString& type);
     QStringList serialMessages(int document, const Header& h, const QVector<Line>& lines);

@@ -443,7 +443,13 @@ private Q_SLOTS:
             receipt += QString(" S1:1:P1-%1 S2:1:P2-%1").arg(i);
         // Holdings the posting must leave as the lookups find them: a zero
         // row the cleanup removes, and two rows of one item at one holder.
-        f.setup(receipt + ";K W1 N1:5 N2:4 C1:3 S1:1:P1-1 S1:1:P1-2;K W2 N1:6 S2:1:P2-1;H W2 N3 0;H W1 N1 2;H W3 C2 4");
+        f.setup(receipt + ";K W1 N1:5 N2:4 N3:3 C1:3 S1:1:P1-1 S1:1:P1-2;K W2 N1:6 S2:1:P2-1;H W2 N3 0;H W1 N1 2;"
+                          "H W3 C2 4;H W3 N2 0;H W3 N2 4");
+        // First the cases a random document rarely makes: a receiver whose
+        // lowest row is a zero the cleanup removes (with and without a row
+        // after it), returns that empty a row, an item on many lines.
+        const QStringList fixed{"A W1>W3 N2:1 N2:2 C1:1", "A W1>W2 N3:1 N3:1 S1:1:P1-1", "V W2 N1:4 N1:2",
+                                "K W2 N1:1 N1:1 N1:1 C2:1 N1:2", "A W3>W2 N2:7 C2:2", "V W1 N1:1 C1:1 C1:1"};
         const QStringList items{"C1", "C2", "N1", "N2", "N3", "S1", "S2"};
         const QStringList holders{"W1", "W2", "W3"};
         auto state = [&] {
@@ -462,6 +468,8 @@ private Q_SLOTS:
             const QString h1 = holders.at(rng.bounded(int(holders.size())));
             const QString h2 = holders.at((holders.indexOf(h1) + 1 + rng.bounded(2)) % holders.size());
             QString docText = type + ' ' + (type == "A" ? h1 + '>' + h2 : (type == "B" || type == "S") ? "-" : h1);
+            if (n < fixed.size())
+                docText = fixed.at(n);
             QSet<QString> used;
             auto piece = [&](const QString& item, int holder) {
                 QStringList free;
@@ -477,7 +485,7 @@ private Q_SLOTS:
                 }
                 return QString("NINCS");
             };
-            const int lineCount = 1 + rng.bounded(12);
+            const int lineCount = n < fixed.size() ? 0 : 1 + rng.bounded(12);
             for (int l = 0; l < lineCount; ++l) {
                 const QString item = items.at(rng.bounded(int(items.size())));
                 if (item.startsWith('S')) {

@@ -37,11 +37,47 @@ private Q_SLOTS:
         QTest::newRow("lines of a document")
             << "SELECT sor, cikkszam, db, gysz, vgysz FROM mozgas_sorok WHERE mozgas=? ORDER BY sor;" << QVariantList{1}
             << "sqlite_autoindex_mozgas_sorok_1";
-        QTest::newRow("lines of a document with their items")
-            << "SELECT mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, mozgas_sorok.gysz, mozgas_sorok.vgysz, "
-               "cikkszam.vangysz FROM mozgas_sorok LEFT OUTER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-               "WHERE mozgas_sorok.mozgas=? ORDER BY mozgas_sorok.mozgas, mozgas_sorok.sor;"
-            << QVariantList{1} << "sqlite_autoindex_cikkszam_1";
+        const QString document = QStringLiteral(
+            "SELECT mozgas.prntip, mozgas.mozgaz, mozgas.besz_nev, mozgas.dolgozo, mozgas.dolgozo2, "
+            "dolgozo.dolgozo_nev, mozgas.beszallito, masodik.dolgozo_nev, mozgas_sorok.mozgas, "
+            "mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, mozgas_sorok.gysz, mozgas_sorok.vgysz, "
+            "cikkszam.vangysz, cikkszam.cikkszam, cikkszam.keszlet, cikkszam.fogyo, "
+            "(SELECT SUM(x.db) FROM dolgozo_cikkszam x WHERE x.cikkszam=mozgas_sorok.cikkszam), "
+            "ado.dolgozo_cikkszam, ado.db, vevo.dolgozo_cikkszam, vevo.db "
+            "FROM mozgas LEFT OUTER JOIN dolgozo ON (mozgas.dolgozo=dolgozo.dolgozo) "
+            "LEFT OUTER JOIN dolgozo masodik ON (masodik.dolgozo=COALESCE(mozgas.dolgozo2,0)) "
+            "LEFT OUTER JOIN mozgas_sorok ON (mozgas_sorok.mozgas=mozgas.mozgas) "
+            "LEFT OUTER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
+            "LEFT OUTER JOIN dolgozo_cikkszam ado ON (ado.dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) "
+            "FROM dolgozo_cikkszam x WHERE x.dolgozo=COALESCE(mozgas.dolgozo,0) AND x.cikkszam=mozgas_sorok.cikkszam)) "
+            "LEFT OUTER JOIN dolgozo_cikkszam vevo ON (vevo.dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) "
+            "FROM dolgozo_cikkszam x WHERE x.dolgozo=COALESCE(mozgas.dolgozo2,0) AND x.cikkszam=mozgas_sorok.cikkszam "
+            "AND (x.db IS NULL OR x.db<>0))) "
+            "WHERE mozgas.mozgas=? ORDER BY mozgas_sorok.sor;");
+        QTest::newRow("a document read for posting: holdings totals") << document << QVariantList{1}
+                                                                       << "dolgozo_cikkszam_idx_cikkszam";
+        QTest::newRow("a document read for posting: the holders' rows") << document << QVariantList{1}
+                                                                        << "dolgozo_cikkszam_idx_dolgozo_cikkszam";
+        QTest::newRow("a document read for posting: its lines") << document << QVariantList{1}
+                                                                << "sqlite_autoindex_mozgas_sorok_1";
+        QTest::newRow("pieces a document names")
+            << "SELECT gysz, cikkszam, dolgozo, kiadva, torolve FROM gysz WHERE gysz IN "
+               "(SELECT gysz FROM mozgas_sorok WHERE mozgas=? UNION SELECT vgysz FROM mozgas_sorok WHERE mozgas=?);"
+            << QVariantList{1, 1} << "sqlite_autoindex_gysz_1";
+        // The posting's writes take their rows from a list of values (the
+        // list itself is read through, "SCAN d").
+        QTest::newRow("items changed by a posting")
+            << "UPDATE cikkszam SET keszlet=keszlet+d.column2, kiadva=kiadva+d.column3 FROM (VALUES "
+               "(?, CAST(? AS INTEGER), CAST(? AS INTEGER)),(?, CAST(? AS INTEGER), CAST(? AS INTEGER))) AS d "
+               "WHERE cikkszam.cikkszam=d.column1;"
+            << QVariantList{"CIKK-1", 1, 1, "CIKK-2", 1, 1} << "sqlite_autoindex_cikkszam_1";
+        QTest::newRow("holdings changed by a posting")
+            << "UPDATE dolgozo_cikkszam SET db=db+d.column2 FROM (VALUES (CAST(? AS INTEGER), CAST(? AS INTEGER)),"
+               "(CAST(? AS INTEGER), CAST(? AS INTEGER))) AS d WHERE dolgozo_cikkszam.dolgozo_cikkszam=d.column1;"
+            << QVariantList{1, 1, 2, 1} << "INTEGER PRIMARY KEY";
+        QTest::newRow("pieces issued by a posting")
+            << "UPDATE gysz SET dolgozo=?,kiadva='I',dat_kiadva=? WHERE gysz IN (?,?);"
+            << QVariantList{7, "2026-01-01", "GY-1", "GY-2"} << "sqlite_autoindex_gysz_1";
         // The stock checks join the document to the item and the holdings:
         // the joins must start from the document, not from an item index.
         QTest::newRow("stock check of an issue")
@@ -105,9 +141,12 @@ private Q_SLOTS:
         while (plan.next())
             details << plan.value(3).toString();
         const QString all = details.join(QStringLiteral(" | "));
-        QVERIFY2(all.contains(QStringLiteral("INDEX ") + index), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("INDEX ") + index) || all.contains(QStringLiteral("USING ") + index),
+                 qPrintable(all));
         for (const QString& d : details)
-            QVERIFY2(!d.startsWith(QStringLiteral("SCAN")), qPrintable(all));
+            QVERIFY2(!d.startsWith(QStringLiteral("SCAN")) || d == QStringLiteral("SCAN d")
+                         || d.endsWith(QStringLiteral("CONSTANT ROWS")),
+                     qPrintable(all));
     }
 };
 
