@@ -139,6 +139,38 @@ QSqlQuery& PostingEngine::run(const QString& sql, const QVariantList& params)
     return q;
 }
 
+void PostingEngine::change(const QString& sql, const QVariantList& params)
+{
+    if (!SqlDialect::isServer(m_db)) {
+        run(sql, params);
+        return;
+    }
+    // On the server every statement is a round trip: the changes, which
+    // return nothing, are kept and sent together. Their values are written
+    // in by the driver's own formatting, as it writes the values of a
+    // prepared statement there; a '?' only ever stands for a value in them.
+    int next = 0;
+    bool quoted = false;
+    for (const QChar c : sql) {
+        if (c == QLatin1Char('\'') )
+            quoted = !quoted;
+        if (c == QLatin1Char('?') && !quoted)
+            m_changes += SqlDialect::literalValue(params.value(next++), m_db);
+        else
+            m_changes += c;
+    }
+    m_changes += QLatin1Char('\n');
+}
+
+void PostingEngine::sendChanges()
+{
+    if (m_changes.isEmpty())
+        return;
+    const QString sql = m_changes;
+    m_changes.clear();
+    SqlDialect::runServerScript(m_db, sql);
+}
+
 QVariant PostingEngine::value(const QString& sql, const QVariantList& params)
 {
     QSqlQuery& q = run(sql, params);
@@ -163,7 +195,7 @@ void PostingEngine::runRows(const QString& head, const QString& row, const QStri
             sql += row;
         }
         sql += tail;
-        run(sql, lead + values.mid(first * perRow, n * perRow));
+        change(sql, lead + values.mid(first * perRow, n * perRow));
     }
 }
 
@@ -514,7 +546,7 @@ void PostingEngine::write(const PostingPlan& p, int document, const Header& h, Q
         runRows(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo,cikkszam,db) VALUES "), QStringLiteral("(?,?,?)"),
                 QStringLiteral(";"), 3, inserts);
         if (phase.cleanupAfter)
-            run(QStringLiteral("DELETE FROM dolgozo_cikkszam WHERE db=0;"), {});
+            change(QStringLiteral("DELETE FROM dolgozo_cikkszam WHERE db=0;"), {});
     }
     writeSerials(p);
     receiveSerials(p, h, serialFailures);
@@ -574,6 +606,8 @@ void PostingEngine::writeSerials(const PostingPlan& p)
 
 void PostingEngine::receiveSerials(const PostingPlan& p, const Header& h, QStringList& failures)
 {
+    if (!p.serialReceipts().isEmpty())
+        sendChanges(); // each insert's failure is told apart below
     for (const PostingPlan::SerialReceipt& r : p.serialReceipts()) {
         // A serial number that cannot be registered (it exists already) must
         // not cost the receipt: the failure is collected, the stock still
@@ -623,7 +657,13 @@ void PostingEngine::writeStockCardRow(const QString& item, int document, int lin
         items.insert(item, state);
     PostingPlan p(items, {});
     p.cardRow(item, line, type, partner, serial, quantity);
-    writeCards(p, document, documentNumber);
+    try {
+        writeCards(p, document, documentNumber);
+        sendChanges();
+    } catch (const SqlError&) {
+        m_changes.clear();
+        throw;
+    }
 }
 
 int PostingEngine::stockOrHolding(const QString& item, int holder)
@@ -659,9 +699,11 @@ PostingResult PostingEngine::post(int document)
         PostingPlan p(d.items, d.holdings);
         plan(p, header, d.lines);
         write(p, document, header, result.serialFailures);
-        run(QStringLiteral("UPDATE mozgas SET konyvelve=True WHERE mozgas=?;"), {document});
+        change(QStringLiteral("UPDATE mozgas SET konyvelve=True WHERE mozgas=?;"), {document});
+        sendChanges();
         scope.commit();
     } catch (const SqlError&) {
+        m_changes.clear();
         for (QSqlQuery& q : *m_statements)
             q.finish();
         throw; // the scope rolls back

@@ -97,6 +97,10 @@ private:
 
     QSqlQuery& run(const QString& sql, const QVariantList& params);
     QVariant value(const QString& sql, const QVariantList& params);
+    // A statement that returns nothing: run at once on a folder store, kept
+    // for sendChanges on the server.
+    void change(const QString& sql, const QVariantList& params);
+    void sendChanges();
     // Runs head + one row pattern per row (joined by commas) + tail, a
     // chunk of rows at a time; values holds each row's values in turn, and
     // lead the values of head's own parameters, bound before each chunk.
@@ -118,4 +122,5 @@ private:
     QHash<QString, QSqlQuery> m_ownStatements;
     QHash<QString, QSqlQuery>* m_statements = nullptr;
     QDate m_today;
+    QString m_changes; // the server's statements not yet sent
 };

@@ -5,6 +5,7 @@
 
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 
 #include <libpq-fe.h>
@@ -64,6 +65,42 @@ QVariant insertReturningKey(const QString& insertSql, const QVariantList& params
         sql.chop(1);
     QSqlQuery q = RunSql(sql + QStringLiteral(" RETURNING ") + keyField, params, db);
     return q.next() ? q.value(0) : QVariant();
+}
+
+void runServerScript(const QSqlDatabase& db, const QString& sql)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    PGconn* conn = v.isValid() && (qstrcmp(v.typeName(), "pg_conn*") == 0 || qstrcmp(v.typeName(), "PGconn*") == 0)
+        ? *static_cast<PGconn* const*>(v.constData())
+        : nullptr;
+    if (!conn)
+        throw SqlError(QStringLiteral("Nincs kapcsolat a kiszolgálóval."), sql);
+    // PQexec runs the statements in turn and stops at the first failure,
+    // whose result it returns; the driver's own exec would keep only the
+    // first statement's result and pass over a later failure.
+    PGresult* result = PQexec(conn, sql.toUtf8().constData());
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+        PQclear(result);
+        return;
+    }
+    const QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed();
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const QSqlError error(QString(), text, QSqlError::StatementError,
+                          state ? QString::fromLatin1(state) : QString());
+    PQclear(result);
+    throw SqlError(error, sql);
+}
+
+QString literalValue(const QVariant& value, const QSqlDatabase& db)
+{
+    QSqlField field(QString(), value.metaType());
+    // A null text is NULL, as when it is bound.
+    const bool null = !value.isValid() || value.isNull()
+        || (value.typeId() == QMetaType::QString && value.toString().isNull());
+    if (!null)
+        field.setValue(value);
+    return db.driver()->formatValue(field);
 }
 
 bool readsForwardOnly(const QSqlDatabase& db)

@@ -47,6 +47,16 @@ QVariant insertReturningKey(const QString& insertSql, const QVariantList& params
 // is taken whole instead.
 bool readsForwardOnly(const QSqlDatabase& db);
 
+// Runs statements that return nothing, given as one text, in a single
+// exchange with the server (each statement is otherwise a round trip of its
+// own); the first failure stops the rest and is thrown as SqlError. Only for
+// a server connection inside a transaction; values are written into the text
+// with literalValue.
+void runServerScript(const QSqlDatabase& db, const QString& sql);
+// A value as a literal of the connection's SQL, written by the driver as it
+// writes a prepared statement's values on the server.
+QString literalValue(const QVariant& value, const QSqlDatabase& db);
+
 // A seat's own temporary table as statements name it (temp.x, pg_temp.x).
 QString tempTable(const QString& name, const QSqlDatabase& db);
 // The column type of a key numbered by the table itself, in a table made
