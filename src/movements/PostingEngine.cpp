@@ -204,121 +204,121 @@ QString PostingEngine::documentType(int document)
     return text(value(QStringLiteral("SELECT prntip FROM mozgas WHERE mozgas=?;"), {document}));
 }
 
-PostingEngine::Document PostingEngine::readDocument(int document)
-{
-    Document d;
-    Header& h = d.header;
-    // The header, every line with its item's row and holdings total, and
-    // the holdings row each line's holder step finds, in one statement: all
-    // the posting reads of stock, since what its own lines change, it works
-    // out. The giver's (or holder's) row is the lowest-keyed one; the
-    // receiver of a transfer is looked up after the zero cleanup, so his is
-    // the lowest-keyed row the cleanup leaves. A missing holder is holder 0.
-    QSqlQuery& q = run(
-        QStringLiteral(
-            "SELECT mozgas.prntip, mozgas.mozgaz, mozgas.besz_nev, mozgas.dolgozo, mozgas.dolgozo2, "
-            "dolgozo.dolgozo_nev, mozgas.beszallito, masodik.dolgozo_nev, mozgas_sorok.mozgas, "
-            "mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, mozgas_sorok.gysz, mozgas_sorok.vgysz, "
-            "cikkszam.vangysz, cikkszam.cikkszam, cikkszam.keszlet, cikkszam.fogyo, "
-            "(SELECT SUM(x.db) FROM dolgozo_cikkszam x WHERE x.cikkszam=mozgas_sorok.cikkszam), "
-            "ado.dolgozo_cikkszam, ado.db, vevo.dolgozo_cikkszam, vevo.db "
-            "FROM mozgas LEFT OUTER JOIN dolgozo ON (mozgas.dolgozo=dolgozo.dolgozo) "
-            "LEFT OUTER JOIN dolgozo masodik ON (masodik.dolgozo=COALESCE(mozgas.dolgozo2,0)) "
-            "LEFT OUTER JOIN mozgas_sorok ON (mozgas_sorok.mozgas=mozgas.mozgas) "
-            "LEFT OUTER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-            "LEFT OUTER JOIN dolgozo_cikkszam ado ON (ado.dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) "
-            "FROM dolgozo_cikkszam x WHERE x.dolgozo=COALESCE(mozgas.dolgozo,0) AND x.cikkszam=mozgas_sorok.cikkszam)) "
-            "LEFT OUTER JOIN dolgozo_cikkszam vevo ON (vevo.dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) "
-            "FROM dolgozo_cikkszam x WHERE x.dolgozo=COALESCE(mozgas.dolgozo2,0) AND x.cikkszam=mozgas_sorok.cikkszam "
-            "AND (x.db IS NULL OR x.db<>0))) "
-            "WHERE mozgas.mozgas=? ORDER BY mozgas_sorok.sor;"),
-        {document});
-    QHash<int, PostingPlan::Holding> holdings;
-    auto holding = [&](const QVariant& key, const QVariant& quantity, int holder, const QString& item) {
-        if (IsNullValue(key))
-            return;
-        PostingPlan::Holding row{ValueToInt(key), holder, item, std::nullopt};
-        if (!IsNullValue(quantity))
-            row.quantity = ValueToFloat(quantity);
-        holdings.insert(row.key, row);
-    };
-    bool first = true;
-    while (q.next()) {
-        if (first) {
-            h.type = text(q.value(0));
-            h.number = ValueToInt(q.value(1));
-            h.partnerName = text(q.value(2));
-            h.holder = ValueToInt(q.value(3));
-            h.holder2 = ValueToInt(q.value(4));
-            h.holderName = text(q.value(5));
-            h.supplier = ValueToInt(q.value(6));
-            h.holder2Name = text(q.value(7));
-            first = false;
-        }
-        if (IsNullValue(q.value(8)))
-            continue; // a document without lines
-        const Line line{ValueToInt(q.value(9)), text(q.value(10)), ValueToInt(q.value(11)), text(q.value(12)),
-                        text(q.value(13)), IsFlagI(q.value(14))};
-        d.lines.append(line);
-        holding(q.value(19), q.value(20), h.holder, line.item);
-        if (h.type == MovementType::Atadas)
-            holding(q.value(21), q.value(22), h.holder2, line.item);
-        if (line.item.isNull() || d.items.contains(line.item))
-            continue;
-        PostingPlan::Item item;
-        item.found = !IsNullValue(q.value(15));
-        if (item.found) {
-            if (!IsNullValue(q.value(16)))
-                item.stock = ValueToFloat(q.value(16));
-            item.consumable = ValueToBool(q.value(17));
-            item.tracked = line.tracked;
-        }
-        item.holdings = ValueToFloat(q.value(18));
-        d.items.insert(line.item, item);
-    }
-    q.finish();
-    QList<int> keys = holdings.keys();
-    std::sort(keys.begin(), keys.end());
-    for (int key : keys)
-        d.holdings.append(holdings.value(key));
-    return d;
-}
-
 QStringList PostingEngine::sufficiencyMessages(int document)
 {
     return sufficiencyMessages(document, documentType(document));
 }
 
+namespace {
+
+// The two checks, each in the form for documents from a holder and the form
+// for documents from the store: the select list, then the rest up to and
+// including the WHERE, then the grouping.
+struct CheckQuery {
+    QString select;
+    QString from;
+    QString group;
+    QString types; // the document types it serves, for a statement serving all
+};
+
+const CheckQuery& sufficiencyQuery(bool fromHolder)
+{
+    static const CheckQuery holder{
+        QStringLiteral("mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, dolgozo_cikkszam.db AS van, "
+                       "SUM(mozgas_sorok.db) AS kellene"),
+        QStringLiteral("FROM mozgas_sorok INNER JOIN mozgas ON (mozgas_sorok.mozgas=mozgas.mozgas) "
+                       "INNER JOIN dolgozo_cikkszam ON (mozgas_sorok.cikkszam=dolgozo_cikkszam.cikkszam) "
+                       "AND (mozgas.dolgozo=dolgozo_cikkszam.dolgozo) "
+                       "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
+                       "WHERE mozgas_sorok.mozgas=?"),
+        QStringLiteral("GROUP BY mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, dolgozo_cikkszam.db"),
+        QStringLiteral("'A','V'")};
+    static const CheckQuery store{
+        QStringLiteral("mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, cikkszam.keszlet AS van, "
+                       "SUM(mozgas_sorok.db) AS kellene"),
+        QStringLiteral("FROM mozgas_sorok INNER JOIN mozgas ON (mozgas_sorok.mozgas=mozgas.mozgas) "
+                       "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
+                       "WHERE mozgas_sorok.mozgas=?"),
+        QStringLiteral("GROUP BY mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, cikkszam.keszlet"),
+        QStringLiteral("'K','S'")};
+    return fromHolder ? holder : store;
+}
+
+const CheckQuery& shortListQuery(bool fromHolder)
+{
+    // The holder's quantity is read per item, not joined per line: joined,
+    // two lines of one item would count the holding twice.
+    static const CheckQuery holder{
+        QStringLiteral("mozgas_sorok.cikkszam, "
+                       "(SELECT SUM(dolgozo_cikkszam.db) FROM dolgozo_cikkszam "
+                       "WHERE (dolgozo_cikkszam.cikkszam=mozgas_sorok.cikkszam) "
+                       "AND (dolgozo_cikkszam.dolgozo=mozgas.dolgozo)) AS db_dolgnal, "
+                       "SUM(mozgas_sorok.db) AS db_mozgas"),
+        QStringLiteral("FROM mozgas INNER JOIN mozgas_sorok ON (mozgas.mozgas=mozgas_sorok.mozgas) "
+                       "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
+                       "WHERE (mozgas.mozgas=?) AND (COALESCE(cikkszam.fogyo,False)=False)"),
+        QStringLiteral("GROUP BY mozgas.mozgas, mozgas_sorok.cikkszam"),
+        QStringLiteral("'A','C','V'")};
+    static const CheckQuery store{
+        QStringLiteral("mozgas_sorok.cikkszam, cikkszam.keszlet AS db_dolgnal, SUM(mozgas_sorok.db) AS db_mozgas"),
+        QStringLiteral("FROM mozgas INNER JOIN mozgas_sorok ON (mozgas.mozgas=mozgas_sorok.mozgas) "
+                       "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
+                       "WHERE (mozgas.mozgas=?) AND (COALESCE(cikkszam.fogyo,False)=False)"),
+        QStringLiteral("GROUP BY mozgas.mozgas, mozgas_sorok.cikkszam, cikkszam.keszlet"),
+        QStringLiteral("'K','S'")};
+    return fromHolder ? holder : store;
+}
+
+bool sufficiencyChecked(const QString& type, bool* fromHolder)
+{
+    *fromHolder = type == MovementType::Atadas || type == MovementType::Visszavet;
+    return *fromHolder || type == MovementType::Kiadas || type == MovementType::Selejt;
+}
+
+bool shortListChecked(const QString& type, bool* fromHolder)
+{
+    *fromHolder = type == MovementType::Atadas || type == MovementType::Csere || type == MovementType::Visszavet;
+    return *fromHolder || type == MovementType::Kiadas || type == MovementType::Selejt;
+}
+
+// The first check's row (item, name, van, kellene) gives a message when the
+// document needs more than there is.
+void addSufficiencyMessage(QStringList& messages, const QVariant& item, const QVariant& name, const QVariant& have,
+                           const QVariant& need)
+{
+    if (ValueToFloat(need) > ValueToFloat(have))
+        messages << kShortOne + text(item) + QStringLiteral(": ") + text(name);
+}
+
+// The second check's row (item, db_dolgnal, db_mozgas).
+void addShortItem(QString& list, const QString& type, const QVariant& item, const QVariant& have,
+                  const QVariant& need)
+{
+    const bool fromHolder =
+        type == MovementType::Atadas || type == MovementType::Csere || type == MovementType::Visszavet;
+    // A return or transfer of a non-consumable the holder holds no row of is
+    // short as well: posting it would lower kiadva with no holding behind it.
+    // An exchange moves no quantity, so there the missing row passes.
+    const bool missingRowIsShort = type == MovementType::Atadas || type == MovementType::Visszavet;
+    const bool isShort = IsNullValue(have) ? (fromHolder && missingRowIsShort) : ValueToInt(have) < ValueToInt(need);
+    if (isShort)
+        list += text(item) + kCrLf;
+}
+
+} // namespace
+
 QStringList PostingEngine::sufficiencyMessages(int document, const QString& type)
 {
-    QString sql;
-    if (type == MovementType::Atadas || type == MovementType::Visszavet) {
-        sql = QStringLiteral(
-            "SELECT mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, dolgozo_cikkszam.db AS van, "
-            "SUM(mozgas_sorok.db) AS kellene "
-            "FROM mozgas_sorok INNER JOIN mozgas ON (mozgas_sorok.mozgas=mozgas.mozgas) "
-            "INNER JOIN dolgozo_cikkszam ON (mozgas_sorok.cikkszam=dolgozo_cikkszam.cikkszam) "
-            "AND (mozgas.dolgozo=dolgozo_cikkszam.dolgozo) "
-            "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-            "WHERE mozgas_sorok.mozgas=? "
-            "GROUP BY mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, dolgozo_cikkszam.db ORDER BY 1;");
-    } else if (type == MovementType::Kiadas || type == MovementType::Selejt) {
-        sql = QStringLiteral(
-            "SELECT mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, cikkszam.keszlet AS van, "
-            "SUM(mozgas_sorok.db) AS kellene "
-            "FROM mozgas_sorok INNER JOIN mozgas ON (mozgas_sorok.mozgas=mozgas.mozgas) "
-            "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-            "WHERE mozgas_sorok.mozgas=? "
-            "GROUP BY mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, cikkszam.keszlet ORDER BY 1;");
-    } else {
+    bool fromHolder = false;
+    if (!sufficiencyChecked(type, &fromHolder))
         return {};
-    }
+    const CheckQuery& c = sufficiencyQuery(fromHolder);
     QStringList messages;
-    QSqlQuery& q = run(sql, {document});
-    while (q.next()) {
-        if (ValueToFloat(q.value(3)) > ValueToFloat(q.value(2)))
-            messages << kShortOne + text(q.value(0)) + QStringLiteral(": ") + text(q.value(1));
-    }
+    QSqlQuery& q = run(QStringLiteral("SELECT ") + c.select + QLatin1Char(' ') + c.from + QLatin1Char(' ') + c.group
+                           + QStringLiteral(" ORDER BY 1;"),
+                       {document});
+    while (q.next())
+        addSufficiencyMessage(messages, q.value(0), q.value(1), q.value(2), q.value(3));
     q.finish();
     return messages;
 }
@@ -330,83 +330,198 @@ QString PostingEngine::shortItemList(int document)
 
 QString PostingEngine::shortItemList(int document, const QString& type)
 {
-    QString sql;
-    // The holder's quantity is read per item, not joined per line: joined,
-    // two lines of one item would count the holding twice.
-    const bool fromHolder =
-        type == MovementType::Atadas || type == MovementType::Csere || type == MovementType::Visszavet;
-    if (fromHolder) {
-        sql = QStringLiteral(
-            "SELECT mozgas_sorok.cikkszam, "
-            "(SELECT SUM(dolgozo_cikkszam.db) FROM dolgozo_cikkszam "
-            "WHERE (dolgozo_cikkszam.cikkszam=mozgas_sorok.cikkszam) AND (dolgozo_cikkszam.dolgozo=mozgas.dolgozo)) "
-            "AS db_dolgnal, SUM(mozgas_sorok.db) AS db_mozgas "
-            "FROM mozgas INNER JOIN mozgas_sorok ON (mozgas.mozgas=mozgas_sorok.mozgas) "
-            "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-            "WHERE (mozgas.mozgas=?) AND (COALESCE(cikkszam.fogyo,False)=False) "
-            "GROUP BY mozgas.mozgas, mozgas_sorok.cikkszam ORDER BY mozgas_sorok.cikkszam;");
-    } else if (type == MovementType::Kiadas || type == MovementType::Selejt) {
-        sql = QStringLiteral(
-            "SELECT mozgas_sorok.cikkszam, cikkszam.keszlet AS db_dolgnal, SUM(mozgas_sorok.db) AS db_mozgas "
-            "FROM mozgas INNER JOIN mozgas_sorok ON (mozgas.mozgas=mozgas_sorok.mozgas) "
-            "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-            "WHERE (mozgas.mozgas=?) AND (COALESCE(cikkszam.fogyo,False)=False) "
-            "GROUP BY mozgas.mozgas, mozgas_sorok.cikkszam, cikkszam.keszlet ORDER BY mozgas_sorok.cikkszam;");
-    } else {
+    bool fromHolder = false;
+    if (!shortListChecked(type, &fromHolder))
         return {};
-    }
-    // A return or transfer of a non-consumable the holder holds no row of is
-    // short as well: posting it would lower kiadva with no holding behind it.
-    // An exchange moves no quantity, so there the missing row passes.
-    const bool missingRowIsShort = type == MovementType::Atadas || type == MovementType::Visszavet;
+    const CheckQuery& c = shortListQuery(fromHolder);
     QString list;
-    QSqlQuery& q = run(sql, {document});
-    while (q.next()) {
-        const QVariant have = q.value(1);
-        const bool isShort = IsNullValue(have) ? (fromHolder && missingRowIsShort)
-                                               : ValueToInt(have) < ValueToInt(q.value(2));
-        if (isShort)
-            list += text(q.value(0)) + kCrLf;
-    }
+    QSqlQuery& q = run(QStringLiteral("SELECT ") + c.select + QLatin1Char(' ') + c.from + QLatin1Char(' ') + c.group
+                           + QStringLiteral(" ORDER BY mozgas_sorok.cikkszam;"),
+                       {document});
+    while (q.next())
+        addShortItem(list, type, q.value(0), q.value(1), q.value(2));
     q.finish();
     return list;
+}
+
+namespace {
+
+// Positions in the row of the statement that reads a document for posting.
+constexpr int kCheck = 1;   // 4 columns: a check's row
+constexpr int kLine = 5;    // 23 columns: the header and one line
+constexpr int kPiece = 28;  // 5 columns: a piece the document names
+constexpr int kColumns = 33;
+
+// The types of the columns, for the NULLs a part leaves: the server types
+// the columns of a UNION by its parts, and a NULL alone has none.
+const char* const kTypes[kColumns] = {
+    "INTEGER",
+    "TEXT", "TEXT", "BIGINT", "BIGINT",
+    "TEXT", "INTEGER", "TEXT", "INTEGER", "INTEGER", "TEXT", "INTEGER", "TEXT", "INTEGER", "INTEGER", "TEXT",
+    "INTEGER", "TEXT", "TEXT", "TEXT", "TEXT", "INTEGER", "BOOLEAN", "BIGINT", "INTEGER", "INTEGER", "INTEGER",
+    "INTEGER",
+    "TEXT", "TEXT", "INTEGER", "TEXT", "TEXT"};
+
+QString part(int number, int at, int given, const QString& select, const QString& rest)
+{
+    QStringList columns{QString::number(number)};
+    for (int i = 1; i < kColumns; ++i) {
+        if (i == at)
+            columns << select;
+        if (i < at || i >= at + given)
+            columns << QStringLiteral("CAST(NULL AS %1)").arg(QLatin1String(kTypes[i]));
+    }
+    return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ') + rest;
+}
+
+// Everything a posting reads, in one statement (on a server one round trip
+// instead of one per question): both checks in the form the document's type
+// takes, the header with every line, its item's row and holdings total and
+// the holdings row each line's holder step finds, and the pieces it names.
+// The giver's (or holder's) row is the lowest-keyed one; the receiver of a
+// transfer is looked up after the zero cleanup, so his is the lowest-keyed
+// row the cleanup leaves. A missing holder is holder 0.
+const QString& documentStatement()
+{
+    static const QString sql = [] {
+        QStringList parts;
+        int number = 1;
+        for (const CheckQuery* c : {&sufficiencyQuery(true), &sufficiencyQuery(false), &shortListQuery(true),
+                                    &shortListQuery(false)}) {
+            QString select = c->select;
+            if (c == &shortListQuery(true) || c == &shortListQuery(false)) {
+                // The short list's rows have no name: item, NULL, have, need.
+                const int comma = int(select.indexOf(QStringLiteral(", ")));
+                select.insert(comma, QStringLiteral(", CAST(NULL AS TEXT)"));
+            }
+            parts << part(number++, kCheck, 4, select,
+                          c->from + QStringLiteral(" AND mozgas.prntip IN (") + c->types + QStringLiteral(") ")
+                              + c->group);
+        }
+        parts << part(number++, kLine, 23,
+                      QStringLiteral(
+                          "mozgas.prntip, mozgas.mozgaz, mozgas.besz_nev, mozgas.dolgozo, mozgas.dolgozo2, "
+                          "dolgozo.dolgozo_nev, mozgas.beszallito, masodik.dolgozo_nev, mozgas_sorok.mozgas, "
+                          "mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, mozgas_sorok.gysz, "
+                          "mozgas_sorok.vgysz, cikkszam.vangysz, cikkszam.cikkszam, cikkszam.keszlet, cikkszam.fogyo, "
+                          "(SELECT SUM(x.db) FROM dolgozo_cikkszam x WHERE x.cikkszam=mozgas_sorok.cikkszam), "
+                          "ado.dolgozo_cikkszam, ado.db, vevo.dolgozo_cikkszam, vevo.db"),
+                      QStringLiteral(
+                          "FROM mozgas LEFT OUTER JOIN dolgozo ON (mozgas.dolgozo=dolgozo.dolgozo) "
+                          "LEFT OUTER JOIN dolgozo masodik ON (masodik.dolgozo=COALESCE(mozgas.dolgozo2,0)) "
+                          "LEFT OUTER JOIN mozgas_sorok ON (mozgas_sorok.mozgas=mozgas.mozgas) "
+                          "LEFT OUTER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
+                          "LEFT OUTER JOIN dolgozo_cikkszam ado ON (ado.dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) "
+                          "FROM dolgozo_cikkszam x WHERE x.dolgozo=COALESCE(mozgas.dolgozo,0) "
+                          "AND x.cikkszam=mozgas_sorok.cikkszam)) "
+                          "LEFT OUTER JOIN dolgozo_cikkszam vevo ON (vevo.dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) "
+                          "FROM dolgozo_cikkszam x WHERE x.dolgozo=COALESCE(mozgas.dolgozo2,0) "
+                          "AND x.cikkszam=mozgas_sorok.cikkszam AND (x.db IS NULL OR x.db<>0))) "
+                          "WHERE mozgas.mozgas=?"));
+        parts << part(number++, kPiece, 5, QStringLiteral("gysz, cikkszam, dolgozo, kiadva, torolve"),
+                      QStringLiteral("FROM gysz WHERE gysz IN (SELECT gysz FROM mozgas_sorok WHERE mozgas=? "
+                                     "UNION SELECT vgysz FROM mozgas_sorok WHERE mozgas=?)"));
+        // The checks in item order, as each check alone reads them; the
+        // lines in line order.
+        return parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2, %1;").arg(kLine + 9 + 1);
+    }();
+    return sql;
+}
+
+} // namespace
+
+PostingEngine::Document PostingEngine::readDocument(int document)
+{
+    Document d;
+    Header& h = d.header;
+    QSqlQuery& q = run(documentStatement(), QVariantList(7, document));
+    QHash<int, PostingPlan::Holding> holdings;
+    auto holding = [&](const QVariant& key, const QVariant& quantity, int holder, const QString& item) {
+        if (IsNullValue(key))
+            return;
+        PostingPlan::Holding row{ValueToInt(key), holder, item, std::nullopt};
+        if (!IsNullValue(quantity))
+            row.quantity = ValueToFloat(quantity);
+        holdings.insert(row.key, row);
+    };
+    struct CheckRow {
+        QVariant item, name, have, need;
+    };
+    QVector<CheckRow> sufficiency, shortList;
+    bool first = true;
+    while (q.next()) {
+        const int which = ValueToInt(q.value(0));
+        auto v = [&](int at, int i) { return q.value(at + i); };
+        if (which <= 4) {
+            (which <= 2 ? sufficiency : shortList)
+                .append(CheckRow{v(kCheck, 0), v(kCheck, 1), v(kCheck, 2), v(kCheck, 3)});
+            continue;
+        }
+        if (which == 6) {
+            d.pieces.insert(text(v(kPiece, 0)), Piece{text(v(kPiece, 1)), ValueToInt(v(kPiece, 2), -1),
+                                                      IsFlagI(v(kPiece, 3)), IsFlagI(v(kPiece, 4))});
+            continue;
+        }
+        if (first) {
+            h.type = text(v(kLine, 0));
+            h.number = ValueToInt(v(kLine, 1));
+            h.partnerName = text(v(kLine, 2));
+            h.holder = ValueToInt(v(kLine, 3));
+            h.holder2 = ValueToInt(v(kLine, 4));
+            h.holderName = text(v(kLine, 5));
+            h.supplier = ValueToInt(v(kLine, 6));
+            h.holder2Name = text(v(kLine, 7));
+            first = false;
+        }
+        if (IsNullValue(v(kLine, 8)))
+            continue; // a document without lines
+        const Line line{ValueToInt(v(kLine, 9)), text(v(kLine, 10)), ValueToInt(v(kLine, 11)), text(v(kLine, 12)),
+                        text(v(kLine, 13)), IsFlagI(v(kLine, 14))};
+        d.lines.append(line);
+        holding(v(kLine, 19), v(kLine, 20), h.holder, line.item);
+        if (h.type == MovementType::Atadas)
+            holding(v(kLine, 21), v(kLine, 22), h.holder2, line.item);
+        if (line.item.isNull() || d.items.contains(line.item))
+            continue;
+        PostingPlan::Item item;
+        item.found = !IsNullValue(v(kLine, 15));
+        if (item.found) {
+            if (!IsNullValue(v(kLine, 16)))
+                item.stock = ValueToFloat(v(kLine, 16));
+            item.consumable = ValueToBool(v(kLine, 17));
+            item.tracked = line.tracked;
+        }
+        item.holdings = ValueToFloat(v(kLine, 18));
+        d.items.insert(line.item, item);
+    }
+    q.finish();
+    for (const CheckRow& r : sufficiency)
+        addSufficiencyMessage(d.sufficiency, r.item, r.name, r.have, r.need);
+    for (const CheckRow& r : shortList)
+        addShortItem(d.shortList, h.type, r.item, r.have, r.need);
+    QList<int> keys = holdings.keys();
+    std::sort(keys.begin(), keys.end());
+    for (int key : keys)
+        d.holdings.append(holdings.value(key));
+    return d;
 }
 
 QStringList PostingEngine::serialMessages(int document)
 {
     const Document d = readDocument(document);
-    return serialMessages(document, d.header, d.lines);
+    return serialMessages(d);
 }
 
-QStringList PostingEngine::serialMessages(int document, const Header& h, const QVector<Line>& lines)
+QStringList PostingEngine::serialMessages(const Document& d)
 {
+    const Header& h = d.header;
+    const QVector<Line>& lines = d.lines;
+    const QHash<QString, Piece>& pieces = d.pieces;
     const QString& t = h.type;
     const bool fromStore = t == MovementType::Kiadas || t == MovementType::Selejt || t == MovementType::Csere;
     const bool fromHolder = t == MovementType::Visszavet || t == MovementType::Atadas;
     if (!fromStore && !fromHolder)
         return {};
-    if (std::none_of(lines.begin(), lines.end(), [](const Line& l) { return l.tracked; }))
-        return {};
-    struct Piece {
-        QString item;
-        int holder = -1;
-        bool issued = false;
-        bool deleted = false;
-    };
-    // Every piece the document names, read at once at posting time, inside
-    // the write transaction, so a draft saved before another posting cannot
-    // move a piece that has gone elsewhere since.
-    QHash<QString, Piece> pieces;
-    {
-        QSqlQuery& q = run(QStringLiteral("SELECT gysz, cikkszam, dolgozo, kiadva, torolve FROM gysz WHERE gysz IN "
-                                          "(SELECT gysz FROM mozgas_sorok WHERE mozgas=? "
-                                          "UNION SELECT vgysz FROM mozgas_sorok WHERE mozgas=?);"),
-                           {document, document});
-        while (q.next())
-            pieces.insert(text(q.value(0)), Piece{text(q.value(1)), ValueToInt(q.value(2), -1), IsFlagI(q.value(3)),
-                                                  IsFlagI(q.value(4))});
-        q.finish();
-    }
     QStringList messages;
     QSet<QString> named;
     // A piece must exist, belong to the line's item, not be scrapped, lie
@@ -682,16 +797,13 @@ PostingResult PostingEngine::post(int document)
     try {
         const Document d = readDocument(document);
         const Header& header = d.header;
-        result.shortMessages = sufficiencyMessages(document, header.type);
-        if (result.shortMessages.isEmpty()) {
-            const QString shortItems = shortItemList(document, header.type);
-            if (!shortItems.isEmpty())
-                result.shortMessages << kShortList + shortItems;
-        }
+        result.shortMessages = d.sufficiency;
+        if (result.shortMessages.isEmpty() && !d.shortList.isEmpty())
+            result.shortMessages << kShortList + d.shortList;
         if (result.shortMessages.isEmpty() && header.type == MovementType::Atadas && header.holder == header.holder2)
             result.shortMessages << SameHolderMessage();
         if (result.shortMessages.isEmpty())
-            result.shortMessages = serialMessages(document, header, d.lines);
+            result.shortMessages = serialMessages(d);
         if (!result.shortMessages.isEmpty()) {
             scope.rollback();
             return result;

@@ -86,8 +86,20 @@ private:
         QString returnedSerial; // vgysz
         bool tracked = false;   // the item is numbered by piece (vangysz)
     };
+    // A piece as the posting finds it (gysz).
+    struct Piece {
+        QString item;
+        int holder = -1;
+        bool issued = false;
+        bool deleted = false;
+    };
     struct Document {
         Header header;
+        // The two checks' findings, in the form the document's type takes.
+        QStringList sufficiency;
+        QString shortList;
+        // The pieces the document names, by serial number.
+        QHash<QString, Piece> pieces;
         QVector<Line> lines;
         // The state of each named item, read with the lines.
         QHash<QString, PostingPlan::Item> items;
@@ -110,7 +122,7 @@ private:
     Document readDocument(int document);
     QStringList sufficiencyMessages(int document, const QString& type);
     QString shortItemList(int document, const QString& type);
-    QStringList serialMessages(int document, const Header& h, const QVector<Line>& lines);
+    QStringList serialMessages(const Document& d);
 
     void plan(PostingPlan& p, const Header& h, const QVector<Line>& lines);
     void writeCards(const PostingPlan& p, int document, int documentNumber);
