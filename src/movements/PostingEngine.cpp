@@ -103,6 +103,18 @@ PostingEngine::PostingEngine(QSqlDatabase db)
     m_statements = StatementCache::forConnection(m_db);
     if (!m_statements)
         m_statements = &m_ownStatements;
+    m_serverNames = StatementCache::serverNamesFor(m_db);
+    if (!m_serverNames)
+        m_serverNames = &m_ownServerNames;
+}
+
+PostingEngine::~PostingEngine()
+{
+    // Statements prepared for this engine alone end with it.
+    for (const QString& name : std::as_const(m_ownServerNames)) {
+        QSqlQuery q(m_db);
+        q.exec(QStringLiteral("DEALLOCATE ") + name);
+    }
 }
 
 QSqlQuery& PostingEngine::run(const QString& sql, const QVariantList& params)
@@ -146,20 +158,40 @@ void PostingEngine::change(const QString& sql, const QVariantList& params)
         return;
     }
     // On the server every statement is a round trip: the changes, which
-    // return nothing, are kept and sent together. Their values are written
-    // in by the driver's own formatting, as it writes the values of a
-    // prepared statement there; a '?' only ever stands for a value in them.
-    int next = 0;
-    bool quoted = false;
-    for (const QChar c : sql) {
-        if (c == QLatin1Char('\'') )
-            quoted = !quoted;
-        if (c == QLatin1Char('?') && !quoted)
-            m_changes += SqlDialect::literalValue(params.value(next++), m_db);
-        else
-            m_changes += c;
+    // return nothing, are kept and sent together, each as EXECUTE of a
+    // statement prepared once under a name of ours. Their values are
+    // written in by the driver's own formatting, as it writes the values of
+    // its own prepared statements.
+    QString& name = (*m_serverNames)[sql];
+    if (name.isEmpty()) {
+        static int counter = 0;
+        const QString candidate = QStringLiteral("kelvora_posting_%1").arg(++counter);
+        QString numbered;
+        int n = 0;
+        bool quoted = false;
+        for (const QChar c : sql) {
+            if (c == QLatin1Char('\''))
+                quoted = !quoted;
+            if (c == QLatin1Char('?') && !quoted)
+                numbered += QLatin1Char('$') + QString::number(++n);
+            else
+                numbered += c;
+        }
+        if (numbered.endsWith(QLatin1Char(';')))
+            numbered.chop(1);
+        const QString prepare = QStringLiteral("PREPARE ") + candidate + QStringLiteral(" AS ") + numbered;
+        QSqlQuery q(m_db);
+        if (!q.exec(prepare))
+            throw SqlError(q.lastError(), prepare);
+        name = candidate;
     }
-    m_changes += QLatin1Char('\n');
+    QStringList values;
+    for (const QVariant& v : params)
+        values << SqlDialect::literalValue(v, m_db);
+    m_changes += QStringLiteral("EXECUTE ") + name;
+    if (!values.isEmpty())
+        m_changes += QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
+    m_changes += QStringLiteral(";\n");
 }
 
 void PostingEngine::sendChanges()

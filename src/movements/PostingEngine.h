@@ -37,6 +37,7 @@ class PostingEngine
 {
 public:
     explicit PostingEngine(QSqlDatabase db = Database::connection());
+    ~PostingEngine();
     PostingEngine(const PostingEngine&) = delete;
     PostingEngine& operator=(const PostingEngine&) = delete;
 
@@ -135,4 +136,6 @@ private:
     QHash<QString, QSqlQuery>* m_statements = nullptr;
     QDate m_today;
     QString m_changes; // the server's statements not yet sent
+    QHash<QString, QString> m_ownServerNames;
+    QHash<QString, QString>* m_serverNames = nullptr;
 };

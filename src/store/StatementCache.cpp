@@ -14,6 +14,19 @@ QHash<QString, QSqlQuery>& mainStatements()
     return *statements;
 }
 
+QHash<QString, QString>& serverNames()
+{
+    static auto* names = new QHash<QString, QString>();
+    return *names;
+}
+
+}
+
+QHash<QString, QString>* serverNamesFor(const QSqlDatabase& db)
+{
+    if (!db.isOpen() || db.connectionName() != Database::connectionName())
+        return nullptr;
+    return &serverNames();
 }
 
 QHash<QString, QSqlQuery>* forConnection(const QSqlDatabase& db)
@@ -26,6 +39,7 @@ QHash<QString, QSqlQuery>* forConnection(const QSqlDatabase& db)
 void clear()
 {
     mainStatements().clear();
+    serverNames().clear(); // they end with the connection
 }
 
 }

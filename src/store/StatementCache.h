@@ -16,6 +16,9 @@ namespace StatementCache {
 // The statements kept for db, or null when db is not the main connection
 // (the caller then keeps its own for as long as it lives).
 QHash<QString, QSqlQuery>* forConnection(const QSqlDatabase& db);
+// The names of statements prepared on the server under our own names (sent
+// as EXECUTE in a batch of statements), by their text; null as above.
+QHash<QString, QString>* serverNamesFor(const QSqlDatabase& db);
 void clear();
 
 }
