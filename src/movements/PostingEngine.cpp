@@ -462,6 +462,11 @@ const QString& documentStatement()
 
 } // namespace
 
+QString PostingEngine::documentStatementText()
+{
+    return documentStatement();
+}
+
 PostingEngine::Document PostingEngine::readDocument(int document)
 {
     Document d;

@@ -65,6 +65,9 @@ public:
     // stock and holdings as they stand before the line's own statements.
     void writeStockCardRow(const QString& item, int document, int line, int documentNumber, const QString& type,
                            const QString& partner, int quantity, const QString& serial);
+    // The one statement a posting reads its document with (seven times the
+    // document's key): what the query plan tests look at.
+    static QString documentStatementText();
     // Store stock of the item (holder -1) or the holder's quantity; 0 when no row.
     int stockOrHolding(const QString& item, int holder);
 

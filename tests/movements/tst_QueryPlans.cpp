@@ -1,3 +1,4 @@
+#include "movements/PostingEngine.h"
 #include "reports/InquiryQueries.h"
 #include "store/SqlHelpers.h"
 #include "support/TestFolder.h"
@@ -37,28 +38,12 @@ private Q_SLOTS:
         QTest::newRow("lines of a document")
             << "SELECT sor, cikkszam, db, gysz, vgysz FROM mozgas_sorok WHERE mozgas=? ORDER BY sor;" << QVariantList{1}
             << "sqlite_autoindex_mozgas_sorok_1";
-        const QString document = QStringLiteral(
-            "SELECT mozgas.prntip, mozgas.mozgaz, mozgas.besz_nev, mozgas.dolgozo, mozgas.dolgozo2, "
-            "dolgozo.dolgozo_nev, mozgas.beszallito, masodik.dolgozo_nev, mozgas_sorok.mozgas, "
-            "mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, mozgas_sorok.gysz, mozgas_sorok.vgysz, "
-            "cikkszam.vangysz, cikkszam.cikkszam, cikkszam.keszlet, cikkszam.fogyo, "
-            "(SELECT SUM(x.db) FROM dolgozo_cikkszam x WHERE x.cikkszam=mozgas_sorok.cikkszam), "
-            "ado.dolgozo_cikkszam, ado.db, vevo.dolgozo_cikkszam, vevo.db "
-            "FROM mozgas LEFT OUTER JOIN dolgozo ON (mozgas.dolgozo=dolgozo.dolgozo) "
-            "LEFT OUTER JOIN dolgozo masodik ON (masodik.dolgozo=COALESCE(mozgas.dolgozo2,0)) "
-            "LEFT OUTER JOIN mozgas_sorok ON (mozgas_sorok.mozgas=mozgas.mozgas) "
-            "LEFT OUTER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-            "LEFT OUTER JOIN dolgozo_cikkszam ado ON (ado.dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) "
-            "FROM dolgozo_cikkszam x WHERE x.dolgozo=COALESCE(mozgas.dolgozo,0) AND x.cikkszam=mozgas_sorok.cikkszam)) "
-            "LEFT OUTER JOIN dolgozo_cikkszam vevo ON (vevo.dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) "
-            "FROM dolgozo_cikkszam x WHERE x.dolgozo=COALESCE(mozgas.dolgozo2,0) AND x.cikkszam=mozgas_sorok.cikkszam "
-            "AND (x.db IS NULL OR x.db<>0))) "
-            "WHERE mozgas.mozgas=? ORDER BY mozgas_sorok.sor;");
-        QTest::newRow("a document read for posting: holdings totals") << document << QVariantList{1}
+        const QString document = PostingEngine::documentStatementText();
+        QTest::newRow("a document read for posting: holdings totals") << document << QVariantList(7, 1)
                                                                        << "dolgozo_cikkszam_idx_cikkszam";
-        QTest::newRow("a document read for posting: the holders' rows") << document << QVariantList{1}
+        QTest::newRow("a document read for posting: the holders' rows") << document << QVariantList(7, 1)
                                                                         << "dolgozo_cikkszam_idx_dolgozo_cikkszam";
-        QTest::newRow("a document read for posting: its lines") << document << QVariantList{1}
+        QTest::newRow("a document read for posting: its lines") << document << QVariantList(7, 1)
                                                                 << "sqlite_autoindex_mozgas_sorok_1";
         QTest::newRow("pieces a document names")
             << "SELECT gysz, cikkszam, dolgozo, kiadva, torolve FROM gysz WHERE gysz IN "
