@@ -63,6 +63,13 @@ public:
             q.exec(QStringLiteral("RELEASE posting"));
         }
     }
+    // Whether COMMIT may go with the posting's last statements.
+    bool ownsTransaction() const { return !m_savepoint; }
+    void committedByCaller()
+    {
+        m_tx->committedByCaller();
+        m_done = true;
+    }
     void commit()
     {
         if (m_savepoint)
@@ -849,8 +856,16 @@ PostingResult PostingEngine::post(int document)
         plan(p, header, d.lines);
         write(p, document, header, result.serialFailures);
         change(QStringLiteral("UPDATE mozgas SET konyvelve=True WHERE mozgas=?;"), {document});
-        sendChanges();
-        scope.commit();
+        if (!m_changes.isEmpty() && scope.ownsTransaction()) {
+            // On the server the commit goes in the same exchange: a failure
+            // before it stops the rest, and the scope rolls back.
+            m_changes += QStringLiteral("COMMIT;\n");
+            sendChanges();
+            scope.committedByCaller();
+        } else {
+            sendChanges();
+            scope.commit();
+        }
     } catch (const SqlError&) {
         m_changes.clear();
         for (QSqlQuery& q : *m_statements)

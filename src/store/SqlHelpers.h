@@ -102,6 +102,9 @@ public:
     ~WriteTransaction();
     void commit();
     void rollback();
+    // The caller sent COMMIT itself, at the end of its last statements (on a
+    // server, one exchange instead of two) and it succeeded.
+    void committedByCaller() { m_open = false; }
 
 private:
     QSqlDatabase m_db;
