@@ -90,6 +90,14 @@ public:
         // unique field the rows are known by ("cikkszam.cikkszam"), which
         // locate() finds through the key.
         QString rowField;
+        // Where keyFrom is one table and the statement's condition
+        // (listWhere, "mozgas.mozgas>0") leaves out only rows an index finds
+        // at once: those rows' condition (leftOut, "mozgas.mozgas<=0"). The
+        // list is then counted as the table's count, which the engine takes
+        // from its pages without visiting rows, less the rows left out.
+        // Used only while the statement's condition is listWhere itself.
+        QString listWhere;
+        QString leftOut;
     };
     void openWindowed(const KeyOrder& order);
     bool isWindowed() const { return m_windowed; }
@@ -184,6 +192,7 @@ private:
     int rankOfRow(qint64 row) const;
     int rankedPosition(qint64 key) const;
     void clearWindow();
+    static qint64 countRows(sqlite3* db, const Window& w);
     // Begins the reset of a new read. False when the rows kept under the
     // signature were taken instead: the reset is then already finished.
     bool beginRead(const QString& keptSignature, bool mayKeep);

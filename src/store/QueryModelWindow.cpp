@@ -69,6 +69,17 @@ void split(const QStringList& lines, QueryModel::KeyOrder order, QStringList& se
 
 }
 
+qint64 QueryModel::countRows(sqlite3* db, const Window& w)
+{
+    const QString from = w.keyFromLines.join(QLatin1Char('\n'));
+    const KeyOrder& o = w.order;
+    if (!o.leftOut.isEmpty() && !from.contains(QStringLiteral(" JOIN "), Qt::CaseInsensitive)
+        && w.where.simplified().compare(o.listWhere.simplified(), Qt::CaseInsensitive) == 0)
+        return countOf(db, QStringLiteral("SELECT COUNT(*)\n") + from)
+            - countOf(db, QStringLiteral("SELECT COUNT(*)\n") + from + QStringLiteral("\nWHERE ") + o.leftOut);
+    return countOf(db, QStringLiteral("SELECT COUNT(*)\n") + from + QStringLiteral("\nWHERE ") + w.where);
+}
+
 void QueryModel::clearWindow()
 {
     m_window.reset();
@@ -102,7 +113,7 @@ void QueryModel::openWindowed(const KeyOrder& order)
             if (m_countedBody == body && m_countedVersion == stamp.version && m_countedChanges == stamp.changes) {
                 rows = m_countedRows;
             } else {
-                rows = int(countOf(db, QStringLiteral("SELECT COUNT(*)\n") + body));
+                rows = int(countRows(db, *w));
                 m_countedBody = body;
                 m_countedVersion = stamp.version;
                 m_countedChanges = stamp.changes;
@@ -454,9 +465,16 @@ int QueryModel::keyPosition(qint64 key) const
         const QString k = w.order.keyField;
         if (countOf(db, count + QStringLiteral(" AND ") + k + QStringLiteral("=?2"), nullptr, key, true) == 0)
             return -1;
-        if (w.keyDescending || w.keyAscending)
-            return int(countOf(db, count + QStringLiteral(" AND ") + k + (w.keyDescending ? QStringLiteral(">?2") : QStringLiteral("<?2")),
+        if (w.keyDescending || w.keyAscending) {
+            // Only the key's own bound may choose the rows to visit: the
+            // engine takes one lower bound of a column, and the list's own
+            // ("mozgas.mozgas>0") would have it count every row.
+            return int(countOf(db, QStringLiteral("SELECT COUNT(*)\n") + w.keyFromLines.join(QLatin1Char('\n'))
+                                       + QStringLiteral("\nWHERE ") + k
+                                       + (w.keyDescending ? QStringLiteral(">?2") : QStringLiteral("<?2"))
+                                       + QStringLiteral(" AND +(") + w.where + QLatin1Char(')'),
                                nullptr, key, true));
+        }
         if (!w.sortExpression.isEmpty()) {
             const QString e = w.sortExpression;
             Statement v(db, QStringLiteral("SELECT ") + e + QLatin1Char('\n') + body + QStringLiteral(" AND ") + k

@@ -17,7 +17,10 @@ struct Field {
     int width = 0; // Alpha only
 };
 
-enum class IndexOption { Plain, CaseInsensitive, Descending };
+// CaseInsensitive puts every field in the Hungarian collation (on a number
+// that gives an order no numeric sort can use); CollatedText only the text
+// fields, numbers, logicals and expressions keeping their own order.
+enum class IndexOption { Plain, CaseInsensitive, Descending, CollatedText };
 
 struct Index {
     QString name;
