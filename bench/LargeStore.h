@@ -219,7 +219,9 @@ inline std::unique_ptr<QTemporaryDir> build(const Size& s, int seed = 1)
                     const QString name = sql.section(QLatin1Char(' '), 2, 2);
                     wanted << name;
                     QSqlQuery q = RunSql(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name=?"), {name});
-                    if (q.next() && q.value(0).toString() == sql)
+                    const QString had = q.next() ? q.value(0).toString() : QString();
+                    q.finish();
+                    if (had == sql)
                         continue;
                     detail::exec(QStringLiteral("DROP INDEX IF EXISTS ") + name);
                     detail::exec(sql);

@@ -187,12 +187,19 @@ private:
     QVector<qint64> pageKeys(int number) const;
     QVector<qint64> rowKeys(qint64 first, qint64 count) const;
     // Lists ordered by rank.
-    qint64 openRanked(sqlite3* db, Window& w, const QString& body);
+    void openRanked(sqlite3* db, Window& w);
+    // Counts the ranks up to the given one, so that its first row is known;
+    // false when there is no such rank.
+    bool knowRankStart(int rank) const;
     QVector<qint64> rankKeys(int rank, qint64 offset, int count) const;
     int rankOfRow(qint64 row) const;
     int rankedPosition(qint64 key) const;
     void clearWindow();
-    static qint64 countRows(sqlite3* db, const Window& w);
+    // The list's rows that meet the condition (every row when empty),
+    // ?2 bound to the key.
+    static qint64 countRows(sqlite3* db, const Window& w, const QString& condition, qint64 key = 0);
+    // A key order searched by the digits a number begins with.
+    int locateKeyPrefix(const QString& prefix) const;
     // Begins the reset of a new read. False when the rows kept under the
     // signature were taken instead: the reset is then already finished.
     bool beginRead(const QString& keptSignature, bool mayKeep);

@@ -62,7 +62,7 @@ QList<Table> build()
                // alone, not looked up one by one. A number sorts in its own
                // order, which the collated indexes above cannot give, and
                // the two computed columns by the list's own expressions.
-               ct("idx_torolve_cikkszam", {"torolve", "cikkszam"}),
+               by("idx_torolve_cikkszam", {"torolve", "cikkszam"}),
                ct("idx_torolve_nev", {"torolve", "cikkszam_nev"}),
                ct("idx_torolve_kategoria", {"torolve", "kategoria"}),
                ct("idx_figyelmeztet", {"torolve", "figyelmeztet"}), ct("idx_polc", {"torolve", "polc"}),
