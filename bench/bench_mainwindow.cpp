@@ -249,6 +249,24 @@ void drive(Tfrm_Main& w, int items, bool record_)
             QApplication::sendEvent(gridOf(w, panel), &down);
         });
     }
+    // A name late in the order typed just after the worker title is
+    // clicked: every rank before it is counted then.
+    if (all) {
+        QSqlQuery q = RunSql(QStringLiteral("SELECT dolgozo_nev FROM dolgozo WHERE dolgozo_nev IS NOT NULL "
+                                            "ORDER BY dolgozo_nev COLLATE HU_CI DESC LIMIT 1"));
+        const QString late = q.next() ? q.value(0).toString().left(3) : QStringLiteral("z");
+        q.finish();
+        w.runAction(QStringLiteral("aFrissit"));
+        DataGrid* grid = w.movementGrid();
+        const int column = grid->queryModel()->columnOfField(QStringLiteral("dolgozo_nev"));
+        longestBlock("worker title", [&] { Q_EMIT grid->horizontalHeader()->sectionClicked(column); });
+        QLineEdit* box = w.searchBox(2);
+        box->clear();
+        box->setFocus();
+        for (const QChar ch : late)
+            op("movements search, per key, a name late in a fresh worker order", [&] { typeChar(box, ch); });
+        longestBlock("back to the first order", [&] { Q_EMIT grid->horizontalHeader()->sectionClicked(0); });
+    }
     // "Könyvel" on a fresh unposted document, shown first after a refresh.
     for (int i = 0; i < 2; ++i) {
         const int doc = createIssue(items);

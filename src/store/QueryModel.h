@@ -79,7 +79,7 @@ public:
     // key. Throws SqlError.
     struct KeyOrder {
         QString keyField;
-        QString rankedBy; // "mozgas.dolgozo", or empty
+        QString rankedBy; // "mozgas.dolgozo", or empty; needs an index of its own
         QString rankSql;  // rows of (joining value, rank, name); equal names share a rank
         // "FROM" and the joins that decide which rows there are: the
         // statement's own without its LEFT JOINs on a joined table's key,

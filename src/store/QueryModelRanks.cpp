@@ -6,6 +6,7 @@
 #include "store/QueryModelSql.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace QueryModelSql;
 
@@ -115,21 +116,30 @@ void QueryModel::openRanked(sqlite3* db, Window& w)
 
 bool QueryModel::knowRankStart(int rank) const
 {
-    // Ranks are counted in order, each through its values' index.
+    // Ranks are counted in order, each through its values' index; a search
+    // for a name late in the order counts thousands of them, so the
+    // statement for a rank of one value is made once.
     Window& w = *m_window;
     const int ranks = int(w.rankValues.size());
+    const QString count = QStringLiteral("SELECT COUNT(*)\n") + w.keyFromLines.join(QLatin1Char('\n'))
+        + QStringLiteral("\nWHERE (") + w.where + QStringLiteral(") AND ");
+    std::unique_ptr<Statement> single;
     while (w.rankStart.size() <= rank && w.rankStart.size() <= ranks) {
         const int r = int(w.rankStart.size()) - 1;
         const QVariantList& values = w.rankValues.at(r);
-        qint64 count = 0;
-        if (!values.isEmpty()) {
-            Statement st(handle(), QStringLiteral("SELECT COUNT(*)\n") + w.keyFromLines.join(QLatin1Char('\n'))
-                                       + QStringLiteral("\nWHERE (") + w.where + QStringLiteral(") AND ")
-                                       + rankCondition(w.order.rankedBy, values));
+        qint64 rows = 0;
+        if (values.size() == 1 && !values.first().isNull()) {
+            if (!single)
+                single = std::make_unique<Statement>(handle(), count + w.order.rankedBy + QStringLiteral(" = ?1"));
+            sqlite3_reset(single->get());
+            bindRank(single->get(), values);
+            rows = single->step() ? sqlite3_column_int64(single->get(), 0) : 0;
+        } else if (!values.isEmpty()) {
+            Statement st(handle(), count + rankCondition(w.order.rankedBy, values));
             bindRank(st.get(), values);
-            count = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+            rows = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
         }
-        w.rankStart.append(w.rankStart.constLast() + count);
+        w.rankStart.append(w.rankStart.constLast() + rows);
     }
     return rank < w.rankStart.size();
 }
