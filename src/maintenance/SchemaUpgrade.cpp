@@ -130,6 +130,26 @@ private:
     QString m_lastError;
 };
 
+// A server made by an older version keeps a moment (the login log's) as a
+// DATE, which drops the time of day; the column becomes what a new store
+// gets, the days it holds kept as their midnight.
+void widenMoments(QSqlDatabase db, Runner& r)
+{
+    for (const Schema::Table& t : Schema::tables())
+        for (const Schema::Field& f : t.fields) {
+            if (f.type != Schema::FieldType::DateTime)
+                continue;
+            const QString type = QueryValue(QStringLiteral("SELECT data_type FROM information_schema.columns "
+                                                           "WHERE table_schema = current_schema() AND table_name = ? "
+                                                           "AND column_name = ?"),
+                                            {t.name, f.name.toLower()}, db)
+                                     .toString();
+            if (type == QLatin1String("date"))
+                r.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
+                           .arg(t.name, f.name, Schema::serverColumnDefinition(f).section(QLatin1Char(' '), 1)));
+        }
+}
+
 bool containsName(const QStringList& list, const QString& name)
 {
     return list.contains(name, Qt::CaseInsensitive);
@@ -199,6 +219,8 @@ Result run(QSqlDatabase db, MaintenanceProgress& progress)
         if (table == QLatin1String("prntip") && transferTypePending)
             r.exec(transferTypeInsert());
     }
+    if (server)
+        widenMoments(db, r);
     progress.finish();
     return result;
 }

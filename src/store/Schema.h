@@ -9,7 +9,10 @@
 // a text field are all driven from here.
 namespace Schema {
 
-enum class FieldType { Alpha, LongInt, Number, AutoInc, Date, Logical, Memo };
+// DateTime is a day with its time of day (the login log's moment): the
+// folder keeps it as "yyyy-MM-dd HH:mm:ss" text in a DATE column, the
+// server in a TIMESTAMP(0), and both read back the same text.
+enum class FieldType { Alpha, LongInt, Number, AutoInc, Date, Logical, Memo, DateTime };
 
 struct Field {
     QString name;

@@ -1,6 +1,7 @@
 // Another seat holding the database while this one posts or saves: the
 // wait is shown and can be given up, the failure is told in Hungarian, and
-// what the user typed stays where it was.
+// what the user typed stays where it was; alike on a folder and on a
+// server (whose writer lock is the other seat's).
 
 #include "PostingFixture.h"
 
@@ -137,7 +138,7 @@ private Q_SLOTS:
         w->show();
         w->remarkEdit()->setText("a műszakvezető kérte");
         OtherSeat seat;
-        QVERIFY(seat.hold(m_folder->path("Data")));
+        QVERIFY(seat.hold(m_folder->storeLocation("Data")));
         LockWait::setTimeout(cancel ? 30000 : 1500);
 
         WaitWatcher watcher;
@@ -151,7 +152,7 @@ private Q_SLOTS:
         QVERIFY(took.elapsed() < 10000);
         QCOMPARE(watcher.shownText, LockWaitWindow::waitText());
         QVERIFY(watcher.paints >= 5);
-        QVERIFY(prompter.prompts().last().text.endsWith("database is locked"));
+        QVERIFY(prompter.prompts().last().text.endsWith(TestFolder::onServer() ? "writer lock" : "database is locked"));
 
         QVERIFY(!IsDocumentPosted(doc));
         QVERIFY(w->isVisible());
@@ -175,7 +176,7 @@ private Q_SLOTS:
         editor.edit("cikkszam")->setText("UJ-TETEL");
         editor.edit("cikkszam_nev")->setText("Új tétel a zárolás alatt");
         OtherSeat seat;
-        QVERIFY(seat.hold(m_folder->path("Data")));
+        QVERIFY(seat.hold(m_folder->storeLocation("Data")));
         LockWait::setTimeout(1000);
 
         ScriptedPrompter prompter;
@@ -197,6 +198,8 @@ private Q_SLOTS:
     // it, nor a serial-number failure on a receipt that went through.
     void receiptOnAFullDisk()
     {
+        if (TestFolder::onServer())
+            QSKIP("fills a folder store's file");
         const int doc = m_f->document("B - N1:1 S1:1:SN-TELE");
         // Registering the piece needs pages the disk no longer has.
         ExecSql("CREATE TRIGGER tele AFTER INSERT ON gysz BEGIN "
