@@ -66,8 +66,7 @@ QStringList SplitServerStatements(const QString& script)
         const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
         const bool tokenStart = i == 0 || !isNameChar(script.at(i - 1));
         if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
-            while (i < n && script.at(i) != QLatin1Char('
-'))
+            while (i < n && script.at(i) != QLatin1Char('\n'))
                 ++i;
         } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
             int depth = 1;

@@ -11,6 +11,8 @@ Field I(const char* n) { return Field{QString::fromLatin1(n), FT::LongInt, 0}; }
 Field N(const char* n) { return Field{QString::fromLatin1(n), FT::Number, 0}; }
 Field Auto(const char* n) { return Field{QString::fromLatin1(n), FT::AutoInc, 0}; }
 Field D(const char* n) { return Field{QString::fromLatin1(n), FT::Date, 0}; }
+// crypto_pwhash_STRBYTES: the stored hash of a password of up to 15 characters.
+constexpr int kPasswordHashWidth = 128;
 Field DT(const char* n) { return Field{QString::fromLatin1(n), FT::DateTime, 0}; }
 Field L(const char* n) { return Field{QString::fromLatin1(n), FT::Logical, 0}; }
 Field M(const char* n) { return Field{QString::fromLatin1(n), FT::Memo, 0}; }
@@ -76,7 +78,7 @@ QList<Table> build()
                Index{"idx_cikkszam", {"cikkszam", "db"}, IO::Plain},
                Index{"idx_nulla", {"db"}, IO::Plain, "db=0"}}});
     t.append({"felhasznalo",
-              {A("felhasznalo", 15), A("jelszo", 15), A("iras", 1), A("olvasas", 1), A("rendszergazda", 1),
+              {A("felhasznalo", 15), Field{QStringLiteral("jelszo"), FT::Alpha, 15, kPasswordHashWidth}, A("iras", 1), A("olvasas", 1), A("rendszergazda", 1),
                A("lehetb", 1), A("lehets", 1)},
               {"felhasznalo"},
               {ci("idx_iras", "iras"), ci("idx_rendszergazda", "rendszergazda")}});
@@ -259,7 +261,7 @@ QString serverColumnDefinition(const Field& f)
 {
     switch (f.type) {
     case FT::Alpha:
-        return f.name + QStringLiteral(" VARCHAR(%1)").arg(f.width);
+        return f.name + QStringLiteral(" VARCHAR(%1)").arg(qMax(f.width, f.storedWidth));
     case FT::LongInt:
         return f.name + QStringLiteral(" INTEGER");
     case FT::Number:

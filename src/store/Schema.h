@@ -18,6 +18,9 @@ struct Field {
     QString name;
     FieldType type;
     int width = 0; // Alpha only
+    // What the field stores when that is longer than what is typed into it
+    // (a password's hash): the server's column is made this wide.
+    int storedWidth = 0;
 };
 
 enum class IndexOption { Plain, CaseInsensitive, Descending };

@@ -8,7 +8,9 @@
 #include "maintenance/ServerMove.h"
 #include "movements/DemoMovements.h"
 #include "periphery/Archive.h"
+#include "platform/RunProgram.h"
 #include "store/Database.h"
+#include "store/ServerAddress.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "support/ScriptedPrompter.h"
@@ -130,13 +132,16 @@ private Q_SLOTS:
         TestFolder folder;
         QVERIFY(folder.openDatabase());
         ExecSql("DROP INDEX cikkszam_idx_cikkszam_nev");
-        // As an older version made it: the log's day only.
+        // As an older version made it: the log's day only, and a password
+        // column too narrow for its hash.
         ExecSql("ALTER TABLE naplo ALTER COLUMN datum TYPE DATE");
+        ExecSql("ALTER TABLE felhasznalo ALTER COLUMN jelszo TYPE VARCHAR(15)");
         ExecSql("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('Régi', '2024-03-02', 'I')");
         MaintenanceProgress progress;
         const SchemaUpgrade::Result up = SchemaUpgrade::run(Database::connection(), progress);
         QVERIFY2(up.completed, qPrintable(up.error));
-        QCOMPARE(up.statements.filter("ALTER"), QStringList{"ALTER TABLE naplo ALTER COLUMN datum TYPE TIMESTAMP(0)"});
+        QCOMPARE(up.statements.filter("ALTER"), (QStringList{"ALTER TABLE felhasznalo ALTER COLUMN jelszo TYPE VARCHAR(128)",
+                                                             "ALTER TABLE naplo ALTER COLUMN datum TYPE TIMESTAMP(0)"}));
         ExecSql("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('Új', '2024-03-03 17:45:09', 'I')");
         QCOMPARE(rows(Database::connection(), "SELECT felhasznalo, datum FROM naplo ORDER BY naplo"),
                  (QStringList{"Régi|2024-03-02 00:00:00", "Új|2024-03-03 17:45:09"}));
@@ -212,7 +217,7 @@ private Q_SLOTS:
     void archiveOfAServerStoreIsItsDump()
     {
         TestFolder folder;
-        QVERIFY(folder.openDatabase());
+        QVERIFY(folder.openDatabase("Data", true)); // the demo store, with documents posted
         ExecSql("UPDATE tulajdonos SET tulajdonos='Mentett Kft.'");
         const QString zip = folder.path("mentes.zip");
         QString error;
@@ -223,6 +228,29 @@ private Q_SLOTS:
         const QString sql = QString::fromUtf8(unzip.readAllStandardOutput());
         QVERIFY2(sql.contains("CREATE TABLE public.cikkszam"), qPrintable(sql.left(300)));
         QVERIFY(sql.contains("Mentett Kft."));
+        // Replayed into an empty database of the same server, the dump gives
+        // the store back: every table's rows and the stock totals.
+        const QString restoredAddress = TestFolder::newServerDatabase();
+        ServerAddress restored;
+        QVERIFY(ServerAddress::parse(restoredAddress, &restored));
+        QProcess psql;
+        psql.setProcessChannelMode(QProcess::MergedChannels);
+        psql.start(FindPostgresProgram("psql"), {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", restored.host, "-p",
+                                                 QString::number(restored.port), "-U", restored.user, "-d",
+                                                 restored.database});
+        QVERIFY(psql.waitForStarted(10000));
+        psql.write(sql.toUtf8());
+        psql.closeWriteChannel();
+        QVERIFY(psql.waitForFinished(60000));
+        QVERIFY2(psql.exitCode() == 0, psql.readAll().constData());
+        QSqlDatabase copy = Database::openExtra(restoredAddress, "visszatoltott", &error);
+        QVERIFY2(copy.isOpen(), qPrintable(error));
+        QVERIFY(QueryInt("SELECT count(*) FROM cikkkarton", 0) > 0);
+        QCOMPARE(ServerMove::figures(copy), ServerMove::figures(Database::connection()));
+        for (const QString& compared : kCompared)
+            QCOMPARE(rows(copy, compared), rows(Database::connection(), compared));
+        QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos", copy), QString("Mentett Kft."));
+        copy.close();
         // A server that cannot be reached leaves no archive behind.
         QVERIFY(!Archive::zipFolder("postgresql://postgres@%2Fnincs%2Filyen:5432/x", folder.path("rossz.zip"), &error));
         QVERIFY(!QFile::exists(folder.path("rossz.zip")));

@@ -170,6 +170,8 @@ private Q_SLOTS:
     // and the editor keeps what was typed.
     void itemSaveKeepsTheInput()
     {
+        if (TestFolder::onServer())
+            QSKIP("a server locks rows, not the store: an item is saved while another seat posts");
         Tfrm_TorzsCikkszam editor("");
         QVERIFY(editor.load());
         editor.show();

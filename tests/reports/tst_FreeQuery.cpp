@@ -195,6 +195,8 @@ private Q_SLOTS:
     // as the window goes on; the database is free for writers afterwards.
     void largeResultOpensAtOnce()
     {
+        if (TestFolder::onServer())
+            QSKIP("reads a folder store's SQLite row by row; a server's result is read whole");
         Tfrm_SQL w;
         w.editor()->setText(QStringLiteral("SELECT i, 'sor ' || i AS nev FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                                            "SELECT i + 1 FROM n WHERE i < 1000000) SELECT i FROM n)"));
