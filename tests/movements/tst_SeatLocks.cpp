@@ -10,7 +10,9 @@
 #include "masterdata/ui/Tfrm_TorzsCikkszam.h"
 #include "movements/MovementDocument.h"
 #include "movements/ui/Tfrm_Kiad.h"
+#include "store/Database.h"
 #include "store/LockWait.h"
+#include "store/SqlDialect.h"
 #include "store/ui/DataGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -153,6 +155,8 @@ private Q_SLOTS:
         QCOMPARE(watcher.shownText, LockWaitWindow::waitText());
         QVERIFY(watcher.paints >= 5);
         QVERIFY(prompter.prompts().last().text.endsWith(TestFolder::onServer() ? "writer lock" : "database is locked"));
+        // The failed start left no transaction behind for the next write.
+        QVERIFY(!SqlDialect::insideTransaction(Database::connection()));
 
         QVERIFY(!IsDocumentPosted(doc));
         QVERIFY(w->isVisible());
