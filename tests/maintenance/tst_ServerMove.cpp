@@ -193,6 +193,38 @@ private Q_SLOTS:
         QVERIFY(prompter.verify());
     }
 
+    // The tool's move fills the target alone: with another program on
+    // the target database it refuses and leaves it empty, then moves once
+    // that one is gone.
+    void moveWaitsForAnEmptyTargetToBeFree()
+    {
+        TestFolder folder;
+        QString error;
+        QDir().mkpath(folder.path("Folder"));
+        QVERIFY2(Database::open(folder.path("Folder"), &error), qPrintable(error));
+        Database::close();
+        QDir().mkpath(folder.path("Archiv"));
+        const QString target = TestFolder::newServerDatabase();
+        MaintenanceProgress progress;
+        {
+            QSqlDatabase other = Database::openExtra(target, "masik_program", &error);
+            QVERIFY2(other.isOpen(), qPrintable(error));
+            ScriptedPrompter prompter;
+            prompter.expect(PromptKind::Text, "Az üres kiszolgálói adatbázis címe", true, target);
+            prompter.expectError(MaintenanceSession::inUseMessage());
+            QVERIFY(!MaintenanceActions::moveToServer(folder.path("Folder"), folder.path("Archiv"), progress).done);
+            QVERIFY(prompter.verify());
+            QVERIFY(SqlDialect::tableNames(other).isEmpty());
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("masik_program");
+        ScriptedPrompter prompter;
+        prompter.expect(PromptKind::Text, "Az üres kiszolgálói adatbázis címe", true, target);
+        prompter.expectInfo("átköltözött a kiszolgálóra");
+        QVERIFY(MaintenanceActions::moveToServer(folder.path("Folder"), folder.path("Archiv"), progress).done);
+        QVERIFY(prompter.verify());
+    }
+
     // The tool's "Verzióváltás" on a server address: the dump first, then
     // the upgrade and the rebuild, and the archive named at the end.
     void toolActionOnAServerAddress()
