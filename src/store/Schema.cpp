@@ -11,6 +11,9 @@ Field I(const char* n) { return Field{QString::fromLatin1(n), FT::LongInt, 0}; }
 Field N(const char* n) { return Field{QString::fromLatin1(n), FT::Number, 0}; }
 Field Auto(const char* n) { return Field{QString::fromLatin1(n), FT::AutoInc, 0}; }
 Field D(const char* n) { return Field{QString::fromLatin1(n), FT::Date, 0}; }
+// crypto_pwhash_STRBYTES: the stored hash of a password of up to 15 characters.
+constexpr int kPasswordHashWidth = 128;
+Field DT(const char* n) { return Field{QString::fromLatin1(n), FT::DateTime, 0}; }
 Field L(const char* n) { return Field{QString::fromLatin1(n), FT::Logical, 0}; }
 Field M(const char* n) { return Field{QString::fromLatin1(n), FT::Memo, 0}; }
 
@@ -18,6 +21,13 @@ Index ci(const char* name, const char* field) { return Index{QString::fromLatin1
 // The store's own lookups (posting, numbering, stock card, pieces) compare
 // codes exactly, so these indexes keep the binary order of the column.
 Index by(const char* name, QStringList fields) { return Index{QString::fromLatin1(name), fields, IO::Plain}; }
+Index ct(const char* name, QStringList fields) { return Index{QString::fromLatin1(name), fields, IO::CollatedText}; }
+
+bool isText(const Table& t, const QString& name)
+{
+    const Field* f = t.field(name);
+    return f && (f->type == FT::Alpha || f->type == FT::Memo);
+}
 
 QList<Table> build()
 {
@@ -49,14 +59,20 @@ QList<Table> build()
               {ci("idx_cikkszam_nev", "cikkszam_nev"), ci("idx_mert", "mert"), ci("idx_kategoria", "kategoria"),
                ci("idx_nyilv_ar", "nyilv_ar"), ci("idx_dat_kellbevizsg", "dat_kellbevizsg"),
                ci("idx_keszlet", "keszlet"), ci("idx_minkeszlet", "minkeszlet"), ci("idx_kiadva", "kiadva"),
-               // The store list's title sorts, read a screen at a time: a
-               // number sorts in its own order, which the collated
-               // indexes above cannot give, and the two computed columns
-               // by the list's own expressions.
-               ci("idx_figyelmeztet", "figyelmeztet"), ci("idx_polc", "polc"),
-               by("idx_nyilv_ar_sorrend", {"nyilv_ar"}), by("idx_keszlet_sorrend", {"keszlet"}),
-               by("idx_kiadva_sorrend", {"kiadva"}), by("idx_teljeskeszlet", {"(keszlet+kiadva)"}),
-               by("idx_osszertek", {"((keszlet+kiadva)*nyilv_ar)"})}});
+               // The store list's title sorts, read a screen at a time. The
+               // list shows items not deleted: with `torolve` first, the
+               // rows before a window are skipped and counted in the index
+               // alone, not looked up one by one. A number sorts in its own
+               // order, which the collated indexes above cannot give, and
+               // the two computed columns by the list's own expressions.
+               by("idx_torolve_cikkszam", {"torolve", "cikkszam"}),
+               ct("idx_torolve_nev", {"torolve", "cikkszam_nev"}),
+               ct("idx_torolve_kategoria", {"torolve", "kategoria"}),
+               ct("idx_figyelmeztet", {"torolve", "figyelmeztet"}), ct("idx_polc", {"torolve", "polc"}),
+               by("idx_nyilv_ar_sorrend", {"torolve", "nyilv_ar"}), by("idx_keszlet_sorrend", {"torolve", "keszlet"}),
+               by("idx_kiadva_sorrend", {"torolve", "kiadva"}),
+               by("idx_teljeskeszlet", {"torolve", "(keszlet+kiadva)"}),
+               by("idx_osszertek", {"torolve", "((keszlet+kiadva)*nyilv_ar)"})}});
     t.append({"dolgozo",
               {Auto("dolgozo"), A("dolgozo_nev", 50), A("dolgozo_azon", 15), I("uzem"), I("muszak"),
                A("telefon", 25), I("beosztas"), L("torolve"), A("csoport", 1), A("ktgh", 10), A("felelos", 25),
@@ -75,7 +91,7 @@ QList<Table> build()
                Index{"idx_cikkszam", {"cikkszam", "db"}, IO::Plain},
                Index{"idx_nulla", {"db"}, IO::Plain, "db=0"}}});
     t.append({"felhasznalo",
-              {A("felhasznalo", 15), A("jelszo", 15), A("iras", 1), A("olvasas", 1), A("rendszergazda", 1),
+              {A("felhasznalo", 15), Field{QStringLiteral("jelszo"), FT::Alpha, 15, kPasswordHashWidth}, A("iras", 1), A("olvasas", 1), A("rendszergazda", 1),
                A("lehetb", 1), A("lehets", 1)},
               {"felhasznalo"},
               {ci("idx_iras", "iras"), ci("idx_rendszergazda", "rendszergazda")}});
@@ -120,7 +136,7 @@ QList<Table> build()
               {Auto("muszak"), A("muszak_nev", 25), A("vezeto", 25), A("telefon", 25)},
               {"muszak"},
               {ci("idx_muszak_nev", "muszak_nev"), ci("idx_vezeto", "vezeto"), ci("idx_telefon", "telefon")}});
-    t.append({"naplo", {Auto("naplo"), A("felhasznalo", 15), D("datum"), A("sikeres", 1)}, {"naplo"}, {}});
+    t.append({"naplo", {Auto("naplo"), A("felhasznalo", 15), DT("datum"), A("sikeres", 1)}, {"naplo"}, {}});
     t.append({"okok", {Auto("okok"), A("okok_nev", 100)}, {"okok"}, {ci("idx_okok_nev", "okok_nev")}});
     t.append({"prntip",
               {A("prntip", 1), A("prntip_nev", 25), I("tipus"), I("alapok")},
@@ -199,6 +215,7 @@ QString columnDefinition(const Field& f)
     case FT::AutoInc:
         return f.name + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
     case FT::Date:
+    case FT::DateTime: // SQLite keeps the moment's text as it is given
         return f.name + QStringLiteral(" DATE");
     case FT::Logical:
         return f.name + QStringLiteral(" BOOLEAN");
@@ -237,6 +254,9 @@ QString createIndexSql(const Table& t, const Index& ix)
         case IO::Plain:
             cols << f;
             break;
+        case IO::CollatedText:
+            cols << (isText(t, f) ? f + QStringLiteral(" COLLATE ") + huCollation() : f);
+            break;
         }
     }
     QString sql = QStringLiteral("CREATE INDEX %1_%2 ON %1 (%3)").arg(t.name, ix.name, cols.join(QStringLiteral(", ")));
@@ -257,7 +277,7 @@ QString serverColumnDefinition(const Field& f)
 {
     switch (f.type) {
     case FT::Alpha:
-        return f.name + QStringLiteral(" VARCHAR(%1)").arg(f.width);
+        return f.name + QStringLiteral(" VARCHAR(%1)").arg(qMax(f.width, f.storedWidth));
     case FT::LongInt:
         return f.name + QStringLiteral(" INTEGER");
     case FT::Number:
@@ -268,6 +288,10 @@ QString serverColumnDefinition(const Field& f)
         return f.name + QStringLiteral(" INTEGER GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY");
     case FT::Date:
         return f.name + QStringLiteral(" DATE");
+    case FT::DateTime:
+        // Whole seconds, no zone: read as text it is the folder's
+        // "yyyy-MM-dd HH:mm:ss".
+        return f.name + QStringLiteral(" TIMESTAMP(0)");
     case FT::Logical:
         return f.name + QStringLiteral(" BOOLEAN");
     case FT::Memo:
@@ -297,6 +321,7 @@ QString serverCreateIndexSql(const Table& t, const Index& ix)
         const bool text = f && (f->type == FT::Alpha || f->type == FT::Memo);
         switch (ix.option) {
         case IO::CaseInsensitive:
+        case IO::CollatedText:
             // A collation orders text only; on a number the index is plain.
             cols << (text ? name + QStringLiteral(" COLLATE ") + huCollation() : name);
             break;
