@@ -34,6 +34,7 @@ Collation collationOf(const QStringList& tables, const QString& field, QString* 
         case Schema::FieldType::Memo:
             return Collation::Hungarian;
         case Schema::FieldType::Date:
+        case Schema::FieldType::DateTime:
             return Collation::Date;
         default:
             return Collation::Numeric;

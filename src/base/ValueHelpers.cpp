@@ -22,6 +22,9 @@ QString ValueToText(const QVariant& value, const QString& fallback)
             return QString::number(qint64(d));
         return QString::number(d, 'g', 15);
     }
+    // A moment read from the server reads as the folder keeps it.
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     return value.toString();
 }
 

@@ -69,6 +69,13 @@ Outcome runOnServer(Action action, const QString& address, const QString& archiv
         return outcome;
     }
     QString error;
+    MaintenanceSession session;
+    progress.status(QStringLiteral("Az adatbázis lefoglalása"));
+    if (session.claimServer(address.trimmed(), &error) != MaintenanceSession::Outcome::Ready) {
+        progress.finish();
+        ShowError(error);
+        return outcome;
+    }
     progress.start(100);
     progress.status(QStringLiteral("Adatbázis mentése"));
     const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());
@@ -78,29 +85,16 @@ Outcome runOnServer(Action action, const QString& address, const QString& archiv
         return outcome;
     }
     outcome.archiveFile = zip;
-    const QString name = QStringLiteral("KelvoraUpd");
-    {
-        QSqlDatabase db = Database::openExtra(address.trimmed(), name, &error);
-        if (!db.isOpen()) {
-            progress.finish();
-            ShowError(QStringLiteral("A kiszolgáló nem érhető el.\r\n") + error);
-        } else {
-            bool upgraded = true;
-            if (action == Action::Upgrade) {
-                const SchemaUpgrade::Result r = SchemaUpgrade::run(db, progress);
-                upgraded = r.completed;
-                if (!r.completed)
-                    ShowError(r.error + archiveLine(zip));
-            }
-            if (upgraded) {
-                IndexRebuild::run(db, progress);
-                ShowInfo(IndexRebuild::doneMessage() + archiveLine(zip));
-                outcome.done = true;
-            }
-            db.close();
+    if (action == Action::Upgrade) {
+        const SchemaUpgrade::Result r = SchemaUpgrade::run(session.db(), progress);
+        if (!r.completed) {
+            ShowError(r.error + archiveLine(zip));
+            return outcome;
         }
     }
-    QSqlDatabase::removeDatabase(name);
+    IndexRebuild::run(session.db(), progress);
+    ShowInfo(IndexRebuild::doneMessage() + archiveLine(zip));
+    outcome.done = true;
     return outcome;
 }
 }
@@ -178,6 +172,14 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
             progress.finish();
             ShowError(QStringLiteral("A kiszolgáló nem érhető el.\r\n") + error);
             QSqlDatabase::removeDatabase(name);
+            return outcome;
+        }
+        // No seat may open (and so make) a store there while it is filled.
+        if (!MaintenanceSession::takeServerStore(target, &error)) {
+            target.close();
+            QSqlDatabase::removeDatabase(name);
+            progress.finish();
+            ShowError(error);
             return outcome;
         }
         r = ServerMove::run(session.db(), target, progress);

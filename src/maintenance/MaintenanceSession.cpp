@@ -1,6 +1,7 @@
 #include "maintenance/MaintenanceSession.h"
 
 #include "store/Database.h"
+#include "store/SqlDialect.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -97,6 +98,52 @@ MaintenanceSession::Outcome MaintenanceSession::openExclusive(QString* error)
         }
     }
     return Outcome::Ready;
+}
+
+MaintenanceSession::Outcome MaintenanceSession::claimServer(const QString& address, QString* error)
+{
+    close();
+    m_folder.clear();
+    QString openError;
+    QSqlDatabase db = Database::openExtra(address, connectionName(), &openError);
+    if (!db.isOpen()) {
+        if (error)
+            *error = QStringLiteral("A kiszolgáló nem érhető el.\r\n") + openError;
+        close();
+        return Outcome::Failed;
+    }
+    if (!takeServerStore(db, error)) {
+        close();
+        return Outcome::InUse;
+    }
+    return Outcome::Ready;
+}
+
+bool MaintenanceSession::takeServerStore(QSqlDatabase db, QString* error)
+{
+    QSqlQuery q(db);
+    const QString take = QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(SqlDialect::seatLockKey());
+    // A seat that is just closing gets a moment to let go.
+    bool taken = false;
+    for (int waited = 0; !taken; waited += 100) {
+        taken = q.exec(take) && q.next() && q.value(0).toBool();
+        if (taken || waited >= lockWaitMs())
+            break;
+        QThread::msleep(100);
+    }
+    // Any other program on the database (an older seat, a query tool) would
+    // see the store half done too.
+    const bool alone = taken
+        && q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+                                 "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"))
+        && q.next() && q.value(0).toInt() == 0;
+    if (alone)
+        return true;
+    if (taken)
+        q.exec(QStringLiteral("SELECT pg_advisory_unlock(%1)").arg(SqlDialect::seatLockKey()));
+    if (error)
+        *error = q.lastError().isValid() ? q.lastError().text() : inUseMessage();
+    return false;
 }
 
 QSqlDatabase MaintenanceSession::db() const

@@ -10,6 +10,10 @@
 // exclusive seat lock fails while any seat runs; SQLite's own exclusive
 // lock then keeps out every other program (the sqlite3 shell, a database
 // browser) for as long as the tool's connection is open.
+// A server store is taken alike: seats hold the server's seat lock
+// (SqlDialect::seatLockKey) shared for their session, the tool's
+// connection holds it exclusively, and no other program may be connected
+// to the database when the tool takes it.
 class MaintenanceSession
 {
 public:
@@ -28,6 +32,12 @@ public:
     // Opens the tool's connection and keeps the exclusive lock until close().
     Outcome open(QString* error);
     QSqlDatabase db() const;
+    // The same for a server store: opens the tool's connection, which keeps
+    // the store until close().
+    Outcome claimServer(const QString& address, QString* error);
+    // Takes an open server connection's store for it alone (the target of
+    // a move too); false with the message when a seat or program has it.
+    static bool takeServerStore(QSqlDatabase db, QString* error);
     // Closes the connection; the seat lock stays until the session ends.
     void close();
 

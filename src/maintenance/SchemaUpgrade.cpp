@@ -130,6 +130,30 @@ private:
     QString m_lastError;
 };
 
+// A server made by an older version keeps a moment (the login log's) as a
+// DATE, which drops the time of day, and a password's hash in a column as
+// narrow as the typed password, which refuses it; such a column becomes
+// what a new store gets (the days it holds kept as their midnight).
+void widenColumns(QSqlDatabase db, Runner& r)
+{
+    for (const Schema::Table& t : Schema::tables())
+        for (const Schema::Field& f : t.fields) {
+            if (f.type != Schema::FieldType::DateTime && !(f.type == Schema::FieldType::Alpha && f.storedWidth > f.width))
+                continue;
+            QSqlQuery q = RunSql(QStringLiteral("SELECT data_type, character_maximum_length FROM information_schema.columns "
+                                                "WHERE table_schema = current_schema() AND table_name = ? "
+                                                "AND column_name = ?"),
+                                 {t.name, f.name.toLower()}, db);
+            if (!q.next())
+                continue;
+            const bool narrow = f.type == Schema::FieldType::DateTime ? q.value(0).toString() == QLatin1String("date")
+                                                                       : q.value(1).toInt() < f.storedWidth;
+            if (narrow)
+                r.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
+                           .arg(t.name, f.name, Schema::serverColumnDefinition(f).section(QLatin1Char(' '), 1)));
+        }
+}
+
 bool containsName(const QStringList& list, const QString& name)
 {
     return list.contains(name, Qt::CaseInsensitive);
@@ -199,6 +223,8 @@ Result run(QSqlDatabase db, MaintenanceProgress& progress)
         if (table == QLatin1String("prntip") && transferTypePending)
             r.exec(transferTypeInsert());
     }
+    if (server)
+        widenColumns(db, r);
     progress.finish();
     return result;
 }

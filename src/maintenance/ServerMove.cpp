@@ -30,6 +30,9 @@ QVariant serverValue(const Schema::Field& f, const QVariant& v)
         const QDate d = QDate::fromString(v.toString().left(10), Qt::ISODate);
         return d.isValid() ? QVariant(d) : QVariant();
     }
+    case Schema::FieldType::DateTime:
+        // The moment as the folder wrote it; the server reads the text.
+        return MomentValue(v);
     case Schema::FieldType::LongInt:
     case Schema::FieldType::AutoInc:
         return QVariant(v.toLongLong());

@@ -33,10 +33,93 @@ QStringList SplitStatements(const QString& script)
     return out;
 }
 
+namespace {
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+// The dollar quote's tag opening at i ("$$", "$body$"), or empty when
+// the "$" opens none (a parameter such as $1).
+QString dollarTag(const QString& s, qsizetype i)
+{
+    qsizetype j = i + 1;
+    if (j < s.size() && (s.at(j).isDigit()))
+        return {};
+    while (j < s.size() && s.at(j) != QLatin1Char('$')) {
+        if (!(s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_')))
+            return {};
+        ++j;
+    }
+    return j < s.size() ? s.mid(i, j - i + 1) : QString();
+}
+}
+
+QStringList SplitServerStatements(const QString& script)
+{
+    QStringList out;
+    const qsizetype n = script.size();
+    qsizetype start = 0;
+    bool content = false; // anything besides blanks and comments so far
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = script.at(i);
+        const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
+        const bool tokenStart = i == 0 || !isNameChar(script.at(i - 1));
+        if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
+            while (i < n && script.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            int depth = 1;
+            for (i += 2; i < n && depth > 0; ++i) {
+                if (script.at(i) == QLatin1Char('/') && i + 1 < n && script.at(i + 1) == QLatin1Char('*'))
+                    ++depth, ++i;
+                else if (script.at(i) == QLatin1Char('*') && i + 1 < n && script.at(i + 1) == QLatin1Char('/'))
+                    --depth, ++i;
+            }
+            --i;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')
+                   || (tokenStart && (c == QLatin1Char('E') || c == QLatin1Char('e')) && next == QLatin1Char('\''))) {
+            content = true;
+            const bool escapes = c != QLatin1Char('\'') && c != QLatin1Char('"');
+            const QChar quote = escapes ? QLatin1Char('\'') : c;
+            for (i += escapes ? 2 : 1; i < n; ++i) {
+                if (escapes && script.at(i) == QLatin1Char('\\')) {
+                    ++i;
+                } else if (script.at(i) == quote) {
+                    if (i + 1 < n && script.at(i + 1) == quote)
+                        ++i; // a doubled quote stays inside
+                    else
+                        break;
+                }
+            }
+        } else if (c == QLatin1Char('$') && tokenStart && !dollarTag(script, i).isEmpty()) {
+            content = true;
+            const QString tag = dollarTag(script, i);
+            const qsizetype close = script.indexOf(tag, i + tag.size());
+            i = close < 0 ? n : close + tag.size() - 1;
+        } else if (c == QLatin1Char(';')) {
+            if (content)
+                out << script.mid(start, i - start + 1).trimmed();
+            start = i + 1;
+            content = false;
+        } else if (!c.isSpace()) {
+            content = true;
+        }
+    }
+    return out;
+}
+
+QStringList SplitForStore(const QString& script)
+{
+    return SqlDialect::isServer(Database::connection()) ? SplitServerStatements(script) : SplitStatements(script);
+}
+
 void ExecStatement(const QString& statement)
 {
     // A server store runs the statement through its driver, as it stands.
     if (SqlDialect::isServer(Database::connection())) {
+        if (SqlDialect::isSqliteSetting(statement))
+            throw SqlError(PragmaOnServerText(), statement);
         ExecSql(statement);
         return;
     }

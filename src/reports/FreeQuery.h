@@ -18,8 +18,23 @@ bool IsQuery(const QString& text);
 // body does not end a statement; text after the last complete statement is
 // left out, as are statements with nothing but blanks.
 QStringList SplitStatements(const QString& script);
+// The same by a PostgreSQL server's rules: a ";" inside a string ('..',
+// E'..' with its backslash escapes), a quoted name, a dollar-quoted body
+// ($$..$$, $tag$..$tag$) or a comment (--, nested /* */) does not end a
+// statement; a statement of nothing but comments is left out too.
+QStringList SplitServerStatements(const QString& script);
+// The script split by the rules of the engine the shared connection is on.
+QStringList SplitForStore(const QString& script);
 
-// Runs one statement on the shared connection to its end; throws SqlError.
+// Why a PRAGMA does not run on a server store.
+inline QString PragmaOnServerText()
+{
+    return QStringLiteral("A PRAGMA utasítás az SQLite adatbázis-file beállítása; kiszolgálón tárolt adatbázison "
+                          "nem futtatható, ezért nem futott le.");
+}
+
+// Runs one statement on the shared connection to its end; throws SqlError
+// (also for a PRAGMA on a server store, which has no such settings).
 void ExecStatement(const QString& statement);
 
 struct ScriptResult {

@@ -61,14 +61,13 @@ bool createStore(QSqlDatabase& db, QString* error, bool demoData)
 {
     // The tables and the starting rows are one transaction: a first start
     // cut short leaves either a whole store or none.
-    const QStringList begin = SqlDialect::beginWrite(db);
-    if (!exec(db, begin.first(), error))
+    try {
+        SqlDialect::beginWrite(db);
+    } catch (const SqlError& e) {
+        if (error)
+            *error = e.message();
         return false;
-    for (int i = 1; i < begin.size(); ++i)
-        if (!exec(db, begin.at(i), error)) {
-            exec(db, QStringLiteral("ROLLBACK"), nullptr);
-            return false;
-        }
+    }
     // Another seat may have made the store while this one waited.
     if (!isEmpty(db))
         return exec(db, QStringLiteral("COMMIT"), error);
@@ -164,8 +163,9 @@ QString filePath(const QString& dataFolder)
 bool configure(QSqlDatabase& db, QString* error)
 {
     if (SqlDialect::isServer(db)) {
-        // Another seat's write lock is waited for as long as on a folder
-        // (LockWait), then the operation fails with the busy message.
+        // The writer lock is waited for through LockWait (beginWrite); this
+        // bounds a wait for a row another seat's transaction holds, ending
+        // in the same busy message.
         return exec(db, QStringLiteral("SET lock_timeout = '30s'"), error)
             && exec(db, QStringLiteral("SET datestyle = 'ISO, YMD'"), error)
             && exec(db, QStringLiteral("SET client_encoding = 'UTF8'"), error);
@@ -288,6 +288,16 @@ bool openServerStore(const QString& address, QString* error, bool demoData, Chec
     QSqlDatabase db = openServer(address, connectionName(), error, true);
     if (!db.isOpen())
         return false;
+    // Held for the session, let go when the connection closes, however the
+    // seat ends.
+    QSqlQuery seat(db);
+    if (!seat.exec(QStringLiteral("SELECT pg_try_advisory_lock_shared(%1)").arg(SqlDialect::seatLockKey()))
+        || !seat.next() || !seat.value(0).toBool()) {
+        if (error)
+            *error = seat.lastError().isValid() ? SqlError(seat.lastError(), seat.lastQuery()).message() : busyMessage();
+        db.close();
+        return false;
+    }
     if (isEmpty(db)) {
         if (!createStore(db, error, demoData)) {
             db.close();

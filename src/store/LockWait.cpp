@@ -56,6 +56,16 @@ int busyHandler(void*, int attempt)
 
 }
 
+bool waitUntil(const std::function<bool()>& tryOnce)
+{
+    for (int attempt = 0;; ++attempt) {
+        if (tryOnce())
+            return true;
+        if (!busyHandler(nullptr, attempt))
+            return false;
+    }
+}
+
 void install(sqlite3* handle)
 {
     sqlite3_busy_handler(handle, busyHandler, nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 struct sqlite3;
 
 // How a connection of ours waits while another seat holds the database.
@@ -14,6 +16,12 @@ struct sqlite3;
 namespace LockWait {
 
 void install(sqlite3* handle);
+
+// The same wait for a lock that is tried rather than waited on in the
+// engine (the server's writer lock): tryOnce is asked again after each
+// pause, with the window shown as above. False when the wait timed out or
+// was given up (takeCancelled() then tells which).
+bool waitUntil(const std::function<bool()>& tryOnce);
 
 // The longest wait before the operation fails (30 s unless set).
 void setTimeout(int milliseconds);

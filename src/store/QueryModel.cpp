@@ -240,11 +240,12 @@ int QueryModel::stepServerRows(int maxRows)
                     c.real = v.toDouble();
                     break;
                 default: {
-                    // Dates as the folder store keeps them: ISO text.
+                    // Dates and moments as the folder store keeps them: ISO
+                    // text, a moment with its time of day.
                     const bool blob = v.typeId() == QMetaType::QByteArray;
                     const QByteArray bytes = blob                               ? v.toByteArray()
                         : v.typeId() == QMetaType::QDate                        ? DateValue(v.toDate()).toUtf8()
-                        : v.typeId() == QMetaType::QDateTime                    ? DateValue(v.toDateTime().date()).toUtf8()
+                        : v.typeId() == QMetaType::QDateTime                    ? MomentValue(v).toString().toUtf8()
                                                                                 : v.toString().toUtf8();
                     c.kind = blob ? Cell::Blob : Cell::Text;
                     c.length = quint32(bytes.size());

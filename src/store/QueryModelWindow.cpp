@@ -251,7 +251,9 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
     // A date column in its own order: the shown text's beginning is a
     // stretch of the stored one, found through the index.
     const QString firstTerm = w.orderTerms.section(QLatin1Char(','), 0, 0).simplified();
-    const bool dateColumn = type == QMetaType::QDate || (declared && declared->type == Schema::FieldType::Date);
+    const bool dateColumn = type == QMetaType::QDate || (declared
+                                 && (declared->type == Schema::FieldType::Date
+                                     || declared->type == Schema::FieldType::DateTime));
     if (dateColumn && firstTerm.compare(expression, Qt::CaseInsensitive) == 0) {
         QString stored = prefix;
         stored.replace(QLatin1Char('.'), QLatin1Char('-'));

@@ -38,6 +38,8 @@ QVariant StoredValue(const QString& table, const QString& field, const QVariant&
             d = HuFormat::parseDate(value.toString());
         return d.isValid() ? QVariant(DateValue(d)) : QVariant();
     }
+    case Schema::FieldType::DateTime:
+        return MomentValue(value);
     case Schema::FieldType::LongInt:
     case Schema::FieldType::AutoInc:
         return QVariant(qlonglong(ValueToInt(value)));

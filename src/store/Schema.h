@@ -9,12 +9,18 @@
 // a text field are all driven from here.
 namespace Schema {
 
-enum class FieldType { Alpha, LongInt, Number, AutoInc, Date, Logical, Memo };
+// DateTime is a day with its time of day (the login log's moment): the
+// folder keeps it as "yyyy-MM-dd HH:mm:ss" text in a DATE column, the
+// server in a TIMESTAMP(0), and both read back the same text.
+enum class FieldType { Alpha, LongInt, Number, AutoInc, Date, Logical, Memo, DateTime };
 
 struct Field {
     QString name;
     FieldType type;
     int width = 0; // Alpha only
+    // What the field stores when that is longer than what is typed into it
+    // (a password's hash): the server's column is made this wide.
+    int storedWidth = 0;
 };
 
 enum class IndexOption { Plain, CaseInsensitive, Descending };

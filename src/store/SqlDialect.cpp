@@ -1,5 +1,6 @@
 #include "store/SqlDialect.h"
 
+#include "store/LockWait.h"
 #include "store/SqlHelpers.h"
 #include "store/SqliteExtensions.h"
 
@@ -28,11 +29,29 @@ QString findText(const QString& haystack, const QString& needle, const QSqlDatab
                         : QStringLiteral("instr(%1, %2)").arg(haystack, needle);
 }
 
-QStringList beginWrite(const QSqlDatabase& db)
+void beginWrite(const QSqlDatabase& db)
 {
-    if (isServer(db))
-        return {QStringLiteral("BEGIN"), QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(writerLockKey())};
-    return {QStringLiteral("BEGIN IMMEDIATE")};
+    if (!isServer(db)) {
+        ExecSql(QStringLiteral("BEGIN IMMEDIATE"), db);
+        return;
+    }
+    ExecSql(QStringLiteral("BEGIN"), db);
+    const QString trySql = QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(writerLockKey());
+    const auto giveUp = [&db] {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("ROLLBACK"));
+    };
+    bool had = false;
+    try {
+        had = LockWait::waitUntil([&] { return QueryValue(trySql, {}, db).toBool(); });
+    } catch (...) {
+        giveUp();
+        throw;
+    }
+    if (!had) {
+        giveUp();
+        throw SqlError::fromEngine(SQLITE_BUSY, QStringLiteral("lock not available: the store's writer lock"), trySql);
+    }
 }
 
 bool isSqliteSetting(const QString& sql)

@@ -21,13 +21,21 @@ bool isServer(const QSqlDatabase& db);
 // expressions.
 QString findText(const QString& haystack, const QString& needle, const QSqlDatabase& db);
 
-// The statements that start a write transaction. SQLite takes the write lock
-// at BEGIN IMMEDIATE; the server has no such BEGIN, so a transaction-scoped
-// advisory lock taken first does the same: one writer at a time, the lock
-// freed by COMMIT or ROLLBACK whatever happens to the seat.
-QStringList beginWrite(const QSqlDatabase& db);
+// Starts a write transaction. SQLite takes the write lock at BEGIN
+// IMMEDIATE; the server has no such BEGIN, so a transaction-scoped advisory
+// lock taken first does the same: one writer at a time, the lock freed by
+// COMMIT or ROLLBACK whatever happens to the seat. The server's lock is
+// tried rather than waited on in the engine, so a seat kept waiting by
+// another one waits as on a folder (LockWait: the wait window, its
+// "Mégsem", the timeout). Throws SqlError (the busy message on both engines)
+// with no transaction left open.
+void beginWrite(const QSqlDatabase& db);
 // The key of that advisory lock (fixed, shared by every seat of the store).
 inline qint64 writerLockKey() { return 0x4b656c766f7261LL; } // "Kelvora"
+// The server's counterpart of a folder's seat lock file: every open seat
+// holds this session-scoped advisory lock shared, the maintenance tool
+// holds it exclusively, so neither can have the store while the other has.
+inline qint64 seatLockKey() { return writerLockKey() + 1; }
 
 // A PRAGMA tunes SQLite's own file; the server has no such settings, so
 // RunSql lets it pass there without running it (and without rows).

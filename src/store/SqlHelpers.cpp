@@ -5,6 +5,7 @@
 #include "store/LockWait.h"
 #include "store/SqlDialect.h"
 
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -252,14 +253,29 @@ QString QueryStr(const QString& sql, QSqlDatabase db)
     return ValueToText(QueryValue(sql, {}, db));
 }
 
+QVariant MomentValue(const QVariant& value)
+{
+    if (IsNullValue(value))
+        return QVariant();
+    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    if (value.typeId() == QMetaType::QDateTime)
+        return value.toDateTime().toString(format);
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0)).toString(format);
+    const QString text = value.toString().trimmed();
+    QDateTime moment = QDateTime::fromString(text.left(19).replace(QLatin1Char('T'), QLatin1Char(' ')), format);
+    if (!moment.isValid())
+        moment = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0));
+    return moment.isValid() ? QVariant(moment.toString(format)) : QVariant();
+}
+
 WriteTransaction::WriteTransaction(QSqlDatabase db)
     : m_db(db)
 {
-    const QStringList begin = SqlDialect::beginWrite(m_db);
-    ExecSql(begin.first(), m_db);
+    // A constructor that throws runs no destructor: beginWrite leaves no
+    // transaction open when it fails.
+    SqlDialect::beginWrite(m_db);
     m_open = true;
-    for (int i = 1; i < begin.size(); ++i)
-        ExecSql(begin.at(i), m_db); // on failure the destructor rolls back
 }
 
 WriteTransaction::~WriteTransaction()

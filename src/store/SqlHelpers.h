@@ -72,6 +72,10 @@ QString SqlNumberText(double number);
 inline QString SqlBool(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 // A date as the store keeps it in a field or a bound parameter.
 inline QString DateValue(const QDate& date) { return date.toString(Qt::ISODate); }
+// A moment (a day with its time) as both engines keep it: the text
+// "yyyy-MM-dd HH:mm:ss", from a QDateTime, a QDate (midnight) or such a
+// text (a bare day gets midnight); null when it is none of these.
+QVariant MomentValue(const QVariant& value);
 
 // --- Clause rewriting on statements kept as lines.
 // Replaces the first line that starts (in its first column) with WHERE by

@@ -3,11 +3,14 @@
 #include "maintenance/IndexRebuild.h"
 #include "maintenance/MaintenanceActions.h"
 #include "maintenance/MaintenanceProgress.h"
+#include "maintenance/MaintenanceSession.h"
 #include "maintenance/SchemaUpgrade.h"
 #include "maintenance/ServerMove.h"
 #include "movements/DemoMovements.h"
 #include "periphery/Archive.h"
+#include "platform/RunProgram.h"
 #include "store/Database.h"
+#include "store/ServerAddress.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "support/ScriptedPrompter.h"
@@ -30,7 +33,8 @@ QStringList rows(QSqlDatabase db, const QString& sql)
         QStringList cells;
         for (int i = 0; i < q.record().count(); ++i) {
             const QVariant v = q.value(i);
-            cells << (v.typeId() == QMetaType::QDate ? DateValue(v.toDate())
+            cells << (v.typeId() == QMetaType::QDate       ? DateValue(v.toDate())
+                      : v.typeId() == QMetaType::QDateTime ? MomentValue(v).toString()
                       : v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool()))
                       : v.typeId() == QMetaType::Double ? SqlNumberText(v.toDouble())
                                                       : v.toString());
@@ -46,6 +50,7 @@ const QStringList kCompared = {
     "SELECT cikkszam, keszlet, kiadva, fogyo, torolve FROM cikkszam ORDER BY cikkszam",
     "SELECT mozgas, mozgaz, prntip, dolgozo, datum, konyvelve FROM mozgas ORDER BY mozgas",
     "SELECT gysz, cikkszam, dolgozo, kiadva FROM gysz ORDER BY gysz",
+    "SELECT naplo, felhasznalo, datum, sikeres FROM naplo ORDER BY naplo",
 };
 }
 
@@ -71,6 +76,9 @@ private Q_SLOTS:
         Database::close();
         QSqlDatabase source = Database::openExtra(folder.path("Data"), "source", &error);
         QVERIFY2(source.isOpen(), qPrintable(error));
+        // The login log keeps the moment of each try, to the second.
+        RunSql("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('Anna', '2024-03-02 08:05:12', 'I'), "
+               "('Senki', '2024-03-01 23:59:59', 'N')", {}, source);
         const QString address = TestFolder::newServerDatabase();
         QSqlDatabase target = Database::openExtra(address, "target", &error);
         QVERIFY2(target.isOpen(), qPrintable(error));
@@ -117,19 +125,104 @@ private Q_SLOTS:
     }
 
     // The tool's upgrade reads the server's catalog (a current store needs
-    // nothing), and the rebuild makes every index of the schema anew.
+    // nothing; an older one's login log gets its time of day), and the
+    // rebuild makes every index of the schema anew.
     void upgradeAndRebuildOnTheServer()
     {
         TestFolder folder;
         QVERIFY(folder.openDatabase());
         ExecSql("DROP INDEX cikkszam_idx_cikkszam_nev");
+        // As an older version made it: the log's day only, and a password
+        // column too narrow for its hash.
+        ExecSql("ALTER TABLE naplo ALTER COLUMN datum TYPE DATE");
+        ExecSql("ALTER TABLE felhasznalo ALTER COLUMN jelszo TYPE VARCHAR(15)");
+        ExecSql("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('Régi', '2024-03-02', 'I')");
         MaintenanceProgress progress;
         const SchemaUpgrade::Result up = SchemaUpgrade::run(Database::connection(), progress);
         QVERIFY2(up.completed, qPrintable(up.error));
-        QVERIFY2(up.statements.filter("ALTER").isEmpty(), qPrintable(up.statements.join('\n')));
+        QCOMPARE(up.statements.filter("ALTER"), (QStringList{"ALTER TABLE felhasznalo ALTER COLUMN jelszo TYPE VARCHAR(128)",
+                                                             "ALTER TABLE naplo ALTER COLUMN datum TYPE TIMESTAMP(0)"}));
+        ExecSql("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('Új', '2024-03-03 17:45:09', 'I')");
+        QCOMPARE(rows(Database::connection(), "SELECT felhasznalo, datum FROM naplo ORDER BY naplo"),
+                 (QStringList{"Régi|2024-03-02 00:00:00", "Új|2024-03-03 17:45:09"}));
+        QVERIFY(SchemaUpgrade::run(Database::connection(), progress).statements.filter("ALTER").isEmpty());
         const IndexRebuild::Result rebuilt = IndexRebuild::run(Database::connection(), progress);
         QVERIFY2(rebuilt.failedTables.isEmpty(), qPrintable(rebuilt.failedTables.join(',')));
         QVERIFY(SqlDialect::indexNames(Database::connection(), "cikkszam").contains("cikkszam_idx_cikkszam_nev"));
+    }
+
+    // As a folder: the tool takes a server store only when no seat (nor
+    // any other program) has it open, and no seat opens it meanwhile.
+    void toolTakesTheServerStoreAlone()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        const QString address = Database::dataFolder();
+        QString error;
+        {
+            MaintenanceSession tool;
+            QCOMPARE(int(tool.claimServer(address, &error)), int(MaintenanceSession::Outcome::InUse));
+            QCOMPARE(error, MaintenanceSession::inUseMessage());
+        }
+        Database::close();
+        {
+            // Another program connected to the database keeps the tool out too.
+            QSqlDatabase other = Database::openExtra(address, "masik_program", &error);
+            QVERIFY2(other.isOpen(), qPrintable(error));
+            MaintenanceSession tool;
+            QCOMPARE(int(tool.claimServer(address, &error)), int(MaintenanceSession::Outcome::InUse));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("masik_program");
+        {
+            MaintenanceSession tool;
+            QCOMPARE(int(tool.claimServer(address, &error)), int(MaintenanceSession::Outcome::Ready));
+            QVERIFY(!Database::open(address, &error));
+            QCOMPARE(error, Database::busyMessage());
+            QCOMPARE(QueryInt("SELECT count(*) FROM tulajdonos", -1, tool.db()), 1);
+        }
+        QVERIFY2(Database::open(address, &error), qPrintable(error));
+        // A seat open: the tool's action says so and changes nothing.
+        ScriptedPrompter prompter;
+        prompter.expectError(MaintenanceSession::inUseMessage());
+        MaintenanceProgress progress;
+        QDir().mkpath(folder.path("Archiv"));
+        const MaintenanceActions::Outcome out =
+            MaintenanceActions::run(MaintenanceActions::Action::Rebuild, address, folder.path("Archiv"), progress);
+        QVERIFY(!out.done && out.archiveFile.isEmpty());
+        QVERIFY(prompter.verify());
+    }
+
+    // The tool's move fills the target alone: with another program on
+    // the target database it refuses and leaves it empty, then moves once
+    // that one is gone.
+    void moveWaitsForAnEmptyTargetToBeFree()
+    {
+        TestFolder folder;
+        QString error;
+        QDir().mkpath(folder.path("Folder"));
+        QVERIFY2(Database::open(folder.path("Folder"), &error), qPrintable(error));
+        Database::close();
+        QDir().mkpath(folder.path("Archiv"));
+        const QString target = TestFolder::newServerDatabase();
+        MaintenanceProgress progress;
+        {
+            QSqlDatabase other = Database::openExtra(target, "masik_program", &error);
+            QVERIFY2(other.isOpen(), qPrintable(error));
+            ScriptedPrompter prompter;
+            prompter.expect(PromptKind::Text, "Az üres kiszolgálói adatbázis címe", true, target);
+            prompter.expectError(MaintenanceSession::inUseMessage());
+            QVERIFY(!MaintenanceActions::moveToServer(folder.path("Folder"), folder.path("Archiv"), progress).done);
+            QVERIFY(prompter.verify());
+            QVERIFY(SqlDialect::tableNames(other).isEmpty());
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("masik_program");
+        ScriptedPrompter prompter;
+        prompter.expect(PromptKind::Text, "Az üres kiszolgálói adatbázis címe", true, target);
+        prompter.expectInfo("átköltözött a kiszolgálóra");
+        QVERIFY(MaintenanceActions::moveToServer(folder.path("Folder"), folder.path("Archiv"), progress).done);
+        QVERIFY(prompter.verify());
     }
 
     // The tool's "Verzióváltás" on a server address: the dump first, then
@@ -139,6 +232,7 @@ private Q_SLOTS:
         TestFolder folder;
         QVERIFY(folder.openDatabase());
         const QString address = Database::dataFolder();
+        Database::close(); // the tool takes the store alone
         QDir().mkpath(folder.path("Archiv"));
         ScriptedPrompter prompter;
         prompter.expectInfo(IndexRebuild::doneMessage());
@@ -155,7 +249,7 @@ private Q_SLOTS:
     void archiveOfAServerStoreIsItsDump()
     {
         TestFolder folder;
-        QVERIFY(folder.openDatabase());
+        QVERIFY(folder.openDatabase("Data", true)); // the demo store, with documents posted
         ExecSql("UPDATE tulajdonos SET tulajdonos='Mentett Kft.'");
         const QString zip = folder.path("mentes.zip");
         QString error;
@@ -166,6 +260,29 @@ private Q_SLOTS:
         const QString sql = QString::fromUtf8(unzip.readAllStandardOutput());
         QVERIFY2(sql.contains("CREATE TABLE public.cikkszam"), qPrintable(sql.left(300)));
         QVERIFY(sql.contains("Mentett Kft."));
+        // Replayed into an empty database of the same server, the dump gives
+        // the store back: every table's rows and the stock totals.
+        const QString restoredAddress = TestFolder::newServerDatabase();
+        ServerAddress restored;
+        QVERIFY(ServerAddress::parse(restoredAddress, &restored));
+        QProcess psql;
+        psql.setProcessChannelMode(QProcess::MergedChannels);
+        psql.start(FindPostgresProgram("psql"), {"-X", "-q", "-v", "ON_ERROR_STOP=1", "-h", restored.host, "-p",
+                                                 QString::number(restored.port), "-U", restored.user, "-d",
+                                                 restored.database});
+        QVERIFY(psql.waitForStarted(10000));
+        psql.write(sql.toUtf8());
+        psql.closeWriteChannel();
+        QVERIFY(psql.waitForFinished(60000));
+        QVERIFY2(psql.exitCode() == 0, psql.readAll().constData());
+        QSqlDatabase copy = Database::openExtra(restoredAddress, "visszatoltott", &error);
+        QVERIFY2(copy.isOpen(), qPrintable(error));
+        QVERIFY(QueryInt("SELECT count(*) FROM cikkkarton", 0) > 0);
+        QCOMPARE(ServerMove::figures(copy), ServerMove::figures(Database::connection()));
+        for (const QString& compared : kCompared)
+            QCOMPARE(rows(copy, compared), rows(Database::connection(), compared));
+        QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos", copy), QString("Mentett Kft."));
+        copy.close();
         // A server that cannot be reached leaves no archive behind.
         QVERIFY(!Archive::zipFolder("postgresql://postgres@%2Fnincs%2Filyen:5432/x", folder.path("rossz.zip"), &error));
         QVERIFY(!QFile::exists(folder.path("rossz.zip")));

@@ -1,6 +1,7 @@
 // Another seat holding the database while this one posts or saves: the
 // wait is shown and can be given up, the failure is told in Hungarian, and
-// what the user typed stays where it was.
+// what the user typed stays where it was; alike on a folder and on a
+// server (whose writer lock is the other seat's).
 
 #include "PostingFixture.h"
 
@@ -9,7 +10,9 @@
 #include "masterdata/ui/Tfrm_TorzsCikkszam.h"
 #include "movements/MovementDocument.h"
 #include "movements/ui/Tfrm_Kiad.h"
+#include "store/Database.h"
 #include "store/LockWait.h"
+#include "store/SqlDialect.h"
 #include "store/ui/DataGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -137,7 +140,7 @@ private Q_SLOTS:
         w->show();
         w->remarkEdit()->setText("a műszakvezető kérte");
         OtherSeat seat;
-        QVERIFY(seat.hold(m_folder->path("Data")));
+        QVERIFY(seat.hold(m_folder->storeLocation("Data")));
         LockWait::setTimeout(cancel ? 30000 : 1500);
 
         WaitWatcher watcher;
@@ -151,7 +154,9 @@ private Q_SLOTS:
         QVERIFY(took.elapsed() < 10000);
         QCOMPARE(watcher.shownText, LockWaitWindow::waitText());
         QVERIFY(watcher.paints >= 5);
-        QVERIFY(prompter.prompts().last().text.endsWith("database is locked"));
+        QVERIFY(prompter.prompts().last().text.endsWith(TestFolder::onServer() ? "writer lock" : "database is locked"));
+        // The failed start left no transaction behind for the next write.
+        QVERIFY(!SqlDialect::insideTransaction(Database::connection()));
 
         QVERIFY(!IsDocumentPosted(doc));
         QVERIFY(w->isVisible());
@@ -169,13 +174,15 @@ private Q_SLOTS:
     // and the editor keeps what was typed.
     void itemSaveKeepsTheInput()
     {
+        if (TestFolder::onServer())
+            QSKIP("a server locks rows, not the store: an item is saved while another seat posts");
         Tfrm_TorzsCikkszam editor("");
         QVERIFY(editor.load());
         editor.show();
         editor.edit("cikkszam")->setText("UJ-TETEL");
         editor.edit("cikkszam_nev")->setText("Új tétel a zárolás alatt");
         OtherSeat seat;
-        QVERIFY(seat.hold(m_folder->path("Data")));
+        QVERIFY(seat.hold(m_folder->storeLocation("Data")));
         LockWait::setTimeout(1000);
 
         ScriptedPrompter prompter;
@@ -197,6 +204,8 @@ private Q_SLOTS:
     // it, nor a serial-number failure on a receipt that went through.
     void receiptOnAFullDisk()
     {
+        if (TestFolder::onServer())
+            QSKIP("fills a folder store's file");
         const int doc = m_f->document("B - N1:1 S1:1:SN-TELE");
         // Registering the piece needs pages the disk no longer has.
         ExecSql("CREATE TRIGGER tele AFTER INSERT ON gysz BEGIN "

@@ -61,6 +61,64 @@ private Q_SLOTS:
         QCOMPARE(FreeQuery::SplitStatements(script), statements);
     }
 
+    // On a server the rules are PostgreSQL's: dollar-quoted bodies, E''
+    // strings with backslash escapes, nested comments; "$1" is no quote.
+    void splitServer_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QStringList>("statements");
+        QTest::newRow("dollar-quoted body")
+            << "create function f() returns int as $$ select 1; $$ language sql;select f();"
+            << QStringList{"create function f() returns int as $$ select 1; $$ language sql;", "select f();"};
+        QTest::newRow("tagged dollar quote holding $$")
+            << "do $body$ begin raise notice '$$;'; end $body$;\nselect 2;\nselect 3"
+            << QStringList{"do $body$ begin raise notice '$$;'; end $body$;", "select 2;"};
+        QTest::newRow("E'' escapes and doubled quotes")
+            << "insert into proba values (1, E'a\\'; b');insert into proba values (2, 'it''s; x');"
+            << QStringList{"insert into proba values (1, E'a\\'; b');", "insert into proba values (2, 'it''s; x');"};
+        QTest::newRow("a plain string keeps its backslash")
+            << "update proba set nev = 'c:\\';delete from proba;"
+            << QStringList{"update proba set nev = 'c:\\';", "delete from proba;"};
+        QTest::newRow("comments, nested and alone")
+            << "/* a /* b; */ c; */ select 1; -- ; megjegyzés\n;\n/* csak megjegyzés */;select \"x;y\" from proba;"
+            << QStringList{"/* a /* b; */ c; */ select 1;", "select \"x;y\" from proba;"};
+        QTest::newRow("parameter and name with $")
+            << "prepare p(int) as select $1;select a$b from proba;"
+            << QStringList{"prepare p(int) as select $1;", "select a$b from proba;"};
+    }
+
+    void splitServer()
+    {
+        QFETCH(QString, script);
+        QFETCH(QStringList, statements);
+        QCOMPARE(FreeQuery::SplitServerStatements(script), statements);
+    }
+
+    // A script on a server store: a function body's ";" stays in it, and a
+    // PRAGMA is listed as not run there; on a folder the PRAGMA runs.
+    void scriptByTheStoresRules()
+    {
+        ScriptedPrompter prompter;
+        prompter.expectInfo(QStringLiteral("SQL futtatás kész."));
+        Tfrm_SQL w;
+        const bool server = TestFolder::onServer();
+        w.editor()->setText(server ? QStringLiteral("create function ketto() returns int as $$ select 2; $$ language sql;\n"
+                                                    "PRAGMA user_version = 7;\n"
+                                                    "insert into proba values (ketto(), E'a\\'; b');\n")
+                                   : QStringLiteral("PRAGMA user_version = 7;\n"
+                                                    "insert into proba values (2, 'a''; b');\n"));
+        w.run();
+        QVERIFY(prompter.verify());
+        QCOMPARE(QueryStr(QStringLiteral("SELECT nev FROM proba WHERE id = 2")), QStringLiteral("a'; b"));
+        if (server) {
+            QCOMPARE(w.errors().size(), 1);
+            QVERIFY2(w.errors().first().contains(FreeQuery::PragmaOnServerText()), qPrintable(w.errors().first()));
+        } else {
+            QVERIFY(w.errors().isEmpty());
+            QCOMPARE(QueryInt(QStringLiteral("PRAGMA user_version")), 7);
+        }
+    }
+
     // A lower-case query without a closing ";" opens in the result grid,
     // every column 64 pixels wide, on the "Eredmény" page.
     void lowerCaseQueryOpens()
@@ -137,6 +195,8 @@ private Q_SLOTS:
     // as the window goes on; the database is free for writers afterwards.
     void largeResultOpensAtOnce()
     {
+        if (TestFolder::onServer())
+            QSKIP("reads a folder store's SQLite row by row; a server's result is read whole");
         Tfrm_SQL w;
         w.editor()->setText(QStringLiteral("SELECT i, 'sor ' || i AS nev FROM (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                                            "SELECT i + 1 FROM n WHERE i < 1000000) SELECT i FROM n)"));

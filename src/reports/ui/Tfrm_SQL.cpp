@@ -277,7 +277,7 @@ void Tfrm_SQL::readOn()
 
 void Tfrm_SQL::runScript(const QString& text)
 {
-    const QStringList statements = FreeQuery::SplitStatements(text);
+    const QStringList statements = FreeQuery::SplitForStore(text);
     m_running = true;
     updateActions();
     m_progress->setRange(0, qMax(1, int(statements.size())));
