@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -209,10 +210,31 @@ inline std::unique_ptr<QTemporaryDir> build(const Size& s, int seed = 1)
         std::exit(1);
     }
     if (cached && !older.isEmpty()) {
+        // The indexes made as the schema now describes them: a changed one
+        // again, one it no longer names (or another branch's) dropped.
         try {
-            for (const auto& t : Schema::tables())
-                for (QString sql : Schema::createIndexSql(t))
-                    detail::exec(sql.replace(QStringLiteral("CREATE INDEX "), QStringLiteral("CREATE INDEX IF NOT EXISTS ")));
+            QStringList wanted;
+            for (const auto& t : Schema::tables()) {
+                for (const QString& sql : Schema::createIndexSql(t)) {
+                    const QString name = sql.section(QLatin1Char(' '), 2, 2);
+                    wanted << name;
+                    QSqlQuery q = RunSql(QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name=?"), {name});
+                    const QString had = q.next() ? q.value(0).toString() : QString();
+                    q.finish();
+                    if (had == sql)
+                        continue;
+                    detail::exec(QStringLiteral("DROP INDEX IF EXISTS ") + name);
+                    detail::exec(sql);
+                }
+            }
+            QSqlQuery q = RunSql(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND sql IS NOT NULL"));
+            QStringList stale;
+            while (q.next())
+                if (!wanted.contains(q.value(0).toString()))
+                    stale << q.value(0).toString();
+            q.finish();
+            for (const QString& name : std::as_const(stale))
+                detail::exec(QStringLiteral("DROP INDEX ") + name);
         } catch (const SqlError& e) {
             std::fprintf(stderr, "cannot add the indexes: %s\n", qPrintable(e.message()));
             std::exit(1);

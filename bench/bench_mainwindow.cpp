@@ -12,7 +12,9 @@
 //
 // Run with QT_QPA_PLATFORM=offscreen and KELVORA_BENCH_CACHE set (the large
 // store is built once and copied afterwards). KELVORA_BENCH_DOCUMENTS sets
-// the size (1,000,000 when unset).
+// the size (1,000,000 when unset). KELVORA_BENCH_TRACE=<ms> prints every
+// statement of a recorded operation that ran at least that long, to find
+// where an operation's time goes.
 #include "LargeStore.h"
 
 #include "app/MainQueries.h"
@@ -83,6 +85,9 @@ double peakRssMb()
     return 0;
 }
 
+// The operation being timed, for the statement trace.
+std::string g_operation;
+
 struct Block {
     double wall = 0;
     double cpu = 0;
@@ -104,11 +109,13 @@ Block timeOne(const std::function<void()>& f)
 
 // The operation itself, then every round of the events it leaves behind,
 // each a block of its own.
-Block longestBlock(const std::function<void()>& op)
+Block longestBlock(const std::string& operation, const std::function<void()>& op)
 {
+    g_operation = operation;
     Block worst = timeOne(op);
     for (int round = 0; round < 3; ++round)
         worst = maxOf(worst, timeOne([] { QApplication::processEvents(); }));
+    g_operation.clear();
     return worst;
 }
 
@@ -156,9 +163,10 @@ void sortAndSearch(Tfrm_Main& w, int panel, bool record_)
     const int columns = grid->model()->columnCount();
     for (int c = 0; c < columns; ++c) {
         const std::string title = grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
-        const Block click = longestBlock([&] { Q_EMIT grid->horizontalHeader()->sectionClicked(c); });
+        const std::string clickName = std::string(panelName(panel)) + " title click: " + title;
+        const Block click = longestBlock(clickName, [&] { Q_EMIT grid->horizontalHeader()->sectionClicked(c); });
         if (record_)
-            record(std::string(panelName(panel)) + " title click: " + title, click);
+            record(clickName, click);
         const int rows = grid->model()->rowCount();
         if (rows == 0)
             continue;
@@ -169,13 +177,14 @@ void sortAndSearch(Tfrm_Main& w, int panel, bool record_)
         box->clear();
         box->setFocus();
         Block typing;
+        const std::string typingName = std::string(panelName(panel)) + " search, per key, sorted by: " + title;
         for (const QChar ch : sample)
-            typing = maxOf(typing, longestBlock([&] { typeChar(box, ch); }));
+            typing = maxOf(typing, longestBlock(typingName, [&] { typeChar(box, ch); }));
         if (record_)
-            record(std::string(panelName(panel)) + " search, per key, sorted by: " + title, typing);
+            record(typingName, typing);
     }
     // Back to the list's first order, as the next visit expects it.
-    longestBlock([&] { Q_EMIT grid->horizontalHeader()->sectionClicked(panel == 0 ? 1 : 0); });
+    longestBlock("back to the first order", [&] { Q_EMIT grid->horizontalHeader()->sectionClicked(panel == 0 ? 1 : 0); });
 }
 
 // An unposted issue of ten lines to a worker, made the way the windows
@@ -216,7 +225,7 @@ std::unique_ptr<Tfrm_Main> startMainWindow()
 void drive(Tfrm_Main& w, int items, bool record_)
 {
     auto op = [&](const std::string& name, const std::function<void()>& f) {
-        const Block b = longestBlock(f);
+        const Block b = longestBlock(name, f);
         if (record_)
             record(name, b);
     };
@@ -239,6 +248,24 @@ void drive(Tfrm_Main& w, int items, bool record_)
             QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
             QApplication::sendEvent(gridOf(w, panel), &down);
         });
+    }
+    // A name late in the order typed just after the worker title is
+    // clicked: every rank before it is counted then.
+    if (all) {
+        QSqlQuery q = RunSql(QStringLiteral("SELECT dolgozo_nev FROM dolgozo WHERE dolgozo_nev IS NOT NULL "
+                                            "ORDER BY dolgozo_nev COLLATE HU_CI DESC LIMIT 1"));
+        const QString late = q.next() ? q.value(0).toString().left(3) : QStringLiteral("z");
+        q.finish();
+        w.runAction(QStringLiteral("aFrissit"));
+        DataGrid* grid = w.movementGrid();
+        const int column = grid->queryModel()->columnOfField(QStringLiteral("dolgozo_nev"));
+        longestBlock("worker title", [&] { Q_EMIT grid->horizontalHeader()->sectionClicked(column); });
+        QLineEdit* box = w.searchBox(2);
+        box->clear();
+        box->setFocus();
+        for (const QChar ch : late)
+            op("movements search, per key, a name late in a fresh worker order", [&] { typeChar(box, ch); });
+        longestBlock("back to the first order", [&] { Q_EMIT grid->horizontalHeader()->sectionClicked(0); });
     }
     // "Könyvel" on a fresh unposted document, shown first after a refresh.
     for (int i = 0; i < 2; ++i) {
@@ -277,6 +304,18 @@ double bareStoreRead()
 }
 
 int g_storeReads = 0;
+double g_traceMs = -1;
+
+int traceSlowStatements(unsigned, void*, void* p, void* x)
+{
+    const double ms = double(*static_cast<sqlite3_int64*>(x)) / 1e6;
+    if (ms < g_traceMs || g_operation.empty())
+        return 0;
+    char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+    std::fprintf(stderr, "[%s] %.1f ms: %s\n", g_operation.c_str(), ms, sql ? sql : "?");
+    sqlite3_free(sql);
+    return 0;
+}
 
 int countStoreReads(unsigned, void*, void* p, void*)
 {
@@ -360,6 +399,11 @@ int main(int argc, char** argv)
     QString error;
     if (!Database::open(dir->path(), &error))
         return 1;
+    if (qEnvironmentVariableIsSet("KELVORA_BENCH_TRACE")) {
+        g_traceMs = qEnvironmentVariable("KELVORA_BENCH_TRACE").toDouble();
+        sqlite3_trace_v2(SqliteExtensions::nativeHandle(Database::connection()), SQLITE_TRACE_PROFILE,
+                         traceSlowStatements, nullptr);
+    }
     {
         auto w = startMainWindow();
         drive(*w, size.items, true);

@@ -282,6 +282,9 @@ QueryModel::KeyOrder movementKeyOrder(const QString& field)
     // Both joins are on the joined table's key: they never add or drop a
     // document.
     order.keyFrom = QStringLiteral("FROM mozgas");
+    // Every document ever made is counted at each opening after a change.
+    order.listWhere = QStringLiteral("mozgas.mozgas>0");
+    order.leftOut = QStringLiteral("mozgas.mozgas<=0");
     // A window function gives equal names one rank, as the collation
     // finds them equal; rows whose name is missing come first.
     const auto ranked = [&](const char* joining, const char* table, const char* key, const char* name) {

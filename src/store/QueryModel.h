@@ -79,7 +79,7 @@ public:
     // key. Throws SqlError.
     struct KeyOrder {
         QString keyField;
-        QString rankedBy; // "mozgas.dolgozo", or empty
+        QString rankedBy; // "mozgas.dolgozo", or empty; needs an index of its own
         QString rankSql;  // rows of (joining value, rank, name); equal names share a rank
         // "FROM" and the joins that decide which rows there are: the
         // statement's own without its LEFT JOINs on a joined table's key,
@@ -90,6 +90,14 @@ public:
         // unique field the rows are known by ("cikkszam.cikkszam"), which
         // locate() finds through the key.
         QString rowField;
+        // Where keyFrom is one table and the statement's condition
+        // (listWhere, "mozgas.mozgas>0") leaves out only rows an index finds
+        // at once: those rows' condition (leftOut, "mozgas.mozgas<=0"). The
+        // list is then counted as the table's count, which the engine takes
+        // from its pages without visiting rows, less the rows left out.
+        // Used only while the statement's condition is listWhere itself.
+        QString listWhere;
+        QString leftOut;
     };
     void openWindowed(const KeyOrder& order);
     bool isWindowed() const { return m_windowed; }
@@ -179,11 +187,19 @@ private:
     QVector<qint64> pageKeys(int number) const;
     QVector<qint64> rowKeys(qint64 first, qint64 count) const;
     // Lists ordered by rank.
-    qint64 openRanked(sqlite3* db, Window& w, const QString& body);
+    void openRanked(sqlite3* db, Window& w);
+    // Counts the ranks up to the given one, so that its first row is known;
+    // false when there is no such rank.
+    bool knowRankStart(int rank) const;
     QVector<qint64> rankKeys(int rank, qint64 offset, int count) const;
     int rankOfRow(qint64 row) const;
     int rankedPosition(qint64 key) const;
     void clearWindow();
+    // The list's rows that meet the condition (every row when empty),
+    // ?2 bound to the key.
+    static qint64 countRows(sqlite3* db, const Window& w, const QString& condition, qint64 key = 0);
+    // A key order searched by the digits a number begins with.
+    int locateKeyPrefix(const QString& prefix) const;
     // Begins the reset of a new read. False when the rows kept under the
     // signature were taken instead: the reset is then already finished.
     bool beginRead(const QString& keptSignature, bool mayKeep);

@@ -32,9 +32,10 @@ struct QueryModel::Window {
     QString sortExpression;
     bool keyDescending = false; // ordered by the key alone, newest first
     bool keyAscending = false;
-    // Ordered by rank: the first row of each rank (the row count last),
-    // the joining values of each, their names, and the merged keys of a
-    // rank several values share.
+    // Ordered by rank: the first row of each rank counted so far (ranks
+    // are counted in order as far as a window, search or jump needs), the
+    // joining values the list has of each, their names, and the merged
+    // keys of a rank several values share.
     QVector<qint64> rankStart;
     QVector<QVariantList> rankValues;
     QVector<QString> rankNames;

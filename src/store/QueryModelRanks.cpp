@@ -6,6 +6,7 @@
 #include "store/QueryModelSql.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace QueryModelSql;
 
@@ -41,11 +42,14 @@ void bindRank(sqlite3_stmt* st, const QVariantList& values)
 
 }
 
-qint64 QueryModel::openRanked(sqlite3* db, Window& w, const QString& body)
+void QueryModel::openRanked(sqlite3* db, Window& w)
 {
-    // Ranks of the joining values (few rows), then how many documents
-    // each value has, counted through the joining field's index. The rows
-    // of a rank are read only when a window needs them.
+    // Ranks of the joining values (few rows), then which values the list's
+    // documents have, found by stepping from value to value through the
+    // joining field's index. How many documents each rank has is counted
+    // only when a window, a search or a jump needs to know where the rank
+    // starts: after a title click that is the first few ranks, not every
+    // document ever made.
     const KeyOrder& order = w.order;
     QHash<qint64, int> numberRanks;
     QHash<QString, int> textRanks;
@@ -71,23 +75,73 @@ qint64 QueryModel::openRanked(sqlite3* db, Window& w, const QString& body)
     }
     w.rankNames.resize(ranks + 1);
     w.rankValues = QVector<QVariantList>(ranks + 1);
-    QVector<qint64> counts(ranks + 1, 0);
-    Statement st(db, QStringLiteral("SELECT ") + order.rankedBy + QStringLiteral(", COUNT(*)\n") + body
-                         + QStringLiteral("\nGROUP BY ") + order.rankedBy);
-    while (st.step()) {
-        const QVariant value = columnValue(st.get(), 0);
+    const auto place = [&](const QVariant& value) {
         int rank = 0; // no joined row, or no value: first
         if (value.typeId() == QMetaType::LongLong)
             rank = numberRanks.value(value.toLongLong(), 0);
         else if (!value.isNull())
             rank = textRanks.value(value.toString(), 0);
-        counts[rank] += sqlite3_column_int64(st.get(), 1);
         w.rankValues[rank].append(value);
+    };
+    // The list's own condition is kept out of the choice of index (+):
+    // the steps must follow the joining field's.
+    const QString from = w.keyFromLines.join(QLatin1Char('\n'));
+    const QString kept = QStringLiteral(" AND +(") + w.where + QLatin1Char(')');
+    {
+        Statement none(db, QStringLiteral("SELECT 1\n") + from + QStringLiteral("\nWHERE ") + order.rankedBy
+                               + QStringLiteral(" IS NULL") + kept + QStringLiteral("\nLIMIT 1"));
+        if (none.step())
+            place(QVariant());
     }
-    w.rankStart = QVector<qint64>(ranks + 2, 0);
-    for (int r = 0; r <= ranks; ++r)
-        w.rankStart[r + 1] = w.rankStart[r] + counts[r];
-    return w.rankStart.constLast();
+    const QString next = QStringLiteral("SELECT ") + order.rankedBy + QLatin1Char('\n') + from + QStringLiteral("\nWHERE ")
+        + order.rankedBy + QStringLiteral(" %1") + kept + QStringLiteral("\nORDER BY ") + order.rankedBy
+        + QStringLiteral("\nLIMIT 1");
+    Statement first(db, next.arg(QStringLiteral("IS NOT NULL")));
+    if (first.step()) {
+        place(columnValue(first.get(), 0));
+        Statement after(db, next.arg(QStringLiteral("> ?1")));
+        sqlite3_value* previous = sqlite3_value_dup(sqlite3_column_value(first.get(), 0));
+        for (;;) {
+            sqlite3_reset(after.get());
+            sqlite3_bind_value(after.get(), 1, previous);
+            sqlite3_value_free(previous);
+            if (!after.step())
+                break;
+            place(columnValue(after.get(), 0));
+            previous = sqlite3_value_dup(sqlite3_column_value(after.get(), 0));
+        }
+    }
+    w.rankStart = {0};
+}
+
+bool QueryModel::knowRankStart(int rank) const
+{
+    // Ranks are counted in order, each through its values' index; a search
+    // for a name late in the order counts thousands of them, so the
+    // statement for a rank of one value is made once.
+    Window& w = *m_window;
+    const int ranks = int(w.rankValues.size());
+    const QString count = QStringLiteral("SELECT COUNT(*)\n") + w.keyFromLines.join(QLatin1Char('\n'))
+        + QStringLiteral("\nWHERE (") + w.where + QStringLiteral(") AND ");
+    std::unique_ptr<Statement> single;
+    while (w.rankStart.size() <= rank && w.rankStart.size() <= ranks) {
+        const int r = int(w.rankStart.size()) - 1;
+        const QVariantList& values = w.rankValues.at(r);
+        qint64 rows = 0;
+        if (values.size() == 1 && !values.first().isNull()) {
+            if (!single)
+                single = std::make_unique<Statement>(handle(), count + w.order.rankedBy + QStringLiteral(" = ?1"));
+            sqlite3_reset(single->get());
+            bindRank(single->get(), values);
+            rows = single->step() ? sqlite3_column_int64(single->get(), 0) : 0;
+        } else if (!values.isEmpty()) {
+            Statement st(handle(), count + rankCondition(w.order.rankedBy, values));
+            bindRank(st.get(), values);
+            rows = st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
+        }
+        w.rankStart.append(w.rankStart.constLast() + rows);
+    }
+    return rank < w.rankStart.size();
 }
 
 QVector<qint64> QueryModel::rankKeys(int rank, qint64 offset, int count) const
@@ -98,13 +152,20 @@ QVector<qint64> QueryModel::rankKeys(int rank, qint64 offset, int count) const
         + QStringLiteral(") AND ") + rankCondition(w.order.rankedBy, values);
     QVector<qint64> keys;
     if (values.size() == 1) {
-        // One value: its documents in key order straight from its index.
+        // One value: its documents in key order straight from its index,
+        // the second half of a long rank stepped to from its end.
+        const qint64 size = rank + 1 < w.rankStart.size() ? w.rankStart.at(rank + 1) - w.rankStart.at(rank) : -1;
+        const bool fromEnd = size > 0 && offset > size / 2 && offset + count <= size;
         Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + body
-                                   + QStringLiteral("\nORDER BY ") + w.order.keyField + QStringLiteral("\nLIMIT ")
-                                   + QString::number(count) + QStringLiteral(" OFFSET ") + QString::number(offset));
+                                   + QStringLiteral("\nORDER BY ") + w.order.keyField
+                                   + (fromEnd ? QStringLiteral(" DESC") : QString()) + QStringLiteral("\nLIMIT ")
+                                   + QString::number(count) + QStringLiteral(" OFFSET ")
+                                   + QString::number(fromEnd ? size - offset - count : offset));
         bindRank(st.get(), values);
         while (st.step())
             keys.append(sqlite3_column_int64(st.get(), 0));
+        if (fromEnd)
+            std::reverse(keys.begin(), keys.end());
         return keys;
     }
     // Several values share the rank: their documents merged once, kept.
@@ -124,6 +185,8 @@ QVector<qint64> QueryModel::rankKeys(int rank, qint64 offset, int count) const
 int QueryModel::rankOfRow(qint64 row) const
 {
     const QVector<qint64>& start = m_window->rankStart;
+    while (start.constLast() <= row && knowRankStart(int(start.size())))
+        ;
     // The last rank whose first row is not after the row.
     const auto it = std::upper_bound(start.constBegin(), start.constEnd(), row);
     return int(it - start.constBegin()) - 1;
@@ -146,7 +209,7 @@ int QueryModel::rankedPosition(qint64 key) const
         for (const QVariant& x : w.rankValues.at(r))
             if (x.isNull() == value.isNull() && (x.isNull() || x == value))
                 rank = r;
-    if (rank < 0)
+    if (rank < 0 || !knowRankStart(rank + 1))
         return -1;
     const QVariantList& values = w.rankValues.at(rank);
     if (values.size() > 1) {

@@ -13,6 +13,8 @@
 
 #include <sqlite3.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 
@@ -69,6 +71,59 @@ void split(const QStringList& lines, QueryModel::KeyOrder order, QStringList& se
 
 }
 
+qint64 QueryModel::countRows(sqlite3* db, const Window& w, const QString& condition, qint64 key)
+{
+    // The list's rows meeting the condition (all when empty; ?2 is the key).
+    const QString from = QStringLiteral("SELECT COUNT(*)\n") + w.keyFromLines.join(QLatin1Char('\n'));
+    const KeyOrder& o = w.order;
+    const bool bindKey = condition.contains(QStringLiteral("?2"));
+    if (!o.leftOut.isEmpty() && !from.contains(QStringLiteral(" JOIN "), Qt::CaseInsensitive)
+        && w.where.simplified().compare(o.listWhere.simplified(), Qt::CaseInsensitive) == 0) {
+        // The rows left out are found through an index; the rest are
+        // counted without looking at each row.
+        const QString met = condition.isEmpty() ? QString() : QStringLiteral("\nWHERE ") + condition;
+        return countOf(db, from + met, nullptr, key, bindKey)
+            - countOf(db, from + (met.isEmpty() ? QStringLiteral("\nWHERE ") : met + QStringLiteral(" AND ")) + o.leftOut,
+                      nullptr, key, bindKey);
+    }
+    if (condition.isEmpty())
+        return countOf(db, from + QStringLiteral("\nWHERE ") + w.where);
+    // Only the condition may choose the rows to visit: the engine takes
+    // one lower bound of a column, and the list's own ("mozgas.mozgas>0")
+    // would have it count every row.
+    return countOf(db, from + QStringLiteral("\nWHERE ") + condition + QStringLiteral(" AND +(") + w.where + QLatin1Char(')'),
+                   nullptr, key, bindKey);
+}
+
+int QueryModel::locateKeyPrefix(const QString& prefix) const
+{
+    // The numbers that begin with the digits lie in the stretches
+    // P*10^k .. P*10^k+10^k-1; the first row of the list among them is the
+    // largest key of the longest stretch that has one (newest first), or
+    // the smallest of the shortest, each found through the key's order.
+    const Window& w = *m_window;
+    const qint64 p = prefix.toLongLong();
+    QVector<std::pair<qint64, qint64>> stretches;
+    qint64 scale = 1;
+    for (qsizetype digits = prefix.size(); digits <= 18; ++digits, scale *= 10)
+        stretches.append({p * scale, p * scale + scale - 1});
+    if (w.keyDescending)
+        std::reverse(stretches.begin(), stretches.end());
+    const QString k = w.order.keyField;
+    Statement st(handle(), QStringLiteral("SELECT ") + k + QLatin1Char('\n') + w.keyFromLines.join(QLatin1Char('\n'))
+                               + QStringLiteral("\nWHERE ") + k + QStringLiteral(" BETWEEN ?1 AND ?2 AND +(") + w.where
+                               + QStringLiteral(")\nORDER BY ") + k + (w.keyDescending ? QStringLiteral(" DESC") : QString())
+                               + QStringLiteral("\nLIMIT 1"));
+    for (const auto& [low, high] : std::as_const(stretches)) {
+        sqlite3_reset(st.get());
+        sqlite3_bind_int64(st.get(), 1, low);
+        sqlite3_bind_int64(st.get(), 2, high);
+        if (st.step())
+            return keyPosition(sqlite3_column_int64(st.get(), 0));
+    }
+    return -1;
+}
+
 void QueryModel::clearWindow()
 {
     m_window.reset();
@@ -96,21 +151,19 @@ void QueryModel::openWindowed(const KeyOrder& order)
         w->keyFromLines = order.keyFrom.isEmpty() ? w->fromLines : order.keyFrom.split(QLatin1Char('\n'));
         sqlite3* db = handle();
         const QString body = w->keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w->where;
+        // Only the count: each window reads its keys when looked at.
         int rows = 0;
-        if (order.rankedBy.isEmpty()) {
-            // Only the count: each window reads its keys when looked at.
-            if (m_countedBody == body && m_countedVersion == stamp.version && m_countedChanges == stamp.changes) {
-                rows = m_countedRows;
-            } else {
-                rows = int(countOf(db, QStringLiteral("SELECT COUNT(*)\n") + body));
-                m_countedBody = body;
-                m_countedVersion = stamp.version;
-                m_countedChanges = stamp.changes;
-                m_countedRows = rows;
-            }
+        if (m_countedBody == body && m_countedVersion == stamp.version && m_countedChanges == stamp.changes) {
+            rows = m_countedRows;
         } else {
-            rows = int(openRanked(db, *w, body));
+            rows = int(countRows(db, *w, QString()));
+            m_countedBody = body;
+            m_countedVersion = stamp.version;
+            m_countedChanges = stamp.changes;
+            m_countedRows = rows;
         }
+        if (!order.rankedBy.isEmpty())
+            openRanked(db, *w);
         // The fields, from the row statement itself.
         prepareStatement(w->selectLines.join(QLatin1Char('\n')) + QLatin1Char('\n') + w->fromLines.join(QLatin1Char('\n'))
                          + QStringLiteral("\nWHERE 0"));
@@ -271,6 +324,15 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
             if (!found.startsWith(bound))
                 return -1;
             return keyPosition(sqlite3_column_int64(st.get(), 0));
+        } catch (const SqlError&) {
+            return -1;
+        }
+    }
+    static const QRegularExpression digits(QStringLiteral("^[1-9][0-9]{0,17}$"));
+    if ((w.keyDescending || w.keyAscending) && format.isEmpty()
+        && lastPart(field).compare(lastPart(w.order.keyField), Qt::CaseInsensitive) == 0 && digits.match(prefix).hasMatch()) {
+        try {
+            return locateKeyPrefix(prefix);
         } catch (const SqlError&) {
             return -1;
         }
@@ -457,8 +519,7 @@ int QueryModel::keyPosition(qint64 key) const
         if (countOf(db, count + QStringLiteral(" AND ") + k + QStringLiteral("=?2"), nullptr, key, true) == 0)
             return -1;
         if (w.keyDescending || w.keyAscending)
-            return int(countOf(db, count + QStringLiteral(" AND ") + k + (w.keyDescending ? QStringLiteral(">?2") : QStringLiteral("<?2")),
-                               nullptr, key, true));
+            return int(countRows(db, w, k + (w.keyDescending ? QStringLiteral(">?2") : QStringLiteral("<?2")), key));
         if (!w.sortExpression.isEmpty()) {
             const QString e = w.sortExpression;
             Statement v(db, QStringLiteral("SELECT ") + e + QLatin1Char('\n') + body + QStringLiteral(" AND ") + k
@@ -508,7 +569,7 @@ int QueryModel::locateSorted(const QString& field, const QString& prefix) const
         const QString wanted = prefix.toUpper();
         bool inStretch = false;
         for (int r = 1; r < w.rankNames.size(); ++r) {
-            if (w.rankStart.at(r + 1) == w.rankStart.at(r))
+            if (w.rankValues.at(r).isEmpty())
                 continue;
             const int c = SqliteExtensions::compareHungarianPrefix(w.rankNames.at(r), prefix);
             if (c < 0 && !inStretch)
@@ -516,8 +577,13 @@ int QueryModel::locateSorted(const QString& field, const QString& prefix) const
             if (c != 0)
                 return -1;
             inStretch = true;
-            if (w.rankNames.at(r).toUpper().startsWith(wanted))
-                return int(w.rankStart.at(r));
+            if (w.rankNames.at(r).toUpper().startsWith(wanted)) {
+                try {
+                    return knowRankStart(r) ? int(w.rankStart.at(r)) : -1;
+                } catch (const SqlError&) {
+                    return -1;
+                }
+            }
         }
         return -1;
     }

@@ -21,6 +21,13 @@ Index ci(const char* name, const char* field) { return Index{QString::fromLatin1
 // The store's own lookups (posting, numbering, stock card, pieces) compare
 // codes exactly, so these indexes keep the binary order of the column.
 Index by(const char* name, QStringList fields) { return Index{QString::fromLatin1(name), fields, IO::Plain}; }
+Index ct(const char* name, QStringList fields) { return Index{QString::fromLatin1(name), fields, IO::CollatedText}; }
+
+bool isText(const Table& t, const QString& name)
+{
+    const Field* f = t.field(name);
+    return f && (f->type == FT::Alpha || f->type == FT::Memo);
+}
 
 QList<Table> build()
 {
@@ -52,14 +59,20 @@ QList<Table> build()
               {ci("idx_cikkszam_nev", "cikkszam_nev"), ci("idx_mert", "mert"), ci("idx_kategoria", "kategoria"),
                ci("idx_nyilv_ar", "nyilv_ar"), ci("idx_dat_kellbevizsg", "dat_kellbevizsg"),
                ci("idx_keszlet", "keszlet"), ci("idx_minkeszlet", "minkeszlet"), ci("idx_kiadva", "kiadva"),
-               // The store list's title sorts, read a screen at a time: a
-               // number sorts in its own order, which the collated
-               // indexes above cannot give, and the two computed columns
-               // by the list's own expressions.
-               ci("idx_figyelmeztet", "figyelmeztet"), ci("idx_polc", "polc"),
-               by("idx_nyilv_ar_sorrend", {"nyilv_ar"}), by("idx_keszlet_sorrend", {"keszlet"}),
-               by("idx_kiadva_sorrend", {"kiadva"}), by("idx_teljeskeszlet", {"(keszlet+kiadva)"}),
-               by("idx_osszertek", {"((keszlet+kiadva)*nyilv_ar)"})}});
+               // The store list's title sorts, read a screen at a time. The
+               // list shows items not deleted: with `torolve` first, the
+               // rows before a window are skipped and counted in the index
+               // alone, not looked up one by one. A number sorts in its own
+               // order, which the collated indexes above cannot give, and
+               // the two computed columns by the list's own expressions.
+               by("idx_torolve_cikkszam", {"torolve", "cikkszam"}),
+               ct("idx_torolve_nev", {"torolve", "cikkszam_nev"}),
+               ct("idx_torolve_kategoria", {"torolve", "kategoria"}),
+               ct("idx_figyelmeztet", {"torolve", "figyelmeztet"}), ct("idx_polc", {"torolve", "polc"}),
+               by("idx_nyilv_ar_sorrend", {"torolve", "nyilv_ar"}), by("idx_keszlet_sorrend", {"torolve", "keszlet"}),
+               by("idx_kiadva_sorrend", {"torolve", "kiadva"}),
+               by("idx_teljeskeszlet", {"torolve", "(keszlet+kiadva)"}),
+               by("idx_osszertek", {"torolve", "((keszlet+kiadva)*nyilv_ar)"})}});
     t.append({"dolgozo",
               {Auto("dolgozo"), A("dolgozo_nev", 50), A("dolgozo_azon", 15), I("uzem"), I("muszak"),
                A("telefon", 25), I("beosztas"), L("torolve"), A("csoport", 1), A("ktgh", 10), A("felelos", 25),
@@ -241,6 +254,9 @@ QString createIndexSql(const Table& t, const Index& ix)
         case IO::Plain:
             cols << f;
             break;
+        case IO::CollatedText:
+            cols << (isText(t, f) ? f + QStringLiteral(" COLLATE ") + huCollation() : f);
+            break;
         }
     }
     QString sql = QStringLiteral("CREATE INDEX %1_%2 ON %1 (%3)").arg(t.name, ix.name, cols.join(QStringLiteral(", ")));
@@ -305,6 +321,7 @@ QString serverCreateIndexSql(const Table& t, const Index& ix)
         const bool text = f && (f->type == FT::Alpha || f->type == FT::Memo);
         switch (ix.option) {
         case IO::CaseInsensitive:
+        case IO::CollatedText:
             // A collation orders text only; on a number the index is plain.
             cols << (text ? name + QStringLiteral(" COLLATE ") + huCollation() : name);
             break;

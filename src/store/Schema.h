@@ -23,7 +23,10 @@ struct Field {
     int storedWidth = 0;
 };
 
-enum class IndexOption { Plain, CaseInsensitive, Descending };
+// CaseInsensitive puts every field in the Hungarian collation (on a number
+// that gives an order no numeric sort can use); CollatedText only the text
+// fields, numbers, logicals and expressions keeping their own order.
+enum class IndexOption { Plain, CaseInsensitive, Descending, CollatedText };
 
 struct Index {
     QString name;

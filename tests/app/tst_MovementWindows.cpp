@@ -92,7 +92,8 @@ private Q_SLOTS:
             else if (c.field == QLatin1String("datum"))
                 typed = QStringList{QStringLiteral("2024.03"), QStringLiteral("2024.1"), QStringLiteral("1999")};
             else if (c.field == QLatin1String("mozgas"))
-                typed = QStringList{QStringLiteral("1"), QStringLiteral("25"), QStringLiteral("%")};
+                typed = QStringList{QStringLiteral("1"), QStringLiteral("25"), QStringLiteral("3"), QStringLiteral("301"),
+                                    QStringLiteral("0"), QStringLiteral("%")};
             else
                 typed = QStringList{QStringLiteral("cs"), QStringLiteral("á"), QStringLiteral("ŐRI"), QStringLiteral("_"),
                                     QStringLiteral("zz")};
@@ -117,6 +118,16 @@ private Q_SLOTS:
         for (int r = 0; r < whole.rowCount(); r += 7)
             for (int c = 0; c < whole.columnCount(); ++c)
                 QCOMPARE(windows.displayText(r, c), whole.displayText(r, c));
+        // Read from the last row up, each window on its own: lists and
+        // ranks entered in their middle and near their end.
+        QueryModel backwards;
+        backwards.setSqlLines(linesOrderedBy(field, false));
+        backwards.setColumns(movementColumns());
+        backwards.openWindowed(movementKeyOrder(field));
+        QList<qint64> fromTheEnd;
+        for (int r = backwards.rowCount() - 1; r >= 0; --r)
+            fromTheEnd.prepend(backwards.value(r, QStringLiteral("mozgas")).toLongLong());
+        QCOMPARE(fromTheEnd, keysOf(whole));
         for (const QString& text : typed)
             QCOMPARE(PrefixSearch::firstRow(windows, field, text, searchOrder(field)),
                      PrefixSearch::firstRow(whole, field, text, searchOrder(field)));

@@ -162,6 +162,7 @@ private:
         const QStringList statements = {
             "DROP TABLE gysz", "DROP TABLE kategoria", "DROP TABLE beszallito", "DROP TABLE tartozek",
             "DROP TABLE cikkkarton", "DROP TABLE leltarkorr", "DROP INDEX cikkszam_idx_kategoria",
+            "DROP INDEX cikkszam_idx_torolve_kategoria",
             "DROP INDEX cikkszam_idx_dat_kellbevizsg", "DROP INDEX cikkszam_idx_kiadva", "DROP INDEX mozgas_sorok_idx_gysz",
             "DROP INDEX cikkszam_idx_figyelmeztet", "DROP INDEX cikkszam_idx_polc", "DROP INDEX cikkszam_idx_kiadva_sorrend",
             "DROP INDEX cikkszam_idx_teljeskeszlet", "DROP INDEX cikkszam_idx_osszertek",
@@ -408,7 +409,7 @@ private Q_SLOTS:
         db = fixture();
         QCOMPARE(value(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='cikkszam' "
                            "AND name LIKE 'cikkszam_idx_%'").toInt(),
-                 11);
+                 14);
         QCOMPARE(value(db, "SELECT count(*) FROM sqlite_master WHERE name='uzem_idx_telefon'").toInt(), 1);
     }
 

@@ -13,6 +13,8 @@
 #include <QSqlRecord>
 #include <QTest>
 
+#include <algorithm>
+
 // The data store: schema creation, the starting rows, the connection's
 // functions and collation, and refusal of a damaged file.
 namespace {
@@ -71,8 +73,8 @@ private Q_SLOTS:
             // The primary key as the description gives it.
             QCOMPARE(indexColumns(db, t.name, QString()), t.primaryKey);
             for (const Schema::Index& ix : t.indexes) {
-                // An index on an expression names no column: it is there.
-                if (ix.fields.constFirst().startsWith(QLatin1Char('(')))
+                // An index on an expression names no column there: it is there.
+                if (std::any_of(ix.fields.cbegin(), ix.fields.cend(), [](const QString& f) { return f.startsWith(QLatin1Char('(')); }))
                     QCOMPARE(indexCount(db, t.name + "_" + ix.name), 1);
                 else
                     QCOMPARE(indexColumns(db, t.name, t.name + "_" + ix.name), ix.fields);
