@@ -1,19 +1,30 @@
 // A list sorted by name the Hungarian way (HU_CI) against the same list in
 // binary order: 1,000,000 names like the large store's items and workers
 // (accented words in mixed case, numbers), read row by row through SQLite
-// itself so that only the sorting differs. The letter-by-letter rule the
-// collation's weight table is built from runs as a third order, to show what
-// the table saves. Target: HU_CI within 1.5x of binary order.
+// itself so that only the sorting differs. Both statements must sort (no
+// index to read in order; the plan is checked). A byte comparison
+// registered as a collation shows what SQLite's sorter costs for any order
+// but its own, and the letter-by-letter rule the collation's weight table
+// is built from shows what the table saves. Target: HU_CI within 1.5x of
+// binary order.
 //
-// KELVORA_BENCH_ROWS sets the number of names (1,000,000 when unset).
+// The machine is shared, so the orders run in rounds, each round every
+// order once in a rotating sequence, and the ratios are taken round by
+// round: the median with the spread, in wall-clock and in CPU time, and the
+// load average beside them.
+//
+// KELVORA_BENCH_ROWS sets the number of names (1,000,000 when unset),
+// KELVORA_BENCH_ROUNDS the number of rounds (7 when unset).
 #include "BenchRatios.h"
 
 #include "store/SqliteExtensions.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +34,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -83,6 +95,85 @@ void orderBy(benchmark::State& state, const char* collation)
     }
 }
 
+// True when SQLite sorts the rows itself rather than reading them in order.
+bool sorts(const char* collation)
+{
+    const std::string sql = std::string("EXPLAIN QUERY PLAN SELECT nev FROM t ORDER BY nev") + collation;
+    sqlite3_stmt* stmt = nullptr;
+    bool tempBTree = false;
+    if (sqlite3_prepare_v2(g_handle, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            tempBTree = tempBTree || std::strstr(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 3)),
+                                                 "USE TEMP B-TREE FOR ORDER BY");
+    sqlite3_finalize(stmt);
+    return tempBTree;
+}
+
+QByteArray loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return "n/a";
+    return f.readLine().split(' ').mid(0, 3).join(' ');
+}
+
+struct Spread {
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+
+Spread spreadOf(std::vector<double> v)
+{
+    if (v.empty())
+        return {};
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    const double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return {median, v.front(), v.back()};
+}
+
+struct Order {
+    const char* name;
+    const char* collation;
+};
+
+const Order kBinary{"OrderBinary", ""};
+const Order kHungarian{"OrderHungarian", " COLLATE HU_CI"};
+const Order kBytes{"OrderBytesCollation", " COLLATE BYTES"};
+
+std::string runName(const Order& order, int round)
+{
+    return std::string(order.name) + "/" + std::to_string(round) + "/iterations:1";
+}
+
+// The ratios of order to base round by round, in wall-clock and CPU time.
+void printRatios(const BenchRatios& reporter, int rounds, const Order& order, const Order& base, const char* what,
+                 const char* tail)
+{
+    std::vector<double> real;
+    std::vector<double> cpu;
+    std::vector<double> orderMs;
+    std::vector<double> baseMs;
+    for (int r = 1; r <= rounds; ++r) {
+        const double q = BenchRatios::ratio(reporter.realNs(runName(order, r)), reporter.realNs(runName(base, r)));
+        const double c = BenchRatios::ratio(reporter.cpuNs(runName(order, r)), reporter.cpuNs(runName(base, r)));
+        if (q <= 0 || c <= 0)
+            continue;
+        real.push_back(q);
+        cpu.push_back(c);
+        orderMs.push_back(reporter.realMs(runName(order, r)));
+        baseMs.push_back(reporter.realMs(runName(base, r)));
+    }
+    if (real.empty())
+        return;
+    const Spread q = spreadOf(real);
+    const Spread c = spreadOf(cpu);
+    std::printf("%s: %.2fx (median of %zu rounds, %.2f-%.2f; CPU %.2fx, %.2f-%.2f; %.0f ms against %.0f ms)%s\n", what,
+                q.median, real.size(), q.low, q.high, c.median, c.low, c.high, spreadOf(orderMs).median,
+                spreadOf(baseMs).median, tail);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,6 +182,9 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     const int rows = qEnvironmentVariableIsSet("KELVORA_BENCH_ROWS") ? qEnvironmentVariableIntValue("KELVORA_BENCH_ROWS")
                                                                       : 1000000;
+    const int rounds = qEnvironmentVariableIsSet("KELVORA_BENCH_ROUNDS")
+                           ? qMax(1, qEnvironmentVariableIntValue("KELVORA_BENCH_ROUNDS"))
+                           : 7;
     QTemporaryDir dir;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("collation"));
@@ -102,39 +196,51 @@ int main(int argc, char** argv)
         sqlite3_create_collation(g_handle, "BYTES", SQLITE_UTF8, nullptr, bytesCollate);
         std::printf("Filling %d names...\n", rows);
         fill(db, rows);
+        for (const Order& o : {kBinary, kHungarian, kBytes})
+            if (!sorts(o.collation))
+                qFatal("ORDER BY nev%s does not sort: the comparison would measure nothing", o.collation);
 
-        benchmark::RegisterBenchmark("OrderBinary", orderBy, "")->Unit(benchmark::kMillisecond)->Iterations(5);
-        benchmark::RegisterBenchmark("OrderHungarian", orderBy, " COLLATE HU_CI")
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
-        benchmark::RegisterBenchmark("OrderBytesCollation", orderBy, " COLLATE BYTES")
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
+        // Each round runs the three orders once, starting one further on, so
+        // that none always runs first or after the same one.
+        const Order orders[] = {kBinary, kHungarian, kBytes};
+        for (int r = 1; r <= rounds; ++r)
+            for (int i = 0; i < 3; ++i) {
+                const Order& o = orders[(i + r) % 3];
+                benchmark::RegisterBenchmark((std::string(o.name) + "/" + std::to_string(r)).c_str(), orderBy,
+                                             o.collation)
+                    ->Unit(benchmark::kMillisecond)
+                    ->Iterations(1);
+            }
         benchmark::RegisterBenchmark("OrderHungarianByRule", orderBy, " COLLATE HU_RULE")
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(2);
+            ->Iterations(1);
+        const QByteArray loadBefore = loadAverage();
         BenchRatios reporter;
         benchmark::RunSpecifiedBenchmarks(&reporter);
         benchmark::Shutdown();
+        const QByteArray loadAfter = loadAverage();
 
-        const double binary = reporter.realNs("OrderBinary/iterations:5");
-        const double hungarian = reporter.realNs("OrderHungarian/iterations:5");
-        const double rule = reporter.realNs("OrderHungarianByRule/iterations:2");
-        const double binaryCpu = reporter.cpuNs("OrderBinary/iterations:5");
-        const double hungarianCpu = reporter.cpuNs("OrderHungarian/iterations:5");
-        std::printf("\n");
-        if (BenchRatios::ratio(hungarian, binary) > 0)
-            std::printf("ORDER BY %d names, HU_CI vs binary order: %.2fx (%.0f ms against %.0f ms; CPU %.2fx; "
-                        "target <= 1.5)\n",
-                        rows, hungarian / binary, hungarian / 1e6, binary / 1e6,
-                        BenchRatios::ratio(hungarianCpu, binaryCpu));
-        const double bytes = reporter.realNs("OrderBytesCollation/iterations:5");
-        if (BenchRatios::ratio(bytes, binary) > 0)
-            std::printf("ORDER BY %d names, byte order through a collation function vs binary order: %.2fx "
-                        "(SQLite's own cost of any collation; CPU %.2fx)\n",
-                        rows, bytes / binary, BenchRatios::ratio(reporter.cpuNs("OrderBytesCollation/iterations:5"), binaryCpu));
+        std::printf("\nLoad average %s before, %s after (%d cores)\n", loadBefore.constData(), loadAfter.constData(),
+                    QThread::idealThreadCount());
+        const std::string sorted = "ORDER BY " + std::to_string(rows) + " names";
+        printRatios(reporter, rounds, kHungarian, kBinary, (sorted + ", HU_CI vs binary order").c_str(),
+                    "; target <= 1.5");
+        printRatios(reporter, rounds, kBytes, kBinary,
+                    (sorted + ", byte order through a collation function vs binary order").c_str(),
+                    "; SQLite's own cost of any collation");
+        printRatios(reporter, rounds, kHungarian, kBytes, (sorted + ", HU_CI vs byte order through a collation function").c_str(),
+                    "; what the Hungarian comparison itself adds");
+        const double rule = reporter.realNs("OrderHungarianByRule/iterations:1");
+        const double binary = spreadOf([&] {
+                                   std::vector<double> v;
+                                   for (int r = 1; r <= rounds; ++r)
+                                       if (reporter.realNs(runName(kBinary, r)) > 0)
+                                           v.push_back(reporter.realNs(runName(kBinary, r)));
+                                   return v;
+                               }())
+                                   .median;
         if (BenchRatios::ratio(rule, binary) > 0)
-            std::printf("ORDER BY %d names, letter-by-letter rule vs binary order: %.2fx (%.0f ms)\n", rows,
+            std::printf("%s, letter-by-letter rule vs binary order: %.2fx (%.0f ms, one run)\n", sorted.c_str(),
                         rule / binary, rule / 1e6);
         g_handle = nullptr;
         db.close();

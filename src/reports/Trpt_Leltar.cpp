@@ -18,6 +18,16 @@ QStringList Trpt_Leltar::statement(bool onlyInStock)
             QStringLiteral("ORDER BY cikkszam.cikkszam;")};
 }
 
+double AddCountSheetHeading(ReportDefinition& report, OwnerAddressForm ownerForm)
+{
+    ReportBand& h = report.pageHeader;
+    h.addLabel(QRectF(0, 0, 100, 8), QStringLiteral("Leltárfelvételi lap")).size(16).bold()
+        .named(QStringLiteral("QRLabelCim"));
+    h.addSystem(QRectF(0, 9, 60, 5), ReportSystemData::PrintDateTime).named(QStringLiteral("QRSysDataNyomtatva"));
+    AddOwnerBlock(report, h, ownerForm);
+    return qMax(h.height, 15.0);
+}
+
 double AddCountSheetSignatures(ReportDefinition& report)
 {
     const double w = report.contentWidth();
@@ -32,11 +42,7 @@ Trpt_Leltar::Trpt_Leltar(bool onlyInStock)
     dataset().setSqlLines(statement(onlyInStock));
     const double w = contentWidth();
     ReportBand& h = pageHeader;
-    h.addLabel(QRectF(0, 0, 100, 8), QStringLiteral("Leltárfelvételi lap")).size(16).bold()
-        .named(QStringLiteral("QRLabelCim"));
-    h.addSystem(QRectF(0, 9, 60, 5), ReportSystemData::PrintDateTime).named(QStringLiteral("QRSysDataNyomtatva"));
-    AddOwnerBlock(*this, h, OwnerAddressForm::C);
-    const double th = qMax(h.height, 15.0) + 2;
+    const double th = AddCountSheetHeading(*this, OwnerAddressForm::C) + 2;
     h.addLabel(QRectF(0, th, 35, 5), QStringLiteral("cikkszám")).bold();
     h.addLabel(QRectF(36, th, 74, 5), QStringLiteral("megnevezés")).bold();
     h.addLabel(QRectF(111, th, 20, 5), QStringLiteral("nyilv.ár")).bold().right();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "reports/ReportDefinition.h"
+#include "reports/ReportFrame.h"
 
 #include <QStringList>
 
@@ -15,6 +16,11 @@ public:
 };
 
 void PrintLeltar(bool onlyInStock);
+
+// The heading of the count sheets on the page header: the title "Leltárfelvételi
+// lap", the moment of printing and the owner's block in the given form.
+// Returns where what follows may start.
+double AddCountSheetHeading(ReportDefinition& report, OwnerAddressForm ownerForm);
 
 // The signature places of the count sheets, above the common footer.
 // Returns the height they take.

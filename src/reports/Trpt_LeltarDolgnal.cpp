@@ -66,12 +66,7 @@ Trpt_LeltarDolgnal::Trpt_LeltarDolgnal(int holder)
     });
     const double w = contentWidth();
 
-    ReportBand& h = pageHeader;
-    h.addLabel(QRectF(0, 0, 100, 8), QStringLiteral("Leltárfelvételi lap")).size(16).bold()
-        .named(QStringLiteral("QRLabelCim"));
-    h.addSystem(QRectF(0, 9, 60, 5), ReportSystemData::PrintDateTime).named(QStringLiteral("QRSysDataNyomtatva"));
-    AddOwnerBlock(*this, h, OwnerAddressForm::B);
-    h.height = qMax(h.height, 15.0) + 1;
+    pageHeader.height = AddCountSheetHeading(*this, OwnerAddressForm::B) + 1;
 
     // A page per holder: name and identifier, then plant, shift and
     // position for a worker, plant, cost centre and responsible for a group.

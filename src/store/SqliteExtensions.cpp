@@ -153,33 +153,43 @@ inline bool nextShort(const unsigned char* s, int n, int& i, uint& out)
     return false;
 }
 
-// The collation straight on SQLite's UTF-8, the same comparison as
+// The first byte where a and b differ, n when the first n bytes agree.
+// Names in a sorted list share long starts, so they are compared eight
+// bytes at a time.
+inline int firstDifference(const unsigned char* a, const unsigned char* b, int n)
+{
+    int k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        if (n >= 8) {
+            // The last eight bytes are read overlapping the ones before, which
+            // agree, rather than one at a time.
+            for (;; k += 8) {
+                if (k + 8 > n)
+                    k = n - 8;
+                std::uint64_t wa;
+                std::uint64_t wb;
+                std::memcpy(&wa, a + k, 8);
+                std::memcpy(&wb, b + k, 8);
+                if (wa != wb)
+                    return k + (std::countr_zero(wa ^ wb) >> 3);
+                if (k + 8 == n)
+                    return n;
+            }
+        }
+    }
+    while (k < n && a[k] == b[k])
+        ++k;
+    return k;
+}
+
+// The collation straight on SQLite's UTF-8 from the start of the character
+// at or before byte k where the two texts part, the same comparison as
 // compareTexts: inside the table each code point is one UTF-16 unit, so
 // positions and lengths agree. Returns false when a text leaves the table
 // before the comparison is decided.
-bool compareShort(const unsigned char* a, int na, const unsigned char* b, int nb, const uint* table, int& result)
+bool compareShortFrom(const unsigned char* a, int na, const unsigned char* b, int nb, int k, int& result)
 {
-    // Names in a sorted list share long starts. Equal bytes weigh equally and
-    // read as equal characters whatever they are, so they are passed over
-    // whole; the comparison starts again at the first character where the
-    // two part, both then at the start of a character.
-    const int shorter = qMin(na, nb);
-    int k = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        while (k + 8 <= shorter) {
-            std::uint64_t wa;
-            std::uint64_t wb;
-            std::memcpy(&wa, a + k, 8);
-            std::memcpy(&wb, b + k, 8);
-            if (wa != wb) {
-                k += std::countr_zero(wa ^ wb) >> 3;
-                break;
-            }
-            k += 8;
-        }
-    }
-    while (k < shorter && a[k] == b[k])
-        ++k;
+    const uint* table = weightTable();
     while (k > 0 && ((k < na && (a[k] & 0xC0) == 0x80) || (k < nb && (b[k] & 0xC0) == 0x80)))
         --k;
     int i = k;
@@ -223,14 +233,60 @@ bool compareShort(const unsigned char* a, int na, const unsigned char* b, int nb
     return true;
 }
 
-int compareUtf8(const char* s1, int len1, const char* s2, int len2)
+// Everything but the first difference, kept out of line so that the path
+// most comparisons take stays small.
+Q_NEVER_INLINE int compareUtf8From(const char* s1, int len1, const char* s2, int len2, int k)
 {
-    const uint* table = weightTable();
     int result = 0;
-    if (compareShort(reinterpret_cast<const unsigned char*>(s1), len1, reinterpret_cast<const unsigned char*>(s2),
-                     len2, table, result))
+    if (compareShortFrom(reinterpret_cast<const unsigned char*>(s1), len1, reinterpret_cast<const unsigned char*>(s2),
+                         len2, k, result))
         return result;
     return compareTexts(QString::fromUtf8(s1, len1), QString::fromUtf8(s2, len2));
+}
+
+// The code point of one or two bytes at s[i], kTableSize for anything else.
+inline uint shortCharAt(const unsigned char* s, int n, int i)
+{
+    const uint x = s[i];
+    if (x < 0x80)
+        return x;
+    if (x >= 0xC2 && x <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80)
+        return ((x & 0x1F) << 6) | (s[i + 1] & 0x3F);
+    return kTableSize;
+}
+
+inline int compareUtf8(const char* s1, int len1, const char* s2, int len2)
+{
+    const auto* a = reinterpret_cast<const unsigned char*>(s1);
+    const auto* b = reinterpret_cast<const unsigned char*>(s2);
+    // Equal bytes weigh equally and read as equal characters whatever they
+    // are (a broken sequence too), so the shared start is passed over whole.
+    const int shorter = qMin(len1, len2);
+    const int k = firstDifference(a, b, shorter);
+    if (k == shorter) {
+        if (len1 == len2)
+            return 0;
+    } else {
+        // Most pairs a sort meets are decided by the character where they
+        // part. It starts one byte earlier when the first differing bytes
+        // continue a sequence both texts share. A character of one or two
+        // bytes ends any broken sequence before it alike in both texts, so
+        // the two stand at the same place and a different letter decides
+        // whatever follows.
+        const int at = (a[k] & 0xC0) == 0x80 || (b[k] & 0xC0) == 0x80 ? k - 1 : k;
+        if (at >= 0) {
+            const uint ca = shortCharAt(a, len1, at);
+            const uint cb = shortCharAt(b, len2, at);
+            if (ca < kTableSize && cb < kTableSize) {
+                const uint* table = weightTable();
+                const uint pa = table[ca] >> 1;
+                const uint pb = table[cb] >> 1;
+                if (pa != pb)
+                    return pa < pb ? -1 : 1;
+            }
+        }
+    }
+    return compareUtf8From(s1, len1, s2, len2, k);
 }
 
 int huCollate(void*, int len1, const void* s1, int len2, const void* s2)

@@ -26,7 +26,8 @@ int utf8(const QByteArray& a, const QByteArray& b)
 // Texts where a table or a UTF-8 reader could go wrong: case and accents,
 // ö/ő and ü/ű, letters with no accent-free base, titlecase and dotted I,
 // signs whose lower case is a Latin letter (Kelvin, Ångström), combining
-// marks, other scripts, characters beyond the table, prefixes, NUL.
+// marks, other scripts, characters beyond the table, prefixes, NUL,
+// long shared starts.
 QStringList trickyTexts()
 {
     QStringList t{QString(), "a", "A", "b", "z", "Z", "0", "9", " ", "!", "~", "{", "_", "-", "'",
@@ -39,6 +40,11 @@ QStringList trickyTexts()
                           "fúrószár", "FÚRÓSZÁR", "fúrószár 10", "fúrószár 9", "Öntő", "Ontó", "Őr", "Ör"})
         t << QString::fromUtf8(s);
     t << QString("a") + QChar(0) + "b" << QString(QChar(0)) << QString("\ta");
+    // Long shared starts that part only at the end, at every length around
+    // the eight-byte steps the UTF-8 path reads in.
+    for (int n = 1; n <= 25; ++n)
+        for (const char* last : {"a", "b", "A", "á", "ő"})
+            t << QString(n, QChar(n % 2 ? u'x' : u'é')) + QString::fromUtf8(last);
     return t;
 }
 
@@ -105,9 +111,11 @@ private slots:
         const QList<QByteArray> raw{"", "a", "\xc3", "\xc3(", "a\xc3", "\xc3\xa1", "\xc0\x80", "\xc1\xbf", "\xed\xa0\x80",
                                     "\xf0\x9f\x98", "\xf0\x9f\x98\x80", "a\xff", "\xff", "\x80", "a\x80z", "\xef\xbb\xbf",
                                     "\xef\xbb\xbf" "a", "\xef\xbb\xbf" "b", "\xdf\xbf", "\xe0\xa0\x80",
-                                    QByteArray("a\0b", 3), QByteArray("\0", 1)};
+                                    QByteArray("a\0b", 3), QByteArray("\0", 1), "b", "B", "(", "\xc3\xa9", "\xc5\x91",
+                                    "\xc5\x90", "\xdf\xbe"};
         // Behind a start both share, broken or not: the shared start is
-        // passed over by bytes, which must not change the answer either.
+        // passed over by bytes and the first letters that differ decide,
+        // which must not change the answer either.
         QList<QByteArray> texts;
         for (const QByteArray& start : {QByteArray(), QByteArray("ab"), QByteArray("\xc3"), QByteArray("\xe2\x82"),
                                         QByteArray("\xe2\x82\xac"), QByteArray("\xef\xbb\xbf"), QByteArray("Fu\xcc")})

@@ -116,7 +116,11 @@ void ListWindow::buildFrame(const QString& objectName, const QString& caption)
     m_grid->setQueryModel(m_model);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
+            [this](const QPoint& pos) {
+                // A window whose commands are all on the tool bar has no menu to show.
+                if (!m_menu->isEmpty())
+                    m_menu->popup(m_grid->viewport()->mapToGlobal(pos));
+            });
     connect(m_grid, &DataGrid::titleClicked, this, &ListWindow::titleClicked);
     connect(m_grid, &DataGrid::currentRowChanged, this, &ListWindow::updateStatus);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ListWindow::updateStatus);

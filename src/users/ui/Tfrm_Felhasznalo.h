@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QDialog>
-
-class DataGrid;
-class QStatusBar;
-class QueryModel;
+#include "store/ui/ListWindow.h"
 
 // "Felhasználók adatai": the users with their master-data and administrator
 // flags; new, edit and delete.
-class Tfrm_Felhasznalo : public QDialog
+class Tfrm_Felhasznalo : public ListWindow
 {
     Q_OBJECT
 public:
@@ -17,25 +13,18 @@ public:
     // Opens the list; throws SqlError.
     void openList(const QString& current = QString());
 
-    DataGrid* grid() const { return m_grid; }
-    QueryModel* model() const { return m_model; }
-    QAction* action(const QString& name) const;
-
 public Q_SLOTS:
     void newUser();
     void editUser();
     void deleteUser();
+    // The flag columns keep the names in order among equal flags.
+    void titleClicked(int column) override;
 
 protected:
     void done(int result) override;
 
 private:
-    void reopen(const QString& current);
-    void sortBy(int column);
-
-    QueryModel* m_model;
-    DataGrid* m_grid;
-    QStatusBar* m_status;
+    void showUser(const QString& name);
 };
 
 // Opens the user list (the caller has checked the administrator right).

@@ -1,9 +1,6 @@
 #include "users/ui/Tfrm_Naplo.h"
 
 #include "base/Prompter.h"
-#include "base/ui/DialogBehaviour.h"
-#include "base/ui/WindowAction.h"
-#include "base/ui/WindowState.h"
 #include "reports/ReportRun.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
@@ -12,70 +9,37 @@
 #include "users/TqrNaplo.h"
 
 #include <QAction>
-#include <QStatusBar>
-#include <QToolBar>
-#include <QVBoxLayout>
-
-namespace {
-GridColumn column(const QString& field, const QString& title, int width = 0)
-{
-    return GridColumn{field, title, QString(), width, Qt::AlignLeft | Qt::AlignVCenter};
-}
-}
+#include <QLabel>
 
 Tfrm_Naplo::Tfrm_Naplo(QWidget* parent)
-    : QDialog(parent)
-    , m_model(new QueryModel(this))
-    , m_grid(new DataGrid(this))
-    , m_status(new QStatusBar(this))
+    : ListWindow(QStringLiteral("frm_Naplo"), QStringLiteral("Belépési napló"), parent)
 {
-    setObjectName(QStringLiteral("frm_Naplo"));
-    setWindowTitle(QStringLiteral("Belépési napló"));
-    setSizeGripEnabled(true);
-    m_grid->setObjectName(QStringLiteral("DBGrid1"));
-    m_status->setObjectName(QStringLiteral("StatusBar1"));
-    m_model->setSql(LoginLog::listSql());
-    m_model->setColumns({column(QStringLiteral("felhasznalo"), QStringLiteral("felhasználó")),
-                         column(QStringLiteral("datum_ido"), QStringLiteral("dátum/idő")),
-                         column(QStringLiteral("sikeres"), QStringLiteral("sikeres"))});
-    m_grid->setQueryModel(m_model);
-    m_grid->setColumnShares({0.4, 0.4, 0.2}, 40);
+    headerLabel()->hide();
+    model()->setSql(LoginLog::listSql());
+    model()->setColumns({gridColumn(QStringLiteral("felhasznalo"), QStringLiteral("felhasználó")),
+                         gridColumn(QStringLiteral("datum_ido"), QStringLiteral("dátum/idő")),
+                         gridColumn(QStringLiteral("sikeres"), QStringLiteral("sikeres"))});
+    grid()->setColumnShares({0.4, 0.4, 0.2}, 40);
 
-    auto* toolBar = new QToolBar(this);
-    toolBar->setObjectName(QStringLiteral("ToolBar1"));
-    toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    auto* print = AddWindowAction(this, QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"),
-                                  QKeySequence(Qt::CTRL | Qt::Key_P), toolBar);
-    auto* remove = AddWindowAction(this, QStringLiteral("aTorol"), QStringLiteral("30 napnál régebbi bejegyzések törlése"),
-                                   QKeySequence(Qt::CTRL | Qt::Key_Delete), toolBar);
+    // The log has no context menu: its commands are on the tool bar only.
+    QAction* print = addListAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"),
+                                   QKeySequence(Qt::CTRL | Qt::Key_P), true, false);
+    QAction* remove = addListAction(QStringLiteral("aTorol"), QStringLiteral("30 napnál régebbi bejegyzések törlése"),
+                                    QKeySequence(Qt::CTRL | Qt::Key_Delete), true, false);
     remove->setIconText(QStringLiteral("Régiek törlése"));
-    auto* close = AddWindowAction(this, QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape),
-                                  toolBar);
+    QAction* close = addListAction(QStringLiteral("aBezar"), QStringLiteral("Bezár"), QKeySequence(Qt::Key_Escape),
+                                   true, false);
     connect(print, &QAction::triggered, this, &Tfrm_Naplo::printLog);
     connect(remove, &QAction::triggered, this, &Tfrm_Naplo::deleteOld);
     connect(close, &QAction::triggered, this, &QDialog::reject);
-    connect(m_grid, &DataGrid::currentRowChanged, this, [this] { m_status->showMessage(m_grid->rowCounterText()); });
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(4, 4, 4, 0);
-    layout->addWidget(toolBar);
-    layout->addWidget(m_grid, 1);
-    layout->addWidget(m_status);
     resize(460, 380);
-    DialogBehaviour::applyFontSize(this);
-    KeepWindowBounds(this);
-}
-
-QAction* Tfrm_Naplo::action(const QString& name) const
-{
-    return findChild<QAction*>(name);
 }
 
 void Tfrm_Naplo::openList()
 {
-    m_model->open();
-    m_grid->setCurrentRow(m_model->rowCount() - 1);
-    m_status->showMessage(m_grid->rowCounterText());
+    model()->open();
+    grid()->setCurrentRow(model()->rowCount() - 1);
+    updateStatus();
 }
 
 void Tfrm_Naplo::printLog()
@@ -98,8 +62,8 @@ void Tfrm_Naplo::deleteOld()
 
 void Tfrm_Naplo::done(int result)
 {
-    m_model->close();
-    QDialog::done(result);
+    model()->close();
+    ListWindow::done(result);
 }
 
 void ShowBelepesiNaplo(QWidget* parent)
