@@ -123,20 +123,23 @@ bool MaintenanceSession::takeServerStore(QSqlDatabase db, QString* error)
 {
     QSqlQuery q(db);
     const QString take = QStringLiteral("SELECT pg_try_advisory_lock(%1)").arg(SqlDialect::seatLockKey());
-    // A seat that is just closing gets a moment to let go.
+    const QString others = QStringLiteral(
+        "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
+        "AND pid <> pg_backend_pid() AND backend_type = 'client backend'");
+    // A seat or program that is just closing gets a moment to let go: the
+    // server ends a closed connection's process a little after the client
+    // has gone. Any other program on the database (an older seat, a query
+    // tool) would see the store half done too.
     bool taken = false;
-    for (int waited = 0; !taken; waited += 100) {
-        taken = q.exec(take) && q.next() && q.value(0).toBool();
-        if (taken || waited >= lockWaitMs())
+    bool alone = false;
+    for (int waited = 0;; waited += 100) {
+        if (!taken)
+            taken = q.exec(take) && q.next() && q.value(0).toBool();
+        alone = taken && q.exec(others) && q.next() && q.value(0).toInt() == 0;
+        if (alone || waited >= lockWaitMs() || q.lastError().isValid())
             break;
         QThread::msleep(100);
     }
-    // Any other program on the database (an older seat, a query tool) would
-    // see the store half done too.
-    const bool alone = taken
-        && q.exec(QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() "
-                                 "AND pid <> pg_backend_pid() AND backend_type = 'client backend'"))
-        && q.next() && q.value(0).toInt() == 0;
     if (alone)
         return true;
     if (taken)
