@@ -61,6 +61,9 @@
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "store/ui/DataGrid.h"
+#include "users/TqrNaplo.h"
+#include "users/ui/Tfrm_Felhasznalo.h"
+#include "users/ui/Tfrm_Naplo.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -264,6 +267,7 @@ class tst_LanguageFiles : public QObject
             {QStringLiteral("qrMozgasLista"), r([] { return new TqrMozgasLista; })},
             {QStringLiteral("qrMinKeszlet"), r([] { return new Trpt_MinKeszlet; })},
             {QStringLiteral("qrKiadLista"), r([] { return new TqrKiadLista; })},
+            {QStringLiteral("qrNaplo"), r([] { return new TqrNaplo; })},
         };
     }
 
@@ -409,6 +413,33 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> noFile = make();
         noFile->show();
         QVERIFY(!QFile::exists(m_langFile));
+    }
+
+    // Windows the language file does not cover keep their designed texts
+    // even when a file names them, and "kiir" writes nothing for them.
+    void uncoveredWindowsKeepTheirTexts()
+    {
+        const QList<QPair<QString, WindowFactory>> uncovered{
+            {QStringLiteral("frm_Felhasznalo"), [] { return std::unique_ptr<QWidget>(new Tfrm_Felhasznalo); }},
+            {QStringLiteral("frm_Naplo"), [] { return std::unique_ptr<QWidget>(new Tfrm_Naplo); }},
+        };
+        useLanguageFile(true, true);
+        for (const auto& [section, make] : uncovered) {
+            QVERIFY(!Language::appliesToWindow(section));
+            std::unique_ptr<QWidget> designed = make();
+            const QMap<QString, QString> texts = windowTexts(designed.get());
+            IniFile file(m_langFile);
+            for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+                file.writeString(section, it.key(), QStringLiteral("EN ") + it.value());
+            std::unique_ptr<QWidget> w = make();
+            w->show();
+            QCOMPARE(windowTexts(w.get()), texts);
+        }
+        emptyFile();
+        Language::setWriteOut(true);
+        for (const auto& [section, make] : uncovered)
+            make()->show();
+        QCOMPARE(IniFile(m_langFile).sections(), QStringList());
     }
 
     // Shown with "kiir": the file gets the designed texts and the window

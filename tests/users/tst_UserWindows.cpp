@@ -8,14 +8,19 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "users/ui/Tfrm_Felhasznalo.h"
+#include "users/ui/Tfrm_FelhasznaloSzerkeszt.h"
+#include "users/ui/Tfrm_Login.h"
 #include "users/ui/Tfrm_Naplo.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDate>
+#include <QLabel>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <memory>
 
@@ -33,6 +38,25 @@ QStringList column(const QueryModel* model, const QString& field)
     QStringList out;
     for (int r = 0; r < model->rowCount(); ++r)
         out << model->value(r, model->columnOfField(field)).toString();
+    return out;
+}
+
+// Texts a user reads that carry no object name, so no language file could
+// address them; tool buttons showing an action go by the action's name.
+QStringList unnamedTexts(const QWidget* w)
+{
+    QStringList out;
+    for (const QAction* a : w->findChildren<QAction*>())
+        if (!a->text().isEmpty() && a->objectName().isEmpty())
+            out << a->text();
+    for (const QLabel* l : w->findChildren<QLabel*>())
+        if (!l->text().isEmpty() && l->objectName().isEmpty())
+            out << l->text();
+    for (const QAbstractButton* b : w->findChildren<QAbstractButton*>()) {
+        const auto* tool = qobject_cast<const QToolButton*>(b);
+        if (!b->text().isEmpty() && b->objectName().isEmpty() && !(tool && tool->defaultAction()))
+            out << b->text();
+    }
     return out;
 }
 
@@ -64,6 +88,24 @@ private Q_SLOTS:
         addUser(QStringLiteral("Anna"), QStringLiteral("I"));
     }
     void cleanup() { m_folder.reset(); }
+
+    void everyTextIsNamed()
+    {
+        ScriptedPrompter prompter;
+        Tfrm_Felhasznalo list;
+        list.openList();
+        Tfrm_Naplo log;
+        log.openList();
+        Tfrm_FelhasznaloSzerkeszt editor{QString(), Users::User()};
+        Tfrm_Login login;
+        for (QWidget* w : std::initializer_list<QWidget*>{&list, &log, &editor, &login}) {
+            w->show();
+            QVERIFY2(!w->objectName().isEmpty(), w->metaObject()->className());
+            QCOMPARE(unnamedTexts(w), QStringList());
+        }
+        QCOMPARE(editor.findChild<QLabel*>(QStringLiteral("Label3"))->text(), QStringLiteral("Jelszó még egyszer"));
+        QCOMPARE(login.findChild<QLabel*>(QStringLiteral("Label2"))->text(), QStringLiteral("Jelszó"));
+    }
 
     void userList()
     {

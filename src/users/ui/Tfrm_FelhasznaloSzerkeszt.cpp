@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,10 +35,16 @@ Tfrm_FelhasznaloSzerkeszt::Tfrm_FelhasznaloSzerkeszt(const QString& original, co
     }
     m_name->setText(user.felhasznalo);
 
+    // Named, as every text of a window, so a language file can address it.
+    auto label = [this](const QString& name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        return l;
+    };
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Felhasználó"), m_name);
-    form->addRow(QStringLiteral("Jelszó"), m_password);
-    form->addRow(QStringLiteral("Jelszó még egyszer"), m_again);
+    form->addRow(label(QStringLiteral("Label1"), QStringLiteral("Felhasználó")), m_name);
+    form->addRow(label(QStringLiteral("Label2"), QStringLiteral("Jelszó")), m_password);
+    form->addRow(label(QStringLiteral("Label3"), QStringLiteral("Jelszó még egyszer")), m_again);
     const char* names[4] = {"DBCheckBoxRendszergazda", "DBCheckBoxIras", "DBCheckBoxLehetB", "DBCheckBoxLehetS"};
     const QString captions[4] = {QStringLiteral("Rendszergazda"), QStringLiteral("Törzsadattárakat szerkesztheti"),
                                  QStringLiteral("Bevételezhet"), QStringLiteral("Selejtezhet")};

@@ -11,6 +11,7 @@
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -29,9 +30,15 @@ Tfrm_Login::Tfrm_Login(QWidget* parent)
     m_password->setMaxLength(Schema::fieldWidth(QStringLiteral("felhasznalo"), QStringLiteral("jelszo")));
     m_password->setEchoMode(QLineEdit::Password);
 
+    // Named, as every text of a window, so a language file can address it.
+    auto label = [this](const QString& name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(name);
+        return l;
+    };
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Felhasználó"), m_user);
-    form->addRow(QStringLiteral("Jelszó"), m_password);
+    form->addRow(label(QStringLiteral("Label1"), QStringLiteral("Felhasználó")), m_user);
+    form->addRow(label(QStringLiteral("Label2"), QStringLiteral("Jelszó")), m_password);
     auto* buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     m_newPassword = buttons->addButton(QStringLiteral("Új jelszó"), QDialogButtonBox::ActionRole);
