@@ -8,6 +8,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,7 +31,11 @@ RecordEditDialog::RecordEditDialog(const QString& objectName, const QString& cap
             edit->setMaxLength(width);
         edit->setText(values.value(f.name).toString());
         edit->setReadOnly(f.readOnly);
-        m_form->addRow(f.caption, edit);
+        // Named, so that a language file reaches the caption beside its field.
+        auto* label = new QLabel(f.caption, this);
+        label->setObjectName(QStringLiteral("Label_") + f.name);
+        label->setBuddy(edit);
+        m_form->addRow(label, edit);
         m_edits << edit;
     }
     QDialogButtonBox* buttons = DialogBehaviour::addOkCancel(this, [this] { okClicked(); });
