@@ -247,12 +247,8 @@ Q_NEVER_INLINE int compareUtf8From(const char* s1, int len1, const char* s2, int
 // The code point of one or two bytes at s[i], kTableSize for anything else.
 inline uint shortCharAt(const unsigned char* s, int n, int i)
 {
-    const uint x = s[i];
-    if (x < 0x80)
-        return x;
-    if (x >= 0xC2 && x <= 0xDF && i + 1 < n && (s[i + 1] & 0xC0) == 0x80)
-        return ((x & 0x1F) << 6) | (s[i + 1] & 0x3F);
-    return kTableSize;
+    uint c;
+    return nextShort(s, n, i, c) ? c : kTableSize;
 }
 
 inline int compareUtf8(const char* s1, int len1, const char* s2, int len2)
