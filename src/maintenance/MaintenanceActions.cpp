@@ -25,9 +25,6 @@ QString archiveLine(const QString& file)
     return QStringLiteral("\r\nA karbantartás előtti állapot mentése: ") + QDir::toNativeSeparators(file);
 }
 
-}
-
-namespace {
 // Takes the folder for the tool alone, archives it and opens it; false
 // after telling the user why not. outcome.archiveFile names the archive.
 bool claimArchiveOpen(MaintenanceSession& session, const QString& folder, const QString& archiveFolder,
@@ -58,61 +55,53 @@ bool claimArchiveOpen(MaintenanceSession& session, const QString& folder, const 
     return true;
 }
 
-// The same actions on a server store: its dump is the archive taken before,
-// the catalog and REINDEX do the rest. A file's BLOB storage does not exist
-// there.
-Outcome runOnServer(Action action, const QString& address, const QString& archiveFolder, MaintenanceProgress& progress)
+// The same for a server store: the tool's connection takes it alone and
+// its dump is the archive.
+bool claimServerArchive(MaintenanceSession& session, const QString& address, const QString& archiveFolder,
+                        MaintenanceProgress& progress, Outcome& outcome)
 {
-    Outcome outcome;
-    if (action == Action::BlobRepair) {
-        ShowInfo(QStringLiteral("Kiszolgálón tárolt adatbázisnál BLOB javításra nincs szükség."));
-        return outcome;
-    }
     QString error;
-    MaintenanceSession session;
     progress.status(QStringLiteral("Az adatbázis lefoglalása"));
-    if (session.claimServer(address.trimmed(), &error) != MaintenanceSession::Outcome::Ready) {
+    if (session.claimServer(address, &error) != MaintenanceSession::Outcome::Ready) {
         progress.finish();
         ShowError(error);
-        return outcome;
+        return false;
     }
     progress.start(100);
     progress.status(QStringLiteral("Adatbázis mentése"));
     const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());
-    if (!ServerDump::dumpToZip(address.trimmed(), zip, &error)) {
+    if (!ServerDump::dumpToZip(address, zip, &error)) {
         progress.finish();
         ShowError(QStringLiteral("Az adatbázis mentése nem sikerült, ezért nem változott semmi.\r\n") + error);
-        return outcome;
+        return false;
     }
     outcome.archiveFile = zip;
-    if (action == Action::Upgrade) {
-        const SchemaUpgrade::Result r = SchemaUpgrade::run(session.db(), progress);
-        if (!r.completed) {
-            ShowError(r.error + archiveLine(zip));
-            return outcome;
-        }
-    }
-    IndexRebuild::run(session.db(), progress);
-    ShowInfo(IndexRebuild::doneMessage() + archiveLine(zip));
-    outcome.done = true;
-    return outcome;
+    return true;
 }
 }
 
 Outcome run(Action action, const QString& typedPath, const QString& archiveFolder, MaintenanceProgress& progress)
 {
-    if (Database::isServer(typedPath))
-        return runOnServer(action, typedPath, archiveFolder, progress);
     Outcome outcome;
-    QString folder;
-    if (!MaintenanceFolder::workingFolder(typedPath, &folder)) {
-        ShowError(MaintenanceFolder::missingFolderMessage());
-        return outcome;
-    }
-
     MaintenanceSession session;
-    if (!claimArchiveOpen(session, folder, archiveFolder, progress, outcome))
-        return outcome;
+    if (Database::isServer(typedPath)) {
+        // The catalog and REINDEX serve a server store as the file's checks
+        // do; it has no BLOB storage of a file to repair.
+        if (action == Action::BlobRepair) {
+            ShowInfo(QStringLiteral("Kiszolgálón tárolt adatbázisnál BLOB javításra nincs szükség."));
+            return outcome;
+        }
+        if (!claimServerArchive(session, typedPath.trimmed(), archiveFolder, progress, outcome))
+            return outcome;
+    } else {
+        QString folder;
+        if (!MaintenanceFolder::workingFolder(typedPath, &folder)) {
+            ShowError(MaintenanceFolder::missingFolderMessage());
+            return outcome;
+        }
+        if (!claimArchiveOpen(session, folder, archiveFolder, progress, outcome))
+            return outcome;
+    }
     const QString zip = outcome.archiveFile;
 
     switch (action) {
