@@ -65,6 +65,7 @@ QStringList SplitServerStatements(const QString& script)
         const QChar c = script.at(i);
         const QChar next = i + 1 < n ? script.at(i + 1) : QChar();
         const bool tokenStart = i == 0 || !isNameChar(script.at(i - 1));
+        const QString tag = c == QLatin1Char('$') && tokenStart ? dollarTag(script, i) : QString();
         if (c == QLatin1Char('-') && next == QLatin1Char('-')) {
             while (i < n && script.at(i) != QLatin1Char('\n'))
                 ++i;
@@ -92,9 +93,8 @@ QStringList SplitServerStatements(const QString& script)
                         break;
                 }
             }
-        } else if (c == QLatin1Char('$') && tokenStart && !dollarTag(script, i).isEmpty()) {
+        } else if (!tag.isEmpty()) {
             content = true;
-            const QString tag = dollarTag(script, i);
             const qsizetype close = script.indexOf(tag, i + tag.size());
             i = close < 0 ? n : close + tag.size() - 1;
         } else if (c == QLatin1Char(';')) {
