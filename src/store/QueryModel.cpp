@@ -48,10 +48,15 @@ void QueryModel::setColumns(const QList<GridColumn>& columns)
     }
     beginResetModel();
     m_columns = columns;
+    mapColumnFields();
+    endResetModel();
+}
+
+void QueryModel::mapColumnFields()
+{
     m_columnFields.clear();
     for (const GridColumn& c : m_columns)
         m_columnFields << fieldIndex(c.field);
-    endResetModel();
 }
 
 int QueryModel::columnOfField(const QString& field) const
@@ -430,9 +435,7 @@ void QueryModel::start(int firstRows)
         prepareStatement();
         m_rowCount = stepRows(firstRows);
         inferComputedTypes(m_rowCount);
-        m_columnFields.clear();
-        for (const GridColumn& c : m_columns)
-            m_columnFields << fieldIndex(c.field);
+        mapColumnFields();
         m_open = true;
     } catch (...) {
         finishStatement();
@@ -529,9 +532,7 @@ bool QueryModel::takeKept(const QString& wanted)
     m_window = std::move(kept->window);
     m_readVersion = now.version;
     m_readChanges = now.changes;
-    m_columnFields.clear();
-    for (const GridColumn& c : m_columns)
-        m_columnFields << fieldIndex(c.field);
+    mapColumnFields();
     return true;
 }
 

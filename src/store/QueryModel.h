@@ -157,6 +157,8 @@ private:
     struct Window;
     struct Kept;
     int fieldOfColumn(int column) const;
+    // Which read field each column shows, after the columns or the fields change.
+    void mapColumnFields();
     // One value as read: numbers in place, text as a stretch of m_text
     // (UTF-8, made a QString only when asked for), so that opening a long
     // list costs no allocation per value.

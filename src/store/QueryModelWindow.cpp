@@ -171,9 +171,7 @@ void QueryModel::openWindowed(const KeyOrder& order)
         m_rowCount = rows;
         m_window = std::move(w);
         m_windowed = true;
-        m_columnFields.clear();
-        for (const GridColumn& c : m_columns)
-            m_columnFields << fieldIndex(c.field);
+        mapColumnFields();
         m_open = true;
     } catch (...) {
         finishStatement();
