@@ -494,14 +494,13 @@ void QueryModel::close()
     finishStatement();
     if (m_keepWhenClosed && m_open) {
         m_kept = std::make_unique<Kept>();
-        m_kept->signature = signature(m_windowed && m_window ? &m_window->order : nullptr);
+        m_kept->signature = signature(m_window ? &m_window->order : nullptr);
         m_kept->stamp = DataStamp{m_readVersion, m_readChanges};
         m_kept->fieldNames = m_fieldNames;
         m_kept->fieldTypes = m_fieldTypes;
         m_kept->cells = std::move(m_cells);
         m_kept->text = std::move(m_text);
         m_kept->rowCount = m_rowCount;
-        m_kept->windowed = m_windowed;
         m_kept->window = std::move(m_window);
     }
     clearWindow();
@@ -528,7 +527,6 @@ bool QueryModel::takeKept(const QString& wanted)
     m_cells = std::move(kept->cells);
     m_text = std::move(kept->text);
     m_rowCount = kept->rowCount;
-    m_windowed = kept->windowed;
     m_window = std::move(kept->window);
     m_readVersion = now.version;
     m_readChanges = now.changes;
@@ -585,7 +583,7 @@ QVariant QueryModel::value(int row, const QString& field) const
 
 const QueryModel::Cell& QueryModel::cell(int row, int field, const QByteArray** text) const
 {
-    if (!m_windowed) {
+    if (!m_window) {
         if (text)
             *text = &m_text;
         return m_cells.at(qsizetype(row) * m_fieldNames.size() + field);
@@ -614,7 +612,7 @@ int QueryModel::locate(const QString& field, const QVariant& v) const
     const int f = fieldIndex(field);
     if (f < 0)
         return -1;
-    if (m_windowed)
+    if (m_window)
         return windowLocate(field, v);
     const QString wanted = ValueToText(v);
     const QByteArray wantedBytes = wanted.toUtf8();
@@ -639,7 +637,7 @@ int QueryModel::locatePrefix(const QString& field, const QString& prefix) const
     const int f = fieldIndex(field);
     if (f < 0)
         return -1;
-    if (m_windowed)
+    if (m_window)
         return windowLocatePrefix(field, prefix);
     const int col = columnOfField(field);
     const QString p = prefix.toUpper();

@@ -100,7 +100,7 @@ public:
         QString leftOut;
     };
     void openWindowed(const KeyOrder& order);
-    bool isWindowed() const { return m_windowed; }
+    bool isWindowed() const { return m_window != nullptr; }
     // A windowed list in its own Hungarian text order: the first row whose
     // field's text begins with the prefix (case ignored), found through the
     // engine's order; -1 when none, kNotHere when the list is not so ordered.
@@ -241,7 +241,6 @@ private:
     qint64 m_countedVersion = -1;
     qint64 m_countedChanges = -1;
     int m_countedRows = 0;
-    bool m_windowed = false;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<Window> m_window; // set while the list is read a window at a time
     std::unique_ptr<Kept> m_kept;
 };

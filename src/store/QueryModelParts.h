@@ -64,6 +64,5 @@ struct QueryModel::Kept {
     QVector<Cell> cells;
     QByteArray text;
     int rowCount = 0;
-    bool windowed = false;
     std::unique_ptr<Window> window;
 };

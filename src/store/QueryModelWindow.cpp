@@ -127,7 +127,6 @@ int QueryModel::locateKeyPrefix(const QString& prefix) const
 void QueryModel::clearWindow()
 {
     m_window.reset();
-    m_windowed = false;
 }
 
 void QueryModel::openWindowed(const KeyOrder& order)
@@ -170,7 +169,6 @@ void QueryModel::openWindowed(const KeyOrder& order)
         finishStatement();
         m_rowCount = rows;
         m_window = std::move(w);
-        m_windowed = true;
         mapColumnFields();
         m_open = true;
     } catch (...) {
@@ -420,7 +418,7 @@ int QueryModel::scanShownText(const QString& field, QString expression, const QS
 
 void QueryModel::refreshRow(qint64 key)
 {
-    if (!m_windowed || !m_window)
+    if (!m_window)
         return;
     const int row = keyPosition(key);
     if (row < 0)
@@ -554,7 +552,7 @@ int QueryModel::keyPosition(qint64 key) const
 
 int QueryModel::locateSorted(const QString& field, const QString& prefix) const
 {
-    if (!m_windowed || !m_window)
+    if (!m_window)
         return kNotHere;
     const Window& w = *m_window;
     if (!w.order.rankedBy.isEmpty()) {
