@@ -168,12 +168,11 @@ qint64 OtherSeatsDataVersion()
     return CurrentDataStamp().version;
 }
 
-void QueryModel::prepareServerStatement()
+void QueryModel::prepareServerStatement(const QString& text)
 {
     QSqlDatabase db = Database::connection();
     auto* q = new QSqlQuery(db);
     q->setForwardOnly(SqlDialect::readsForwardOnly(db));
-    const QString text = sql();
     if (!q->prepare(text)) {
         const SqlError e(q->lastError(), text);
         delete q;
@@ -270,7 +269,7 @@ int QueryModel::stepServerRows(int maxRows)
 void QueryModel::prepareStatement(const QString& statement)
 {
     if (SqlDialect::isServer(Database::connection())) {
-        prepareServerStatement();
+        prepareServerStatement(statement);
         return;
     }
     // Straight from SQLite: a list of many thousand rows opens at the pace

@@ -229,7 +229,7 @@ private:
     sqlite3_stmt* m_reading = nullptr; // the statement still being read
     // On a server store the statement is read through the Qt driver.
     QSqlQuery* m_serverReading = nullptr;
-    void prepareServerStatement();
+    void prepareServerStatement(const QString& text);
     int stepServerRows(int maxRows);
     bool m_firstRow = true;
     bool m_keepWhenClosed = false;
