@@ -12,6 +12,11 @@ bool IsNullValue(const QVariant& value)
     return !value.isValid() || value.isNull();
 }
 
+QString MomentText(const QDateTime& moment)
+{
+    return moment.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
 QString ValueToText(const QVariant& value, const QString& fallback)
 {
     if (IsNullValue(value))
@@ -24,7 +29,7 @@ QString ValueToText(const QVariant& value, const QString& fallback)
     }
     // A moment read from the server reads as the folder keeps it.
     if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        return MomentText(value.toDateTime());
     return value.toString();
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QVariant>
 
 // Null-aware reading of database values and the "I"/"N" flag convention.
 
 QString ValueToText(const QVariant& value, const QString& fallback = QString());
+// A moment (a day with its time) as the store keeps it: "yyyy-MM-dd HH:mm:ss".
+QString MomentText(const QDateTime& moment);
 int ValueToInt(const QVariant& value, int fallback = 0);
 // A date gives its day number as the desks' spreadsheets count days
 // (day 0 is 1899-12-30).

@@ -257,16 +257,16 @@ QVariant MomentValue(const QVariant& value)
 {
     if (IsNullValue(value))
         return QVariant();
-    const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().toString(format);
+        return MomentText(value.toDateTime());
     if (value.typeId() == QMetaType::QDate)
-        return QDateTime(value.toDate(), QTime(0, 0)).toString(format);
+        return MomentText(QDateTime(value.toDate(), QTime(0, 0)));
     const QString text = value.toString().trimmed();
-    QDateTime moment = QDateTime::fromString(text.left(19).replace(QLatin1Char('T'), QLatin1Char(' ')), format);
+    QDateTime moment = QDateTime::fromString(text.left(19).replace(QLatin1Char('T'), QLatin1Char(' ')),
+                                             QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!moment.isValid())
         moment = QDateTime(QDate::fromString(text.left(10), Qt::ISODate), QTime(0, 0));
-    return moment.isValid() ? QVariant(moment.toString(format)) : QVariant();
+    return moment.isValid() ? QVariant(MomentText(moment)) : QVariant();
 }
 
 WriteTransaction::WriteTransaction(QSqlDatabase db)

@@ -78,7 +78,7 @@ void logAttempt(const QString& user, bool success)
 {
     // Date and time: the log shows when each attempt was made. The date
     // comes first, so comparing the text with a day still orders by day.
-    const QString when = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString when = MomentText(QDateTime::currentDateTime());
     RunSql(QStringLiteral("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES (?, ?, ?)"),
            {user, when, success ? QStringLiteral("I") : QStringLiteral("N")});
 }
