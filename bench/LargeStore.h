@@ -7,10 +7,12 @@
 // rows, and 900,000 holdings; a smaller one keeps the same proportions.
 // The rows are picked by a hash of their number and the seed, so a seed
 // always gives the same store.
+#include "movements/DocumentNumbering.h"
 #include "store/Database.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -44,6 +46,28 @@ struct Size {
 inline QString itemCode(int n) { return QStringLiteral("C%1").arg(n, 6, 10, QLatin1Char('0')); }
 inline bool isSerial(int n) { return n % 50 == 0; }
 inline bool isConsumable(int n) { return n % 5 == 1; }
+
+// An unposted issue to worker 2 of one piece each of as many items, spread
+// over the store's items and none of them numbered by piece, made the way
+// the windows leave it; returns its internal number.
+inline int createIssue(int items, int lines)
+{
+    WriteTransaction tx;
+    const int doc = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve) "
+                                          "VALUES (?, 'K', 2, ?, False)"),
+                           {NextDocumentNumber(QStringLiteral("K")), DateValue(QDate::currentDate())})
+                        .lastInsertId()
+                        .toInt();
+    for (int i = 1; i <= lines; ++i) {
+        int item = 1 + (i * 7 + 3) * std::max(1, items / (lines * 8 + 5));
+        if (isSerial(item))
+            ++item;
+        RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db, okok) VALUES (?, ?, ?, 1, 1)"),
+               {doc, i, itemCode(item)});
+    }
+    tx.commit();
+    return doc;
+}
 
 namespace detail {
 

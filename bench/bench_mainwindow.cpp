@@ -24,7 +24,6 @@
 #include "base/IniFile.h"
 #include "base/Prompter.h"
 #include "base/TBeall.h"
-#include "movements/DocumentNumbering.h"
 #include "store/Database.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
@@ -187,27 +186,6 @@ void sortAndSearch(Tfrm_Main& w, int panel, bool record_)
     longestBlock("back to the first order", [&] { Q_EMIT grid->horizontalHeader()->sectionClicked(panel == 0 ? 1 : 0); });
 }
 
-// An unposted issue of ten lines to a worker, made the way the windows
-// leave it; returns its internal number.
-int createIssue(int items)
-{
-    WriteTransaction tx;
-    const int doc = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve) "
-                                          "VALUES (?, 'K', 2, ?, False)"),
-                           {NextDocumentNumber(QStringLiteral("K")), DateValue(QDate::currentDate())})
-                        .lastInsertId()
-                        .toInt();
-    for (int i = 1; i <= 10; ++i) {
-        int item = 1 + (i * 7 + 3) * std::max(1, items / 85);
-        if (LargeStore::isSerial(item))
-            ++item;
-        RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db, okok) VALUES (?, ?, ?, 1, 1)"),
-               {doc, i, LargeStore::itemCode(item)});
-    }
-    tx.commit();
-    return doc;
-}
-
 std::unique_ptr<Tfrm_Main> startMainWindow()
 {
     auto w = std::make_unique<Tfrm_Main>();
@@ -269,7 +247,7 @@ void drive(Tfrm_Main& w, int items, bool record_)
     }
     // "Könyvel" on a fresh unposted document, shown first after a refresh.
     for (int i = 0; i < 2; ++i) {
-        const int doc = createIssue(items);
+        const int doc = LargeStore::createIssue(items, 10);
         w.RefreshPanel(doc);
         QApplication::processEvents();
         if (w.currentDocument() != doc)

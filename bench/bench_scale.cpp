@@ -18,7 +18,6 @@
 #include "store/SqliteExtensions.h"
 
 #include <QCoreApplication>
-#include <QDate>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -37,27 +36,6 @@ namespace {
 
 constexpr int kSmallDocuments = 5000;
 constexpr int kLines = 10;
-
-// An unposted issue to worker 2 of one piece each of ten items spread over
-// the store, none of them numbered by piece.
-int createIssue(const LargeStore::Size& s)
-{
-    WriteTransaction tx;
-    const int doc = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve) "
-                                          "VALUES (?, 'K', 2, ?, False)"),
-                           {NextDocumentNumber(QStringLiteral("K")), DateValue(QDate::currentDate())})
-                        .lastInsertId()
-                        .toInt();
-    for (int i = 1; i <= kLines; ++i) {
-        int item = 1 + (i * 7 + 3) * (s.items / (kLines * 8 + 5));
-        if (LargeStore::isSerial(item))
-            ++item;
-        RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db, okok) VALUES (?, ?, ?, 1, 1)"),
-               {doc, i, LargeStore::itemCode(item)});
-    }
-    tx.commit();
-    return doc;
-}
 
 // Database pages the connection wrote to the file so far (the journal holds
 // the old contents of the same pages).
@@ -87,7 +65,7 @@ void posting(benchmark::State& state, LargeStore::Size s)
     double rawSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const int doc = createIssue(s);
+        const int doc = LargeStore::createIssue(s.items, kLines);
         const auto start = std::chrono::steady_clock::now();
         PostingStore::rawCommit();
         rawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

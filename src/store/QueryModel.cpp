@@ -48,10 +48,15 @@ void QueryModel::setColumns(const QList<GridColumn>& columns)
     }
     beginResetModel();
     m_columns = columns;
+    mapColumnFields();
+    endResetModel();
+}
+
+void QueryModel::mapColumnFields()
+{
     m_columnFields.clear();
     for (const GridColumn& c : m_columns)
         m_columnFields << fieldIndex(c.field);
-    endResetModel();
 }
 
 int QueryModel::columnOfField(const QString& field) const
@@ -163,12 +168,11 @@ qint64 OtherSeatsDataVersion()
     return CurrentDataStamp().version;
 }
 
-void QueryModel::prepareServerStatement()
+void QueryModel::prepareServerStatement(const QString& text)
 {
     QSqlDatabase db = Database::connection();
     auto* q = new QSqlQuery(db);
     q->setForwardOnly(SqlDialect::readsForwardOnly(db));
-    const QString text = sql();
     if (!q->prepare(text)) {
         const SqlError e(q->lastError(), text);
         delete q;
@@ -265,7 +269,7 @@ int QueryModel::stepServerRows(int maxRows)
 void QueryModel::prepareStatement(const QString& statement)
 {
     if (SqlDialect::isServer(Database::connection())) {
-        prepareServerStatement();
+        prepareServerStatement(statement);
         return;
     }
     // Straight from SQLite: a list of many thousand rows opens at the pace
@@ -430,9 +434,7 @@ void QueryModel::start(int firstRows)
         prepareStatement();
         m_rowCount = stepRows(firstRows);
         inferComputedTypes(m_rowCount);
-        m_columnFields.clear();
-        for (const GridColumn& c : m_columns)
-            m_columnFields << fieldIndex(c.field);
+        mapColumnFields();
         m_open = true;
     } catch (...) {
         finishStatement();
@@ -491,14 +493,13 @@ void QueryModel::close()
     finishStatement();
     if (m_keepWhenClosed && m_open) {
         m_kept = std::make_unique<Kept>();
-        m_kept->signature = signature(m_windowed && m_window ? &m_window->order : nullptr);
+        m_kept->signature = signature(m_window ? &m_window->order : nullptr);
         m_kept->stamp = DataStamp{m_readVersion, m_readChanges};
         m_kept->fieldNames = m_fieldNames;
         m_kept->fieldTypes = m_fieldTypes;
         m_kept->cells = std::move(m_cells);
         m_kept->text = std::move(m_text);
         m_kept->rowCount = m_rowCount;
-        m_kept->windowed = m_windowed;
         m_kept->window = std::move(m_window);
     }
     clearWindow();
@@ -525,13 +526,10 @@ bool QueryModel::takeKept(const QString& wanted)
     m_cells = std::move(kept->cells);
     m_text = std::move(kept->text);
     m_rowCount = kept->rowCount;
-    m_windowed = kept->windowed;
     m_window = std::move(kept->window);
     m_readVersion = now.version;
     m_readChanges = now.changes;
-    m_columnFields.clear();
-    for (const GridColumn& c : m_columns)
-        m_columnFields << fieldIndex(c.field);
+    mapColumnFields();
     return true;
 }
 
@@ -584,7 +582,7 @@ QVariant QueryModel::value(int row, const QString& field) const
 
 const QueryModel::Cell& QueryModel::cell(int row, int field, const QByteArray** text) const
 {
-    if (!m_windowed) {
+    if (!m_window) {
         if (text)
             *text = &m_text;
         return m_cells.at(qsizetype(row) * m_fieldNames.size() + field);
@@ -613,7 +611,7 @@ int QueryModel::locate(const QString& field, const QVariant& v) const
     const int f = fieldIndex(field);
     if (f < 0)
         return -1;
-    if (m_windowed)
+    if (m_window)
         return windowLocate(field, v);
     const QString wanted = ValueToText(v);
     const QByteArray wantedBytes = wanted.toUtf8();
@@ -638,7 +636,7 @@ int QueryModel::locatePrefix(const QString& field, const QString& prefix) const
     const int f = fieldIndex(field);
     if (f < 0)
         return -1;
-    if (m_windowed)
+    if (m_window)
         return windowLocatePrefix(field, prefix);
     const int col = columnOfField(field);
     const QString p = prefix.toUpper();

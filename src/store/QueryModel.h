@@ -100,7 +100,7 @@ public:
         QString leftOut;
     };
     void openWindowed(const KeyOrder& order);
-    bool isWindowed() const { return m_windowed; }
+    bool isWindowed() const { return m_window != nullptr; }
     // A windowed list in its own Hungarian text order: the first row whose
     // field's text begins with the prefix (case ignored), found through the
     // engine's order; -1 when none, kNotHere when the list is not so ordered.
@@ -157,6 +157,8 @@ private:
     struct Window;
     struct Kept;
     int fieldOfColumn(int column) const;
+    // Which read field each column shows, after the columns or the fields change.
+    void mapColumnFields();
     // One value as read: numbers in place, text as a stretch of m_text
     // (UTF-8, made a QString only when asked for), so that opening a long
     // list costs no allocation per value.
@@ -227,7 +229,7 @@ private:
     sqlite3_stmt* m_reading = nullptr; // the statement still being read
     // On a server store the statement is read through the Qt driver.
     QSqlQuery* m_serverReading = nullptr;
-    void prepareServerStatement();
+    void prepareServerStatement(const QString& text);
     int stepServerRows(int maxRows);
     bool m_firstRow = true;
     bool m_keepWhenClosed = false;
@@ -239,7 +241,6 @@ private:
     qint64 m_countedVersion = -1;
     qint64 m_countedChanges = -1;
     int m_countedRows = 0;
-    bool m_windowed = false;
-    std::unique_ptr<Window> m_window;
+    std::unique_ptr<Window> m_window; // set while the list is read a window at a time
     std::unique_ptr<Kept> m_kept;
 };

@@ -24,7 +24,7 @@ struct QueryModel::Window {
     KeyOrder order;
     QStringList selectLines; // "SELECT" and the selected expressions
     QStringList fromLines;   // "FROM" and the joins
-    QStringList keyFromLines; // the same for the keys and counts (KeyOrder::keyFrom)
+    QString keyFrom;         // the same for the keys and counts (KeyOrder::keyFrom), joined
     QString where;           // the condition, without "WHERE"
     QString orderTerms;      // the terms, without "ORDER BY", ties by key
     // The one term of the statement's own order (expression with its
@@ -64,6 +64,5 @@ struct QueryModel::Kept {
     QVector<Cell> cells;
     QByteArray text;
     int rowCount = 0;
-    bool windowed = false;
     std::unique_ptr<Window> window;
 };

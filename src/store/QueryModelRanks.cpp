@@ -85,7 +85,7 @@ void QueryModel::openRanked(sqlite3* db, Window& w)
     };
     // The list's own condition is kept out of the choice of index (+):
     // the steps must follow the joining field's.
-    const QString from = w.keyFromLines.join(QLatin1Char('\n'));
+    const QString from = w.keyFrom;
     const QString kept = QStringLiteral(" AND +(") + w.where + QLatin1Char(')');
     {
         Statement none(db, QStringLiteral("SELECT 1\n") + from + QStringLiteral("\nWHERE ") + order.rankedBy
@@ -121,7 +121,7 @@ bool QueryModel::knowRankStart(int rank) const
     // statement for a rank of one value is made once.
     Window& w = *m_window;
     const int ranks = int(w.rankValues.size());
-    const QString count = QStringLiteral("SELECT COUNT(*)\n") + w.keyFromLines.join(QLatin1Char('\n'))
+    const QString count = QStringLiteral("SELECT COUNT(*)\n") + w.keyFrom
         + QStringLiteral("\nWHERE (") + w.where + QStringLiteral(") AND ");
     std::unique_ptr<Statement> single;
     while (w.rankStart.size() <= rank && w.rankStart.size() <= ranks) {
@@ -148,7 +148,7 @@ QVector<qint64> QueryModel::rankKeys(int rank, qint64 offset, int count) const
 {
     Window& w = *m_window;
     const QVariantList& values = w.rankValues.at(rank);
-    const QString body = w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (") + w.where
+    const QString body = w.keyFrom + QStringLiteral("\nWHERE (") + w.where
         + QStringLiteral(") AND ") + rankCondition(w.order.rankedBy, values);
     QVector<qint64> keys;
     if (values.size() == 1) {
@@ -196,7 +196,7 @@ int QueryModel::rankedPosition(qint64 key) const
 {
     const Window& w = *m_window;
     sqlite3* db = handle();
-    const QString body = w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (") + w.where
+    const QString body = w.keyFrom + QStringLiteral("\nWHERE (") + w.where
         + QStringLiteral(")");
     Statement v(db, QStringLiteral("SELECT ") + w.order.rankedBy + QLatin1Char('\n') + body + QStringLiteral(" AND ")
                         + w.order.keyField + QStringLiteral("=?1"));

@@ -74,7 +74,7 @@ void split(const QStringList& lines, QueryModel::KeyOrder order, QStringList& se
 qint64 QueryModel::countRows(sqlite3* db, const Window& w, const QString& condition, qint64 key)
 {
     // The list's rows meeting the condition (all when empty; ?2 is the key).
-    const QString from = QStringLiteral("SELECT COUNT(*)\n") + w.keyFromLines.join(QLatin1Char('\n'));
+    const QString from = QStringLiteral("SELECT COUNT(*)\n") + w.keyFrom;
     const KeyOrder& o = w.order;
     const bool bindKey = condition.contains(QStringLiteral("?2"));
     if (!o.leftOut.isEmpty() && !from.contains(QStringLiteral(" JOIN "), Qt::CaseInsensitive)
@@ -110,7 +110,7 @@ int QueryModel::locateKeyPrefix(const QString& prefix) const
     if (w.keyDescending)
         std::reverse(stretches.begin(), stretches.end());
     const QString k = w.order.keyField;
-    Statement st(handle(), QStringLiteral("SELECT ") + k + QLatin1Char('\n') + w.keyFromLines.join(QLatin1Char('\n'))
+    Statement st(handle(), QStringLiteral("SELECT ") + k + QLatin1Char('\n') + w.keyFrom
                                + QStringLiteral("\nWHERE ") + k + QStringLiteral(" BETWEEN ?1 AND ?2 AND +(") + w.where
                                + QStringLiteral(")\nORDER BY ") + k + (w.keyDescending ? QStringLiteral(" DESC") : QString())
                                + QStringLiteral("\nLIMIT 1"));
@@ -127,7 +127,6 @@ int QueryModel::locateKeyPrefix(const QString& prefix) const
 void QueryModel::clearWindow()
 {
     m_window.reset();
-    m_windowed = false;
 }
 
 void QueryModel::openWindowed(const KeyOrder& order)
@@ -148,9 +147,9 @@ void QueryModel::openWindowed(const KeyOrder& order)
         w->order = order;
         split(m_lines, order, w->selectLines, w->fromLines, w->where, w->orderTerms, w->sortExpression,
               w->keyDescending, w->keyAscending);
-        w->keyFromLines = order.keyFrom.isEmpty() ? w->fromLines : order.keyFrom.split(QLatin1Char('\n'));
+        w->keyFrom = order.keyFrom.isEmpty() ? w->fromLines.join(QLatin1Char('\n')) : order.keyFrom;
         sqlite3* db = handle();
-        const QString body = w->keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w->where;
+        const QString body = w->keyFrom + QStringLiteral("\nWHERE ") + w->where;
         // Only the count: each window reads its keys when looked at.
         int rows = 0;
         if (m_countedBody == body && m_countedVersion == stamp.version && m_countedChanges == stamp.changes) {
@@ -170,10 +169,7 @@ void QueryModel::openWindowed(const KeyOrder& order)
         finishStatement();
         m_rowCount = rows;
         m_window = std::move(w);
-        m_windowed = true;
-        m_columnFields.clear();
-        for (const GridColumn& c : m_columns)
-            m_columnFields << fieldIndex(c.field);
+        mapColumnFields();
         m_open = true;
     } catch (...) {
         finishStatement();
@@ -262,7 +258,7 @@ int QueryModel::windowLocate(const QString& field, const QVariant& key) const
     if (!w.order.rowField.isEmpty() && lastPart(field).compare(lastPart(w.order.rowField), Qt::CaseInsensitive) == 0) {
         try {
             Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
-                                       + w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (") + w.where
+                                       + w.keyFrom + QStringLiteral("\nWHERE (") + w.where
                                        + QStringLiteral(") AND ") + w.order.rowField + QStringLiteral("=?1"));
             bindValue(st.get(), 1, ValueToText(key));
             return st.step() ? keyPosition(sqlite3_column_int64(st.get(), 0)) : -1;
@@ -312,7 +308,7 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
         stored.replace(QLatin1Char('.'), QLatin1Char('-'));
         try {
             Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + expression
-                                       + QLatin1Char('\n') + w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (")
+                                       + QLatin1Char('\n') + w.keyFrom + QStringLiteral("\nWHERE (")
                                        + w.where + QStringLiteral(") AND (") + expression + QStringLiteral(" >= ?1)")
                                        + QStringLiteral("\nORDER BY ") + w.orderTerms + QStringLiteral("\nLIMIT 1"));
             const QByteArray bound = stored.toUtf8();
@@ -357,7 +353,7 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
         // order's index and stops at the first match instead of sorting
         // every match first.
         Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + expression
-                                   + QStringLiteral(" LIKE ?1 ESCAPE '\\'\n") + w.keyFromLines.join(QLatin1Char('\n'))
+                                   + QStringLiteral(" LIKE ?1 ESCAPE '\\'\n") + w.keyFrom
                                    + QStringLiteral("\nWHERE ") + w.where + QStringLiteral("\nORDER BY ") + w.orderTerms);
         const QByteArray bound = pattern.toUtf8();
         sqlite3_bind_text(st.get(), 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
@@ -394,7 +390,7 @@ int QueryModel::scanShownText(const QString& field, QString expression, const QS
     const QString wanted = prefix.toUpper();
     try {
         Statement st(handle(), QStringLiteral("SELECT ") + expression + QLatin1Char('\n')
-                                   + w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w.where
+                                   + w.keyFrom + QStringLiteral("\nWHERE ") + w.where
                                    + QStringLiteral("\nORDER BY ") + w.orderTerms);
         int row = 0;
         while (st.step()) {
@@ -422,7 +418,7 @@ int QueryModel::scanShownText(const QString& field, QString expression, const QS
 
 void QueryModel::refreshRow(qint64 key)
 {
-    if (!m_windowed || !m_window)
+    if (!m_window)
         return;
     const int row = keyPosition(key);
     if (row < 0)
@@ -481,7 +477,7 @@ QVector<qint64> QueryModel::rowKeys(qint64 first, qint64 count) const
     }
     // The engine skips to the window through the order's index.
     Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
-                               + w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE ") + w.where
+                               + w.keyFrom + QStringLiteral("\nWHERE ") + w.where
                                + QStringLiteral("\nORDER BY ") + w.orderTerms + QStringLiteral("\nLIMIT ")
                                + QString::number(qMax<qint64>(0, end - first)) + QStringLiteral(" OFFSET ")
                                + QString::number(first));
@@ -512,7 +508,7 @@ int QueryModel::keyPosition(qint64 key) const
     // smaller key.
     try {
         sqlite3* db = handle();
-        const QString body = w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (") + w.where
+        const QString body = w.keyFrom + QStringLiteral("\nWHERE (") + w.where
             + QStringLiteral(")");
         const QString count = QStringLiteral("SELECT COUNT(*)\n") + body;
         const QString k = w.order.keyField;
@@ -556,7 +552,7 @@ int QueryModel::keyPosition(qint64 key) const
 
 int QueryModel::locateSorted(const QString& field, const QString& prefix) const
 {
-    if (!m_windowed || !m_window)
+    if (!m_window)
         return kNotHere;
     const Window& w = *m_window;
     if (!w.order.rankedBy.isEmpty()) {
@@ -600,7 +596,7 @@ int QueryModel::locateSorted(const QString& field, const QString& prefix) const
     const QString wanted = prefix.toUpper();
     try {
         Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + column
-                                   + QLatin1Char('\n') + w.keyFromLines.join(QLatin1Char('\n')) + QStringLiteral("\nWHERE (")
+                                   + QLatin1Char('\n') + w.keyFrom + QStringLiteral("\nWHERE (")
                                    + w.where + QStringLiteral(") AND (") + w.sortExpression + QStringLiteral(" >= ?1)")
                                    + QStringLiteral("\nORDER BY ") + w.orderTerms);
         const QByteArray bound = prefix.toUtf8();

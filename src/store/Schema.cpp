@@ -317,8 +317,7 @@ QString serverCreateIndexSql(const Table& t, const Index& ix)
 {
     QStringList cols;
     for (const QString& name : ix.fields) {
-        const Field* f = t.field(name);
-        const bool text = f && (f->type == FT::Alpha || f->type == FT::Memo);
+        const bool text = isText(t, name);
         switch (ix.option) {
         case IO::CaseInsensitive:
         case IO::CollatedText:
