@@ -2,7 +2,8 @@
 
 // The small store the posting benchmarks stand on, on either engine: fifty
 // items with stock enough for any run, one holder, and the one-row table the
-// raw commit changes. Keys are read through the dialect, since the server's
+// raw commit changes (the raw commit itself, the floor every posting is
+// measured against, is here too, so that every benchmark times the same one). Keys are read through the dialect, since the server's
 // driver gives no last inserted id.
 #include "store/Database.h"
 #include "store/SqlDialect.h"
@@ -13,12 +14,27 @@
 
 namespace PostingStore {
 
+// The one-row table the raw commit changes, in the open store.
+inline void addTick()
+{
+    ExecSql(QStringLiteral("CREATE TABLE bench_tick (n INTEGER)"));
+    ExecSql(QStringLiteral("INSERT INTO bench_tick VALUES (0)"));
+}
+
+// The smallest durable write transaction: one value changed (SQLite skips
+// an update that changes nothing).
+inline void rawCommit()
+{
+    WriteTransaction tx;
+    ExecSql(QStringLiteral("UPDATE bench_tick SET n=n+1"));
+    tx.commit();
+}
+
 // Fills the open, empty store; returns the holder's key.
 inline int fill()
 {
     WriteTransaction tx;
-    ExecSql(QStringLiteral("CREATE TABLE bench_tick (n INTEGER)"));
-    ExecSql(QStringLiteral("INSERT INTO bench_tick VALUES (0)"));
+    addTick();
     for (int i = 1; i <= 50; ++i)
         RunSql(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, keszlet, kiadva, fogyo, vangysz, "
                               "torolve) VALUES (?, ?, 'db', 1000000000, 0, False, 'N', False)"),

@@ -85,12 +85,8 @@ void postNaively(int doc)
 
 void BM_RawCommit(benchmark::State& state)
 {
-    for (auto _ : state) {
-        WriteTransaction tx;
-        // SQLite skips an update that changes nothing: change one value.
-        ExecSql(QStringLiteral("UPDATE bench_tick SET n=n+1"));
-        tx.commit();
-    }
+    for (auto _ : state)
+        PostingStore::rawCommit();
 }
 
 // An empty write transaction writes nothing at all (no journal, no sync):

@@ -9,6 +9,7 @@
 // unset); the small one always has 5,000 documents.
 #include "BenchRatios.h"
 #include "LargeStore.h"
+#include "PostingStore.h"
 
 #include "movements/DocumentNumbering.h"
 #include "movements/PostingEngine.h"
@@ -36,12 +37,6 @@ namespace {
 constexpr int kSmallDocuments = 5000;
 constexpr int kLines = 10;
 
-void addTick()
-{
-    ExecSql(QStringLiteral("CREATE TABLE bench_tick (n INTEGER)"));
-    ExecSql(QStringLiteral("INSERT INTO bench_tick VALUES (0)"));
-}
-
 // Database pages the connection wrote to the file so far (the journal holds
 // the old contents of the same pages).
 long long pagesWritten()
@@ -53,19 +48,11 @@ long long pagesWritten()
     return current;
 }
 
-void tick()
-{
-    WriteTransaction tx;
-    // SQLite skips an update that changes nothing: change one value.
-    ExecSql(QStringLiteral("UPDATE bench_tick SET n=n+1"));
-    tx.commit();
-}
-
 void rawCommit(benchmark::State& state)
 {
     const long long before = pagesWritten();
     for (auto _ : state)
-        tick();
+        PostingStore::rawCommit();
     state.counters["pages"] = benchmark::Counter(double(pagesWritten() - before), benchmark::Counter::kAvgIterations);
 }
 
@@ -80,7 +67,7 @@ void posting(benchmark::State& state, LargeStore::Size s)
         state.PauseTiming();
         const int doc = LargeStore::createIssue(s.items, kLines);
         const auto start = std::chrono::steady_clock::now();
-        tick();
+        PostingStore::rawCommit();
         rawSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const long long before = pagesWritten();
         state.ResumeTiming();
@@ -103,7 +90,7 @@ void nextNumber(benchmark::State& state)
 void measure(BenchRatios& reporter, const char* label, const LargeStore::Size& s)
 {
     const auto dir = LargeStore::build(s);
-    addTick();
+    PostingStore::addTick();
 #ifdef Q_OS_UNIX
     // A store copied from the cache leaves hundreds of megabytes to be
     // written back; the disk writing them would slow the first commits.

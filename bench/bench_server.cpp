@@ -87,11 +87,8 @@ int createIssue(int lines)
 
 void BM_RawCommit(benchmark::State& state)
 {
-    for (auto _ : state) {
-        WriteTransaction tx;
-        ExecSql(QStringLiteral("UPDATE bench_tick SET n=n+1"));
-        tx.commit();
-    }
+    for (auto _ : state)
+        PostingStore::rawCommit();
 }
 
 void BM_Posting(benchmark::State& state)

@@ -243,10 +243,6 @@ QString PostingEngine::documentType(int document)
     return text(value(QStringLiteral("SELECT prntip FROM mozgas WHERE mozgas=?;"), {document}));
 }
 
-QStringList PostingEngine::sufficiencyMessages(int document)
-{
-    return sufficiencyMessages(document, documentType(document));
-}
 
 namespace {
 
@@ -346,10 +342,10 @@ void addShortItem(QString& list, const QString& type, const QVariant& item, cons
 
 } // namespace
 
-QStringList PostingEngine::sufficiencyMessages(int document, const QString& type)
+QStringList PostingEngine::sufficiencyMessages(int document)
 {
     bool fromHolder = false;
-    if (!sufficiencyChecked(type, &fromHolder))
+    if (!sufficiencyChecked(documentType(document), &fromHolder))
         return {};
     const CheckQuery& c = sufficiencyQuery(fromHolder);
     QStringList messages;
@@ -364,11 +360,7 @@ QStringList PostingEngine::sufficiencyMessages(int document, const QString& type
 
 QString PostingEngine::shortItemList(int document)
 {
-    return shortItemList(document, documentType(document));
-}
-
-QString PostingEngine::shortItemList(int document, const QString& type)
-{
+    const QString type = documentType(document);
     bool fromHolder = false;
     if (!shortListChecked(type, &fromHolder))
         return {};

@@ -124,8 +124,6 @@ private:
                  const QVariantList& values, const QVariantList& lead = {});
     QString documentType(int document);
     Document readDocument(int document);
-    QStringList sufficiencyMessages(int document, const QString& type);
-    QString shortItemList(int document, const QString& type);
     QStringList serialMessages(const Document& d);
 
     void plan(PostingPlan& p, const Header& h, const QVector<Line>& lines);

@@ -13,6 +13,19 @@
 #include <sqlite3.h>
 
 namespace SqlDialect {
+namespace {
+
+// libpq's connection under the server's driver, or null.
+PGconn* serverHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    // The driver names libpq's handle by its struct: "pg_conn*".
+    if (!v.isValid() || (qstrcmp(v.typeName(), "pg_conn*") != 0 && qstrcmp(v.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(v.constData());
+}
+
+} // namespace
 
 Engine engineOf(const QSqlDatabase& db)
 {
@@ -62,12 +75,8 @@ bool isSqliteSetting(const QString& sql)
 
 bool insideTransaction(const QSqlDatabase& db)
 {
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    if (!v.isValid())
-        return false;
-    // The driver names libpq's handle by its struct: "pg_conn*".
-    if (qstrcmp(v.typeName(), "pg_conn*") == 0 || qstrcmp(v.typeName(), "PGconn*") == 0) {
-        PGconn* conn = *static_cast<PGconn* const*>(v.constData());
+    if (isServer(db)) {
+        PGconn* conn = serverHandle(db);
         return conn && PQtransactionStatus(conn) != PQTRANS_IDLE;
     }
     sqlite3* handle = SqliteExtensions::nativeHandle(db);
@@ -88,10 +97,7 @@ QVariant insertReturningKey(const QString& insertSql, const QVariantList& params
 
 void runServerScript(const QSqlDatabase& db, const QString& sql)
 {
-    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
-    PGconn* conn = v.isValid() && (qstrcmp(v.typeName(), "pg_conn*") == 0 || qstrcmp(v.typeName(), "PGconn*") == 0)
-        ? *static_cast<PGconn* const*>(v.constData())
-        : nullptr;
+    PGconn* conn = serverHandle(db);
     if (!conn)
         throw SqlError(QStringLiteral("Nincs kapcsolat a kiszolgálóval."), sql);
     // PQexec runs the statements in turn and stops at the first failure,

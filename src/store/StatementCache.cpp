@@ -20,20 +20,21 @@ QHash<QString, QString>& serverNames()
     return *names;
 }
 
+bool isMain(const QSqlDatabase& db)
+{
+    return db.isOpen() && db.connectionName() == Database::connectionName();
+}
+
 }
 
 QHash<QString, QString>* serverNamesFor(const QSqlDatabase& db)
 {
-    if (!db.isOpen() || db.connectionName() != Database::connectionName())
-        return nullptr;
-    return &serverNames();
+    return isMain(db) ? &serverNames() : nullptr;
 }
 
 QHash<QString, QSqlQuery>* forConnection(const QSqlDatabase& db)
 {
-    if (!db.isOpen() || db.connectionName() != Database::connectionName())
-        return nullptr;
-    return &mainStatements();
+    return isMain(db) ? &mainStatements() : nullptr;
 }
 
 void clear()
