@@ -16,4 +16,4 @@ if [ "$(cat "$BUILD_DIR/.source-listing" 2>/dev/null)" != "$listing" ]; then
   rm -rf "$BUILD_DIR"/src/*_autogen "$BUILD_DIR"/tests/*_autogen "$BUILD_DIR"/bench/*_autogen
   echo "$listing" > "$BUILD_DIR/.source-listing"
 fi
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+cmake --build "$BUILD_DIR" -j "${KELVORA_JOBS:-$(nproc)}"
