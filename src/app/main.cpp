@@ -8,6 +8,7 @@
 #include "store/ui/StandardDialogs.h"
 #include "base/ui/WidgetPrompter.h"
 #include "base/ui/WindowState.h"
+#include "base/ui/Artwork.h"
 
 #include <QApplication>
 
@@ -15,6 +16,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora"));
+    QApplication::setWindowIcon(Artwork::programIcons());
     WidgetPrompter prompter;
     SetPrompter(&prompter);
     RegisterStandardDialogs();

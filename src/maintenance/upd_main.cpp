@@ -4,6 +4,7 @@
 #include "store/ui/StandardDialogs.h"
 #include "base/ui/WidgetPrompter.h"
 #include "base/ui/WindowState.h"
+#include "base/ui/Artwork.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kelvora_Upd"));
+    QApplication::setWindowIcon(Artwork::programIcons());
     QApplication::setApplicationDisplayName(QStringLiteral("Kelvora - adatbázis karbantartás"));
     WidgetPrompter prompter;
     SetPrompter(&prompter);

@@ -473,6 +473,21 @@ const QHash<QString, Glyph>& glyphs()
     return all;
 }
 
+// A tool box with its handle and clasp; u is the drawing's unit.
+void toolChest(QPainter& p, const QRectF& chest, double u)
+{
+    p.setPen(QPen(QColor(0x14, 0x28, 0x40), u * 0.12));
+    p.setBrush(kOrange);
+    p.drawRoundedRect(chest, u * 0.3, u * 0.3);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0xF6, 0xE7, 0xC8), u * 0.28, Qt::SolidLine, Qt::RoundCap));
+    p.drawArc(QRectF(chest.center().x() - u * 1.0, chest.top() - u * 0.9, u * 2.0, u * 1.8), 0, 180 * 16);
+    p.setPen(QPen(QColor(0x14, 0x28, 0x40), u * 0.1));
+    p.drawLine(QPointF(chest.left(), chest.top() + u * 1.3), QPointF(chest.right(), chest.top() + u * 1.3));
+    p.setBrush(QColor(0xF6, 0xE7, 0xC8));
+    p.drawRect(QRectF(chest.center().x() - u * 0.35, chest.top() + u * 1.0, u * 0.7, u * 0.6));
+}
+
 QPixmap render(const Glyph& g, int size)
 {
     QPixmap pm(size, size);
@@ -516,6 +531,32 @@ QPixmap warningMark(bool warning, int size)
     return pm;
 }
 
+QPixmap programIcon(int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(0.5, 0.5, size - 1, size - 1);
+    QLinearGradient bg(r.topLeft(), r.bottomRight());
+    bg.setColorAt(0, QColor(0x1F, 0x3B, 0x5C));
+    bg.setColorAt(1, QColor(0x2F, 0x6D, 0xB5));
+    p.setPen(QPen(QColor(0x14, 0x28, 0x40), 1));
+    p.setBrush(bg);
+    p.drawRoundedRect(r, size * 0.18, size * 0.18);
+    const double u = size / 6.0;
+    toolChest(p, QRectF(u * 0.6, u * 2.1, u * 4.8, u * 3.1), u);
+    return pm;
+}
+
+QIcon programIcons()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64})
+        icon.addPixmap(programIcon(size));
+    return icon;
+}
+
 QPixmap logo(const QSize& size)
 {
     QPixmap pm(size);
@@ -531,19 +572,8 @@ QPixmap logo(const QSize& size)
     p.setBrush(bg);
     p.drawRoundedRect(r, 14, 14);
 
-    // A tool box with a spanner on it.
     const double u = size.height() / 10.0;
-    const QRectF chest(u * 0.9, u * 3.4, u * 4.2, u * 3.6);
-    p.setPen(QPen(QColor(0x14, 0x28, 0x40), u * 0.12));
-    p.setBrush(kOrange);
-    p.drawRoundedRect(chest, u * 0.3, u * 0.3);
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(QColor(0xF6, 0xE7, 0xC8), u * 0.28, Qt::SolidLine, Qt::RoundCap));
-    p.drawArc(QRectF(chest.center().x() - u * 1.0, chest.top() - u * 0.9, u * 2.0, u * 1.8), 0, 180 * 16);
-    p.setPen(QPen(QColor(0x14, 0x28, 0x40), u * 0.1));
-    p.drawLine(QPointF(chest.left(), chest.top() + u * 1.3), QPointF(chest.right(), chest.top() + u * 1.3));
-    p.setBrush(QColor(0xF6, 0xE7, 0xC8));
-    p.drawRect(QRectF(chest.center().x() - u * 0.35, chest.top() + u * 1.0, u * 0.7, u * 0.6));
+    toolChest(p, QRectF(u * 0.9, u * 3.4, u * 4.2, u * 3.6), u);
 
     QFont title(QStringLiteral("Sans Serif"));
     title.setPixelSize(int(u * 2.2));

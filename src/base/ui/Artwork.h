@@ -17,5 +17,10 @@ QIcon icon(const QString& name);
 QPixmap warningMark(bool warning, int size = 14);
 // The logo: a tool box with the program's name beside it.
 QPixmap logo(const QSize& size);
+// The program's icon: the logo's tool box alone on its square (the Windows
+// programs' Kelvora.ico is made from it, see src/app/win).
+QPixmap programIcon(int size);
+// The same at the sizes title bars and task bars ask for.
+QIcon programIcons();
 
 }
