@@ -26,6 +26,10 @@ if [ ! -f "$WINEPREFIX/.kelvora-ready" ]; then
     fi
   ) 9>"$build/.wineprefix.lock"
 fi
+# The first Wine program starts the prefix's server, which would keep this
+# program's output pipe open after it ends (and CTest waiting on it): start
+# it apart, with no descriptor of ours.
+wineserver -p60 </dev/null >/dev/null 2>&1 || true
 case "$(basename "$prog")" in
 *tst_*.exe)
   for a in "$@"; do

@@ -30,7 +30,29 @@ QString FileErrorText(const QString& systemText)
         {QStringLiteral("Stale file handle"), QStringLiteral("A hálózati fájl már nem érhető el")},
         {QStringLiteral("Network is unreachable"), QStringLiteral("A hálózat nem érhető el")},
         {QStringLiteral("Unknown error"), QStringLiteral("Ismeretlen hiba")},
+        // A Hungarian Windows says these in Hungarian itself; an English one
+        // (and Wine) in the words of its own messages.
+        {QStringLiteral("The system cannot find the file specified"), QStringLiteral("Nincs ilyen fájl vagy könyvtár")},
+        {QStringLiteral("The system cannot find the path specified"), QStringLiteral("Nincs ilyen fájl vagy könyvtár")},
+        {QStringLiteral("File not found"), QStringLiteral("Nincs ilyen fájl vagy könyvtár")},
+        {QStringLiteral("Path not found"), QStringLiteral("Nincs ilyen fájl vagy könyvtár")},
+        {QStringLiteral("Access is denied"), QStringLiteral("Hozzáférés megtagadva")},
+        {QStringLiteral("Access denied"), QStringLiteral("Hozzáférés megtagadva")},
+        {QStringLiteral("There is not enough space on the disk"), QStringLiteral("Nincs több hely az eszközön")},
+        {QStringLiteral("Disk full"), QStringLiteral("Nincs több hely az eszközön")},
+        {QStringLiteral("The process cannot access the file because it is being used by another process"),
+         QStringLiteral("A fájlt egy másik program használja")},
+        {QStringLiteral("Sharing violation"), QStringLiteral("A fájlt egy másik program használja")},
+        {QStringLiteral("The media is write protected"), QStringLiteral("Az adathordozó írásvédett")},
+        {QStringLiteral("The network path was not found"), QStringLiteral("A hálózati útvonal nem található")},
+        {QStringLiteral("The specified network name is no longer available"),
+         QStringLiteral("A hálózati fájl már nem érhető el")},
+        {QStringLiteral("The filename, directory name, or volume label syntax is incorrect"),
+         QStringLiteral("Hibás fájl- vagy mappanév")},
+        {QStringLiteral("The file exists"), QStringLiteral("A fájl már létezik")},
     };
-    const QString text = systemText.trimmed();
-    return hungarian.value(text, text);
+    QString text = systemText.trimmed();
+    // Windows ends its messages with a full stop.
+    const QString bare = text.endsWith(QLatin1Char('.')) ? text.chopped(1) : text;
+    return hungarian.value(bare, text);
 }

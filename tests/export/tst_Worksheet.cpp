@@ -4,6 +4,7 @@
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,6 +138,7 @@ private Q_SLOTS:
         QCOMPARE(recs.at(11).data.mid(4, 3), QByteArray("\0\0\x01", 3));
         QCOMPARE(recs.at(12).data.mid(4, 3), QByteArray("\0\0\x03", 3));
 
+        REQUIRE_HOST_READER("python3-xlrd");
         const QJsonArray rows = readWithXlrd(file);
         QVERIFY2(rows.size() >= 4, "python3-xlrd could not read the worksheet");
         auto cell = [&rows](int r, int c) { return rows.at(r).toArray().at(c).toArray(); };
@@ -218,6 +220,7 @@ private Q_SLOTS:
         const Record& last = recs.at(recs.size() - 2);
         QCOMPARE(u16(last.data, 0), written);
         QCOMPARE(u16(last.data, 7), written);
+        REQUIRE_HOST_READER("python3-xlrd");
         const QJsonArray rows = readWithXlrd(file);
         QVERIFY2(!rows.isEmpty(), "python3-xlrd could not read the worksheet");
         QCOMPARE(rows.last().toArray().at(0).toInt(), written + 1);
@@ -236,6 +239,7 @@ private Q_SLOTS:
         xls.DataSet = &m;
         const QString file = m_folder.path("ures.xls");
         xls.SaveToFile(file);
+        REQUIRE_HOST_READER("python3-xlrd");
         const QJsonArray rows = readWithXlrd(file);
         QVERIFY2(rows.size() == 4, "python3-xlrd could not read the worksheet");
         for (int r = 1; r <= 2; ++r)

@@ -16,6 +16,7 @@
 #include "reports/ReportRun.h"
 #include "reports/RecordingReportOutput.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 #include "LabelTestSupport.h"
 
 #include <QFile>
@@ -292,6 +293,7 @@ private Q_SLOTS:
         report.open();
         const QString pdf = m_folder->path(QStringLiteral("lap.pdf"));
         QVERIFY(ReportRenderer::writePdf(LayoutReport(report), pdf));
+        REQUIRE_HOST_READER("pdftoppm/zbarimg");
         QStringList codes = DecodeBarcodes(pdf);
         codes.sort();
         QStringList expected = numbers;
@@ -316,6 +318,7 @@ private Q_SLOTS:
         QVERIFY(doc.pageTexts(0).contains(QStringLiteral("2 490")));
         const QString pdf = m_folder->path(QStringLiteral("dymo.pdf"));
         QVERIFY(ReportRenderer::writePdf(doc, pdf));
+        REQUIRE_HOST_READER("pdftoppm/zbarimg");
         QCOMPARE(DecodeBarcodes(pdf), (QStringList{QStringLiteral("987654"), QStringLiteral("987654")}));
     }
 };

@@ -4,6 +4,7 @@
 #include "labels/ZebraJob.h"
 #include "platform/RawPrinter.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 #include "LabelTestSupport.h"
 
 #include <QDeadlineTimer>
@@ -61,6 +62,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        REQUIRE_HOST_READER("cupsd");
         const QString cupsd = QStringLiteral("/usr/sbin/cupsd");
         if (!QFileInfo::exists(cupsd))
             QSKIP("cupsd is missing (Debian package cups)");

@@ -12,6 +12,7 @@
 #include "store/Schema.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -207,6 +208,7 @@ private Q_SLOTS:
 
     void currentFolderIsLeftAsItIs()
     {
+        REQUIRE_HOST_READER("sqlite3 (shell)");
         const QString before = dump();
         QVERIFY(before.contains(QStringLiteral("CREATE TABLE")));
         {
@@ -292,6 +294,7 @@ private Q_SLOTS:
 
         // The archive holds the folder as it was before.
         QVERIFY(QFileInfo(out.archiveFile).isFile());
+        REQUIRE_HOST_READER("unzip");
         QProcess unzip;
         unzip.start(QStringLiteral("unzip"), {QStringLiteral("-t"), out.archiveFile});
         QVERIFY(unzip.waitForFinished(60000));
@@ -386,6 +389,7 @@ private Q_SLOTS:
         verifyPlanIndexes(db);
         QCOMPARE(value(db, "SELECT count(*) FROM cikkszam WHERE kiadva IS NULL").toInt(), 0);
         closeFixture(db);
+        REQUIRE_HOST_READER("sqlite3 (shell)");
         QCOMPARE(shell({dbFile(), loadArg(), "PRAGMA integrity_check"}), QStringLiteral("ok"));
     }
 
@@ -425,6 +429,7 @@ private Q_SLOTS:
         QVERIFY(u.exec());
         closeFixture(db);
         const QString rowsSql = QStringLiteral("SELECT * FROM cikkszam ORDER BY cikkszam");
+        REQUIRE_HOST_READER("sqlite3 (shell)");
         const QString before = shell({dbFile(), rowsSql});
         QVERIFY(before.contains(memo.left(40)));
         // The table comes back as it was defined, and with the index it had lost.
@@ -470,6 +475,7 @@ private Q_SLOTS:
             QString error;
             QVERIFY2(Database::open(m_data, &error), qPrintable(error));
         } else {
+            REQUIRE_HOST_READER("sqlite3 (shell)");
             other.start(QStringLiteral("sqlite3"), {dbFile()});
             QVERIFY(other.waitForStarted());
             other.write("BEGIN IMMEDIATE;\nUPDATE beallit SET teljeskep=teljeskep;\n");
@@ -527,6 +533,7 @@ private Q_SLOTS:
 
     void shellReadsTheStoreWithTheExtension()
     {
+        REQUIRE_HOST_READER("sqlite3 (shell)");
         QVERIFY(shell({dbFile(), "PRAGMA integrity_check"}).contains(QStringLiteral("no such collation sequence: HU_CI")));
         QCOMPARE(shell({dbFile(), loadArg(), "PRAGMA integrity_check"}), QStringLiteral("ok"));
         QCOMPARE(shell({dbFile(), loadArg(), "SELECT upper('tükörfúrógép') || lower('ŐRÜLT')"}),

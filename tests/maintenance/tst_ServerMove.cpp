@@ -15,6 +15,7 @@
 #include "store/SqlHelpers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
 #include <QDate>
 #include <QDir>
@@ -229,6 +230,9 @@ private Q_SLOTS:
     // the upgrade and the rebuild, and the archive named at the end.
     void toolActionOnAServerAddress()
     {
+        // A Windows seat uses the pg_dump of a PostgreSQL installed on it.
+        if (FindPostgresProgram(QStringLiteral("pg_dump")).isEmpty())
+            REQUIRE_HOST_READER("pg_dump");
         TestFolder folder;
         QVERIFY(folder.openDatabase());
         const QString address = Database::dataFolder();
@@ -248,6 +252,9 @@ private Q_SLOTS:
     // The archive of a server store is its dump, read back by unzip.
     void archiveOfAServerStoreIsItsDump()
     {
+        // A Windows seat uses the pg_dump of a PostgreSQL installed on it.
+        if (FindPostgresProgram(QStringLiteral("pg_dump")).isEmpty())
+            REQUIRE_HOST_READER("pg_dump");
         TestFolder folder;
         QVERIFY(folder.openDatabase("Data", true)); // the demo store, with documents posted
         ExecSql("UPDATE tulajdonos SET tulajdonos='Mentett Kft.'");

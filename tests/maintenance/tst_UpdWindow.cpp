@@ -54,7 +54,7 @@ private Q_SLOTS:
         QVERIFY(root.openDatabase());
         Database::close();
         Tfrm_Upd_Main w;
-        QCOMPARE(w.pathEdit()->text(), root.path(QStringLiteral("Data")));
+        QCOMPARE(w.pathEdit()->text(), QDir::toNativeSeparators(root.path(QStringLiteral("Data"))));
         w.pathEdit()->setText(root.path(QStringLiteral("Data")) + QStringLiteral("/"));
         ScriptedPrompter prompter;
         prompter.expectInfo(QStringLiteral("Indexek újraépítése kész."));

@@ -3,6 +3,7 @@
 #include "PostingFixture.h"
 
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -14,8 +15,7 @@ namespace {
 
 QString helperPath()
 {
-    return QDir(qEnvironmentVariable("KELVORA_TEST_HELPER_DIR", QCoreApplication::applicationDirPath()))
-        .filePath("posting_helper");
+    return TestHelperProgram(QStringLiteral("posting_helper"));
 }
 
 QByteArray fileHash(const QString& path)

@@ -16,6 +16,7 @@
 #include "store/ui/DataGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -34,8 +35,7 @@ namespace {
 
 QString helperPath()
 {
-    return QDir(qEnvironmentVariable("KELVORA_TEST_HELPER_DIR", QCoreApplication::applicationDirPath()))
-        .filePath("posting_helper");
+    return TestHelperProgram(QStringLiteral("posting_helper"));
 }
 
 // Another seat in the middle of a long write, until killed.

@@ -5,6 +5,7 @@
 
 #include "store/Database.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +17,7 @@
 namespace {
 QString helperPath()
 {
-    return QDir(qEnvironmentVariable("KELVORA_TEST_HELPER_DIR", QCoreApplication::applicationDirPath()))
-        .filePath("posting_helper");
+    return TestHelperProgram(QStringLiteral("posting_helper"));
 }
 }
 

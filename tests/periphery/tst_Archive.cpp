@@ -13,6 +13,7 @@
 #include "movements/PostingFixture.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
 #include <utility>
 #include <QAction>
@@ -141,8 +142,7 @@ private Q_SLOTS:
     {
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
             QSKIP("unzip is not installed");
-        const QString helper = QDir(qEnvironmentVariable("KELVORA_TEST_HELPER_DIR", QCoreApplication::applicationDirPath()))
-                                   .filePath(QStringLiteral("posting_helper"));
+        const QString helper = TestHelperProgram(QStringLiteral("posting_helper"));
         QVERIFY2(QFile::exists(helper), qPrintable(helper));
         TestFolder folder;
         QVERIFY(folder.openDatabase());

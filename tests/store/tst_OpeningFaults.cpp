@@ -5,6 +5,7 @@
 #include "store/SqlHelpers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,8 +25,7 @@ namespace {
 
 QString helperPath()
 {
-    return QDir(qEnvironmentVariable("KELVORA_TEST_HELPER_DIR", QCoreApplication::applicationDirPath()))
-        .filePath("posting_helper");
+    return TestHelperProgram(QStringLiteral("posting_helper"));
 }
 
 QByteArray folderFingerprint(const QString& folder)

@@ -23,6 +23,14 @@ QString serverFolder()
     return qEnvironmentVariable("KELVORA_TEST_SERVER");
 }
 
+// The socket folder, or the loopback address where the server listens on
+// TCP for the Windows test programs.
+QString serverHost()
+{
+    QFile f(QDir(serverFolder()).filePath(QStringLiteral("host")));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).trimmed() : serverFolder();
+}
+
 int serverPort()
 {
     QFile f(QDir(serverFolder()).filePath(QStringLiteral("ready")));
@@ -44,7 +52,7 @@ const bool g_checked = [] {
 QString addressOf(const QString& database)
 {
     // Concatenated: the encoded folder holds "%2F", which arg() would take.
-    return QStringLiteral("postgresql://postgres@") + QString::fromUtf8(QUrl::toPercentEncoding(serverFolder()))
+    return QStringLiteral("postgresql://postgres@") + QString::fromUtf8(QUrl::toPercentEncoding(serverHost()))
         + QLatin1Char(':') + QString::number(serverPort()) + QLatin1Char('/') + database;
 }
 
@@ -54,7 +62,7 @@ bool admin(const QString& sql)
     {
         QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
                                                        : QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(serverFolder());
+        db.setHostName(serverHost());
         db.setPort(serverPort());
         db.setUserName(QStringLiteral("postgres"));
         db.setDatabaseName(QStringLiteral("postgres"));

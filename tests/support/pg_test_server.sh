@@ -38,10 +38,16 @@ start)
   as_owner "$bindir/initdb" -D "$dir/data" -U postgres -A trust --encoding=UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
     || { cat "$dir/initdb.log"; exit 1; }
   # One role must give a password: the tests of the password question.
-  { echo "local all kelvora_jelszo scram-sha-256"; cat "$dir/data/pg_hba.conf"; } > "$dir/pg_hba.new"
+  { echo "local all kelvora_jelszo scram-sha-256"; echo "host all kelvora_jelszo 127.0.0.1/32 scram-sha-256"
+    cat "$dir/data/pg_hba.conf"; } > "$dir/pg_hba.new"
   cat "$dir/pg_hba.new" > "$dir/data/pg_hba.conf" && rm -f "$dir/pg_hba.new"
+  # Windows test programs under Wine have no Unix sockets: they reach the
+  # server over the loopback (KELVORA_TEST_PG_TCP=1), at a port of its own.
+  listen="''"
+  rm -f "$dir/host"
+  if [ "${KELVORA_TEST_PG_TCP:-0}" = 1 ]; then listen=127.0.0.1; echo 127.0.0.1 > "$dir/host"; fi
   as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-k $dir -p $port -c listen_addresses='' -c fsync=$fsync -c max_connections=60" start >/dev/null \
+    -o "-k $dir -p $port -c listen_addresses=$listen -c fsync=$fsync -c max_connections=60" start >/dev/null \
     || { cat "$dir/server.log"; exit 1; }
   echo "$port" > "$dir/ready"
   ;;
