@@ -30,6 +30,9 @@ fi
 # program's output pipe open after it ends (and CTest waiting on it): start
 # it apart, with no descriptor of ours.
 wineserver -p60 </dev/null >/dev/null 2>&1 || true
+# So do the prefix's services (explorer, services.exe, ...), started by the
+# first program that needs them: start them apart too.
+wine cmd /c exit </dev/null >/dev/null 2>&1 || true
 case "$(basename "$prog")" in
 *tst_*.exe)
   for a in "$@"; do
