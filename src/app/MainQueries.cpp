@@ -1,6 +1,10 @@
 #include "app/MainQueries.h"
 
+#include "base/TBeall.h"
+#include "masterdata/Inspection.h"
 #include "store/Schema.h"
+
+#include <QDate>
 
 namespace MainQueries {
 namespace {
@@ -190,6 +194,8 @@ QString storeFilterCondition(int filter)
         return QStringLiteral("(torolve=False) AND (fogyo=True)");
     case 4:
         return QStringLiteral("(torolve=False) AND (vangysz='I')");
+    case 5:
+        return Inspection::DueFilterCondition(QDate::currentDate(), Beall().bevizsgNap);
     default:
         return QStringLiteral("torolve=False");
     }
@@ -206,6 +212,8 @@ QString storeFilterCaption(int filter)
         return QStringLiteral("Csak fogyóeszközök");
     case 4:
         return QStringLiteral("Csak gyártási számok készülékek");
+    case 5:
+        return QStringLiteral("Esedékes bevizsgálás");
     default:
         return QStringLiteral("Összes cikk");
     }

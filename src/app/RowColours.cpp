@@ -1,6 +1,10 @@
 #include "app/RowColours.h"
 
+#include "base/TBeall.h"
+#include "masterdata/Inspection.h"
 #include "store/QueryModel.h"
+
+#include <QDate>
 #include "base/ValueHelpers.h"
 
 namespace RowColours {
@@ -34,6 +38,10 @@ RowStyle storeRow(const StoreRow& row)
         s = {kGreen, kPaleGreen, kYellow};
     if (row.figyelmeztet)
         s = {kNavy, kPaleViolet, kAqua};
+    if (row.inspectionDueSoon)
+        s = dueSoonStyle();
+    if (row.inspectionOverdue)
+        s = overdueStyle();
     return s;
 }
 
@@ -46,7 +54,24 @@ RowStyle storeRow(const QueryModel& model, int row)
     r.keszlet = ValueToFloat(model.value(row, QStringLiteral("keszlet")));
     r.minkeszlet = ValueToFloat(model.value(row, QStringLiteral("minkeszlet")));
     r.figyelmeztet = IsFlagI(model.value(row, QStringLiteral("figyelmeztet")));
+    const Inspection::Due due = Inspection::DueState(IsFlagI(model.value(row, QStringLiteral("kellbevizsg"))),
+                                                     Inspection::DateOf(model.value(row, QStringLiteral("dat_kellbevizsg"))),
+                                                     QDate::currentDate(), Beall().bevizsgNap);
+    r.inspectionOverdue = due == Inspection::Due::Overdue;
+    r.inspectionDueSoon = due == Inspection::Due::Soon;
     return storeRow(r);
+}
+
+RowStyle overdueStyle()
+{
+    const TBeall& b = Beall();
+    return {QColor(b.overdueText), QColor(b.overdueBackground), QColor(b.overdueSelected)};
+}
+
+RowStyle dueSoonStyle()
+{
+    const TBeall& b = Beall();
+    return {QColor(b.dueSoonText), QColor(b.dueSoonBackground), QColor(b.dueSoonSelected)};
 }
 
 RowStyle movementRow(const QVariant& posted, const QString& type)

@@ -1,5 +1,6 @@
 #include "movements/PostingEngine.h"
 
+#include "movements/InspectionCheck.h"
 #include "movements/MovementTypes.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
@@ -825,6 +826,36 @@ int PostingEngine::stockOrHolding(const QString& item, int holder)
         value(QStringLiteral("SELECT db FROM dolgozo_cikkszam WHERE (cikkszam=?) AND (dolgozo=?);"), {item, holder}));
 }
 
+QString PostingEngine::inspectionStatementText()
+{
+    // Rows only while the store's switch refuses overdue devices: on a
+    // store that only warns this costs the one lookup of beallit.
+    return QStringLiteral("SELECT mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, cikkszam.dat_kellbevizsg "
+                          "FROM mozgas_sorok INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
+                          "WHERE (mozgas_sorok.mozgas=?) AND (cikkszam.kellbevizsg='I') "
+                          "AND (cikkszam.dat_kellbevizsg<?) "
+                          "AND EXISTS (SELECT 1 FROM beallit WHERE beallit.bevizsg_tilt='I') "
+                          "ORDER BY mozgas_sorok.sor;");
+}
+
+QStringList PostingEngine::inspectionRefusals(int document, const QString& type)
+{
+    QStringList messages;
+    QSet<QString> named;
+    QSqlQuery& q = run(inspectionStatementText(), {document, DateValue(m_today)});
+    while (q.next()) {
+        const QString item = text(q.value(0));
+        if (named.contains(item))
+            continue;
+        named.insert(item);
+        const Inspection::Finding f =
+            Inspection::FindingFor(item, text(q.value(1)), true, Inspection::DateOf(q.value(2)), m_today, 0);
+        messages << InspectionCheck::RefusalText(type, f);
+    }
+    q.finish();
+    return messages;
+}
+
 PostingResult PostingEngine::post(int document)
 {
     m_today = QDate::currentDate();
@@ -840,6 +871,8 @@ PostingResult PostingEngine::post(int document)
             result.shortMessages << SameHolderMessage();
         if (result.shortMessages.isEmpty())
             result.shortMessages = serialMessages(d);
+        if (result.shortMessages.isEmpty() && InspectionCheck::Checked(header.type))
+            result.shortMessages = inspectionRefusals(document, header.type);
         if (!result.shortMessages.isEmpty()) {
             scope.rollback();
             return result;

@@ -68,6 +68,10 @@ public:
     // The one statement a posting reads its document with (seven times the
     // document's key): what the query plan tests look at.
     static QString documentStatementText();
+    // The refusals of overdue devices on an issue, exchange or transfer,
+    // one per item, while the store's switch refuses them (beallit).
+    QStringList inspectionRefusals(int document, const QString& type);
+    static QString inspectionStatementText();
     // Store stock of the item (holder -1) or the holder's quantity; 0 when no row.
     int stockOrHolding(const QString& item, int holder);
 
