@@ -94,7 +94,9 @@ QStringList holdingsLines()
         QStringLiteral("cikkszam.cikkszam_nev,"),
         QStringLiteral("cikkszam.mert AS cikkszam_mert,"),
         QStringLiteral("cikkszam.nyilv_ar AS cikkszam_ar,"),
-        QStringLiteral("cikkszam.vangysz"),
+        QStringLiteral("cikkszam.vangysz,"),
+        QStringLiteral("cikkszam.kellbevizsg,"),
+        QStringLiteral("cikkszam.dat_kellbevizsg"),
         QStringLiteral("FROM dolgozo_cikkszam"),
         QStringLiteral("INNER JOIN cikkszam ON (dolgozo_cikkszam.cikkszam=cikkszam.cikkszam)"),
         QStringLiteral("WHERE dolgozo_cikkszam.dolgozo=:pdolgozo"),
@@ -167,6 +169,7 @@ QList<GridColumn> holdingsColumns()
         col("cikkszam_mert", QStringLiteral("mért.egység")),
         col("db", QStringLiteral("mennyiség"), kNumberFormat, 0, kRight),
         col("cikkszam_ar", QStringLiteral("nyilv.ár"), kNumberFormat, 0, kRight),
+        col("dat_kellbevizsg", QStringLiteral("köv.bevizsgálás")),
     };
 }
 

@@ -74,6 +74,16 @@ RowStyle dueSoonStyle()
     return {QColor(b.dueSoonText), QColor(b.dueSoonBackground), QColor(b.dueSoonSelected)};
 }
 
+RowStyle holdingRow(const QueryModel& model, int row)
+{
+    const Inspection::Due due = Inspection::DueState(IsFlagI(model.value(row, QStringLiteral("kellbevizsg"))),
+                                                     Inspection::DateOf(model.value(row, QStringLiteral("dat_kellbevizsg"))),
+                                                     QDate::currentDate(), 0);
+    if (due == Inspection::Due::Overdue)
+        return {kRed, QColor(), kYellow};
+    return {};
+}
+
 RowStyle movementRow(const QVariant& posted, const QString& type)
 {
     if (IsNullValue(posted) || posted.toString().isEmpty())

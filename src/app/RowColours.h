@@ -39,6 +39,10 @@ RowStyle storeRow(const QueryModel& model, int row);
 RowStyle overdueStyle();
 RowStyle dueSoonStyle();
 
+// A holding whose device is overdue for inspection is red: the store
+// keeper sees whom to call.
+RowStyle holdingRow(const QueryModel& model, int row);
+
 // Movement document: grey until posted, then the colours of its type.
 // posted is invalid (null) for a row without the flag: no colour.
 RowStyle movementRow(const QVariant& posted, const QString& type);

@@ -2,6 +2,7 @@
 
 #include "base/Services.h"
 #include "base/ValueHelpers.h"
+#include "masterdata/Inspection.h"
 #include "reports/InquiryQueries.h"
 #include "reports/TqrKinelVan.h"
 #include "store/QueryModel.h"
@@ -9,6 +10,8 @@
 #include "store/ui/DataGrid.h"
 
 #include <QAction>
+#include <QColor>
+#include <QDate>
 #include <QLabel>
 
 Tfrm_KinelVan::Tfrm_KinelVan(const QString& cikkszam, QWidget* parent)
@@ -29,8 +32,16 @@ Tfrm_KinelVan::Tfrm_KinelVan(const QString& cikkszam, QWidget* parent)
                          InquiryColumn(QStringLiteral("dolgozo_azon"), QStringLiteral("dolgozó azon.")),
                          InquiryColumn(QStringLiteral("db"), QStringLiteral("mennyiség"), QStringLiteral("### ### ##0"),
                                 Qt::AlignRight | Qt::AlignVCenter),
-                         InquiryColumn(QStringLiteral("gysz"), QStringLiteral("gysz"))});
-    grid()->setColumnShares({0.40, 0.15, 0.15, 0.30}, 40);
+                         InquiryColumn(QStringLiteral("gysz"), QStringLiteral("gysz")),
+                         InquiryColumn(QStringLiteral("dat_kellbevizsg"), QStringLiteral("köv.bevizsgálás"))});
+    grid()->setColumnShares({0.34, 0.14, 0.12, 0.24, 0.16}, 40);
+    // Whoever holds a device overdue for inspection is the one to call.
+    model()->setCellStyler([](const QueryModel& m, int row, int, QVariant&, QVariant& foreground) {
+        if (Inspection::DueState(IsFlagI(m.value(row, QStringLiteral("kellbevizsg"))),
+                                 Inspection::DateOf(m.value(row, QStringLiteral("dat_kellbevizsg"))), QDate::currentDate(), 0)
+            == Inspection::Due::Overdue)
+            foreground = QColor(Qt::red);
+    });
 
     connect(addInquiryAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence()),
             &QAction::triggered, this, [this] { PrintKinelVan(m_item); });
