@@ -1,8 +1,8 @@
 #include "reports/ui/Tfrm_KinelVan.h"
 
+#include "base/InspectionDue.h"
 #include "base/Services.h"
 #include "base/ValueHelpers.h"
-#include "masterdata/Inspection.h"
 #include "reports/InquiryQueries.h"
 #include "reports/TqrKinelVan.h"
 #include "store/QueryModel.h"
