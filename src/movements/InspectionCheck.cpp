@@ -55,16 +55,20 @@ Inspection::Finding ForItem(const QString& item, const Inspection::Rules& rules,
                                   QDate::currentDate(), rules.warningDays);
 }
 
+QString DocumentStatementText()
+{
+    return QStringLiteral("SELECT mozgas.prntip, mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, "
+                          "cikkszam.kellbevizsg, cikkszam.dat_kellbevizsg "
+                          "FROM mozgas INNER JOIN mozgas_sorok ON (mozgas_sorok.mozgas=mozgas.mozgas) "
+                          "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
+                          "WHERE (mozgas.mozgas=?) AND (mozgas.konyvelve=False) "
+                          "AND (cikkszam.kellbevizsg='I') ORDER BY mozgas_sorok.sor");
+}
+
 QList<Inspection::Finding> ForDocument(int document, const Inspection::Rules& rules, QSqlDatabase db)
 {
     QList<Inspection::Finding> findings;
-    QSqlQuery q = RunSql(QStringLiteral("SELECT mozgas.prntip, mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, "
-                                        "cikkszam.kellbevizsg, cikkszam.dat_kellbevizsg "
-                                        "FROM mozgas INNER JOIN mozgas_sorok ON (mozgas_sorok.mozgas=mozgas.mozgas) "
-                                        "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-                                        "WHERE (mozgas.mozgas=?) AND (mozgas.konyvelve=False) "
-                                        "AND (cikkszam.kellbevizsg='I') ORDER BY mozgas_sorok.sor"),
-                         {document}, db);
+    QSqlQuery q = RunSql(DocumentStatementText(), {document}, db);
     const QDate today = QDate::currentDate();
     QSet<QString> seen;
     while (q.next()) {

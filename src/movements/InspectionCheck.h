@@ -22,6 +22,8 @@ QString RefusalText(const QString& type, const Inspection::Finding& f);
 // The item's finding today (state None when nothing is due).
 Inspection::Finding ForItem(const QString& item, const Inspection::Rules& rules,
                             QSqlDatabase db = Database::connection());
+// The statement ForDocument reads with (the document's key).
+QString DocumentStatementText();
 // The findings of an unposted document of a checked type, one per item in
 // line order; empty for the other types and for a posted document.
 QList<Inspection::Finding> ForDocument(int document, const Inspection::Rules& rules,
