@@ -14,6 +14,17 @@
 #include <QDate>
 #include <QLabel>
 
+namespace {
+
+bool overdue(const QueryModel& m, int row)
+{
+    return Inspection::DueState(IsFlagI(m.value(row, QStringLiteral("kellbevizsg"))),
+                                Inspection::DateOf(m.value(row, QStringLiteral("dat_kellbevizsg"))), QDate::currentDate(), 0)
+        == Inspection::Due::Overdue;
+}
+
+}
+
 Tfrm_KinelVan::Tfrm_KinelVan(const QString& cikkszam, QWidget* parent)
     : InquiryWindow(QStringLiteral("frm_KinelVan"), QStringLiteral("Kinél van?"), parent)
     , m_item(cikkszam)
@@ -34,14 +45,14 @@ Tfrm_KinelVan::Tfrm_KinelVan(const QString& cikkszam, QWidget* parent)
                                 Qt::AlignRight | Qt::AlignVCenter),
                          InquiryColumn(QStringLiteral("gysz"), QStringLiteral("gysz")),
                          InquiryColumn(QStringLiteral("dat_kellbevizsg"), QStringLiteral("köv.bevizsgálás"))});
-    grid()->setColumnShares({0.34, 0.14, 0.12, 0.24, 0.16}, 40);
+    grid()->setColumnShares({0.30, 0.14, 0.12, 0.24, 0.20}, 40);
     // Whoever holds a device overdue for inspection is the one to call.
     model()->setCellStyler([](const QueryModel& m, int row, int, QVariant&, QVariant& foreground) {
-        if (Inspection::DueState(IsFlagI(m.value(row, QStringLiteral("kellbevizsg"))),
-                                 Inspection::DateOf(m.value(row, QStringLiteral("dat_kellbevizsg"))), QDate::currentDate(), 0)
-            == Inspection::Due::Overdue)
+        if (overdue(m, row))
             foreground = QColor(Qt::red);
     });
+    // On the selection red would not read: the selected row's text turns yellow.
+    grid()->setSelectedTextColour([this](int row) { return overdue(*model(), row) ? QColor(Qt::yellow) : QColor(); });
 
     connect(addInquiryAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence()),
             &QAction::triggered, this, [this] { PrintKinelVan(m_item); });
