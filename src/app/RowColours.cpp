@@ -1,5 +1,6 @@
 #include "app/RowColours.h"
 
+#include "base/HuFormat.h"
 #include "base/TBeall.h"
 #include "masterdata/Inspection.h"
 #include "store/QueryModel.h"
@@ -60,6 +61,23 @@ RowStyle storeRow(const QueryModel& model, int row)
     r.inspectionOverdue = due == Inspection::Due::Overdue;
     r.inspectionDueSoon = due == Inspection::Due::Soon;
     return storeRow(r);
+}
+
+QString InspectionStatusText(const QueryModel& model, int row)
+{
+    const QDate today = QDate::currentDate();
+    const QDate due = Inspection::DateOf(model.value(row, QStringLiteral("dat_kellbevizsg")));
+    const Inspection::Finding f = Inspection::FindingFor(QString(), QString(),
+                                                         IsFlagI(model.value(row, QStringLiteral("kellbevizsg"))), due,
+                                                         today, Beall().bevizsgNap);
+    if (f.state == Inspection::Due::None)
+        return {};
+    QString when;
+    if (f.state == Inspection::Due::Overdue)
+        when = QStringLiteral("%1 napja lejárt").arg(f.days);
+    else
+        when = f.days == 0 ? QStringLiteral("ma") : QStringLiteral("%1 nap múlva").arg(f.days);
+    return QStringLiteral("bevizsgálás esedékes: %1 (%2)").arg(HuFormat::date(due), when);
 }
 
 RowStyle overdueStyle()

@@ -39,6 +39,11 @@ RowStyle storeRow(const QueryModel& model, int row);
 RowStyle overdueStyle();
 RowStyle dueSoonStyle();
 
+// The status bar's word on the store row's inspection when it is due:
+// "bevizsgálás esedékes: 2027.01.10 (5 nap múlva)", "... (3 napja
+// lejárt)"; empty otherwise.
+QString InspectionStatusText(const QueryModel& model, int row);
+
 // A holding whose device is overdue for inspection is red: the store
 // keeper sees whom to call.
 RowStyle holdingRow(const QueryModel& model, int row);

@@ -259,6 +259,10 @@ private Q_SLOTS:
         QCOMPARE(pixelIn(g, w.storeQuery()->locate("cikkszam", "MIKROMETER-25"), 2), QColor(Beall().dueSoonBackground));
         QCOMPARE(pixelIn(g, w.storeQuery()->locate("cikkszam", "VILLAS-13"), 2), QColor("#FFECEC"));
 
+        g->setCurrentRow(w.storeQuery()->locate("cikkszam", "MIKROMETER-25"));
+        QCOMPARE(w.statusPanel(2)->text(),
+                 "bevizsgálás esedékes: " + today.addDays(3).toString(QStringLiteral("yyyy.MM.dd")) + " (3 nap múlva)");
+
         w.runAction("aSzur5");
         QVERIFY(w.action("aSzur5")->isChecked());
         QCOMPARE(w.storeQuery()->rowCount(), 2);
