@@ -1,6 +1,10 @@
 #include "app/MainQueries.h"
 
+#include "base/TBeall.h"
+#include "masterdata/Inspection.h"
 #include "store/Schema.h"
+
+#include <QDate>
 
 namespace MainQueries {
 namespace {
@@ -90,7 +94,9 @@ QStringList holdingsLines()
         QStringLiteral("cikkszam.cikkszam_nev,"),
         QStringLiteral("cikkszam.mert AS cikkszam_mert,"),
         QStringLiteral("cikkszam.nyilv_ar AS cikkszam_ar,"),
-        QStringLiteral("cikkszam.vangysz"),
+        QStringLiteral("cikkszam.vangysz,"),
+        QStringLiteral("cikkszam.kellbevizsg,"),
+        QStringLiteral("cikkszam.dat_kellbevizsg"),
         QStringLiteral("FROM dolgozo_cikkszam"),
         QStringLiteral("INNER JOIN cikkszam ON (dolgozo_cikkszam.cikkszam=cikkszam.cikkszam)"),
         QStringLiteral("WHERE dolgozo_cikkszam.dolgozo=:pdolgozo"),
@@ -163,6 +169,7 @@ QList<GridColumn> holdingsColumns()
         col("cikkszam_mert", QStringLiteral("mért.egység")),
         col("db", QStringLiteral("mennyiség"), kNumberFormat, 0, kRight),
         col("cikkszam_ar", QStringLiteral("nyilv.ár"), kNumberFormat, 0, kRight),
+        col("dat_kellbevizsg", QStringLiteral("köv.bevizsgálás")),
     };
 }
 
@@ -190,6 +197,8 @@ QString storeFilterCondition(int filter)
         return QStringLiteral("(torolve=False) AND (fogyo=True)");
     case 4:
         return QStringLiteral("(torolve=False) AND (vangysz='I')");
+    case 5:
+        return Inspection::DueFilterCondition(QDate::currentDate(), Beall().bevizsgNap);
     default:
         return QStringLiteral("torolve=False");
     }
@@ -206,6 +215,8 @@ QString storeFilterCaption(int filter)
         return QStringLiteral("Csak fogyóeszközök");
     case 4:
         return QStringLiteral("Csak gyártási számok készülékek");
+    case 5:
+        return QStringLiteral("Esedékes bevizsgálás");
     default:
         return QStringLiteral("Összes cikk");
     }

@@ -27,8 +27,9 @@ QList<GridColumn> movementColumns(); // DBGrid3
 // The store grid's "!" column keeps its width; the others fit their contents.
 constexpr int kWarningColumnWidth = 18;
 
-// The store filters aSzur0 to aSzur4: condition of the WHERE line, caption.
-constexpr int kStoreFilterCount = 5;
+// The store filters aSzur0 to aSzur5: condition of the WHERE line, caption.
+// aSzur5 (devices due for inspection) reads today and the warning days.
+constexpr int kStoreFilterCount = 6;
 QString storeFilterCondition(int filter);
 QString storeFilterCaption(int filter);
 

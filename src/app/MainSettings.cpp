@@ -1,6 +1,7 @@
 #include "app/MainSettings.h"
 
 #include "base/TBeall.h"
+#include "masterdata/Inspection.h"
 #include "base/IniFile.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
@@ -36,11 +37,12 @@ void saveIni(IniFile& ini, const TBeall& b, const PictureStrips& strips)
 
 void loadDbSettings(TBeall& b)
 {
-    QSqlQuery q = RunSql(QStringLiteral("SELECT teljeskep, vanbelep, megjmodosit FROM beallit ORDER BY az"));
+    QSqlQuery q = RunSql(QStringLiteral("SELECT teljeskep, vanbelep, megjmodosit, bevizsg_nap FROM beallit ORDER BY az"));
     if (q.next()) {
         b.teljeskep = IsFlagI(q.value(0));
         b.vanbelep = IsFlagI(q.value(1));
         b.megjmodosit = IsFlagI(q.value(2));
+        b.bevizsgNap = IsNullValue(q.value(3)) ? Inspection::kDefaultWarningDays : qMax(0, ValueToInt(q.value(3)));
     } else {
         b.teljeskep = b.vanbelep = b.megjmodosit = false;
     }

@@ -1,6 +1,11 @@
 #include "app/RowColours.h"
 
+#include "base/HuFormat.h"
+#include "base/TBeall.h"
+#include "masterdata/Inspection.h"
 #include "store/QueryModel.h"
+
+#include <QDate>
 #include "base/ValueHelpers.h"
 
 namespace RowColours {
@@ -34,6 +39,10 @@ RowStyle storeRow(const StoreRow& row)
         s = {kGreen, kPaleGreen, kYellow};
     if (row.figyelmeztet)
         s = {kNavy, kPaleViolet, kAqua};
+    if (row.inspectionDueSoon)
+        s = dueSoonStyle();
+    if (row.inspectionOverdue)
+        s = overdueStyle();
     return s;
 }
 
@@ -46,7 +55,51 @@ RowStyle storeRow(const QueryModel& model, int row)
     r.keszlet = ValueToFloat(model.value(row, QStringLiteral("keszlet")));
     r.minkeszlet = ValueToFloat(model.value(row, QStringLiteral("minkeszlet")));
     r.figyelmeztet = IsFlagI(model.value(row, QStringLiteral("figyelmeztet")));
+    const Inspection::Due due = Inspection::DueState(IsFlagI(model.value(row, QStringLiteral("kellbevizsg"))),
+                                                     Inspection::DateOf(model.value(row, QStringLiteral("dat_kellbevizsg"))),
+                                                     QDate::currentDate(), Beall().bevizsgNap);
+    r.inspectionOverdue = due == Inspection::Due::Overdue;
+    r.inspectionDueSoon = due == Inspection::Due::Soon;
     return storeRow(r);
+}
+
+QString InspectionStatusText(const QueryModel& model, int row)
+{
+    const QDate today = QDate::currentDate();
+    const QDate due = Inspection::DateOf(model.value(row, QStringLiteral("dat_kellbevizsg")));
+    const Inspection::Finding f = Inspection::FindingFor(QString(), QString(),
+                                                         IsFlagI(model.value(row, QStringLiteral("kellbevizsg"))), due,
+                                                         today, Beall().bevizsgNap);
+    if (f.state == Inspection::Due::None)
+        return {};
+    QString when;
+    if (f.state == Inspection::Due::Overdue)
+        when = QStringLiteral("%1 napja lejárt").arg(f.days);
+    else
+        when = f.days == 0 ? QStringLiteral("ma") : QStringLiteral("%1 nap múlva").arg(f.days);
+    return QStringLiteral("bevizsgálás esedékes: %1 (%2)").arg(HuFormat::date(due), when);
+}
+
+RowStyle overdueStyle()
+{
+    const TBeall& b = Beall();
+    return {QColor(b.overdueText), QColor(b.overdueBackground), QColor(b.overdueSelected)};
+}
+
+RowStyle dueSoonStyle()
+{
+    const TBeall& b = Beall();
+    return {QColor(b.dueSoonText), QColor(b.dueSoonBackground), QColor(b.dueSoonSelected)};
+}
+
+RowStyle holdingRow(const QueryModel& model, int row)
+{
+    const Inspection::Due due = Inspection::DueState(IsFlagI(model.value(row, QStringLiteral("kellbevizsg"))),
+                                                     Inspection::DateOf(model.value(row, QStringLiteral("dat_kellbevizsg"))),
+                                                     QDate::currentDate(), 0);
+    if (due == Inspection::Due::Overdue)
+        return {kRed, QColor(), kYellow};
+    return {};
 }
 
 RowStyle movementRow(const QVariant& posted, const QString& type)

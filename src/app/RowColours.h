@@ -25,10 +25,28 @@ struct StoreRow {
     double keszlet = 0;
     double minkeszlet = 0;
     bool figyelmeztet = false;
+    // A device overdue for inspection, or due soon, wins over every rule
+    // above: it is the row that must not leave the store unnoticed.
+    bool inspectionOverdue = false;
+    bool inspectionDueSoon = false;
 };
 RowStyle storeRow(const StoreRow& row);
-// The same read from the store query's row (no colour for a row without item number).
+// The same read from the store query's row (no colour for a row without
+// item number); the inspection colours and warning days from the settings
+// record.
 RowStyle storeRow(const QueryModel& model, int row);
+// The inspection colours of the settings record: overdue, due soon.
+RowStyle overdueStyle();
+RowStyle dueSoonStyle();
+
+// The status bar's word on the store row's inspection when it is due:
+// "bevizsgálás esedékes: 2027.01.10 (5 nap múlva)", "... (3 napja
+// lejárt)"; empty otherwise.
+QString InspectionStatusText(const QueryModel& model, int row);
+
+// A holding whose device is overdue for inspection is red: the store
+// keeper sees whom to call.
+RowStyle holdingRow(const QueryModel& model, int row);
 
 // Movement document: grey until posted, then the colours of its type.
 // posted is invalid (null) for a row without the flag: no colour.

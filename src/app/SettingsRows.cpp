@@ -18,11 +18,14 @@ QString text(const QSqlQuery& q, int i) { return ValueToText(q.value(i)); }
 Rows read()
 {
     Rows r;
-    QSqlQuery b = RunSql(QStringLiteral("SELECT teljeskep, vanbelep, megjmodosit FROM beallit ORDER BY az"));
+    QSqlQuery b = RunSql(
+        QStringLiteral("SELECT teljeskep, vanbelep, megjmodosit, bevizsg_tilt, bevizsg_nap FROM beallit ORDER BY az"));
     if (b.next()) {
         r.switches.teljeskep = IsFlagI(b.value(0));
         r.switches.vanbelep = IsFlagI(b.value(1));
         r.switches.megjmodosit = IsFlagI(b.value(2));
+        r.switches.bevizsgTilt = IsFlagI(b.value(3));
+        r.switches.bevizsgNap = IsNullValue(b.value(4)) ? 14 : qMax(0, ValueToInt(b.value(4)));
     }
     QSqlQuery m = RunSql(QStringLiteral("SELECT host, pwd, port, username, Emil FROM mail ORDER BY mail"));
     if (m.next()) {
@@ -54,12 +57,17 @@ QString refusal(const Rows& rows)
 void write(const Rows& r)
 {
     WriteTransaction t;
-    const QVariantList sw{flag(r.switches.teljeskep), flag(r.switches.vanbelep), flag(r.switches.megjmodosit)};
+    const QVariantList sw{flag(r.switches.teljeskep), flag(r.switches.vanbelep), flag(r.switches.megjmodosit),
+                          flag(r.switches.bevizsgTilt), r.switches.bevizsgNap};
     const QVariant az = QueryValue(QStringLiteral("SELECT az FROM beallit ORDER BY az"));
     if (az.isValid())
-        RunSql(QStringLiteral("UPDATE beallit SET teljeskep = ?, vanbelep = ?, megjmodosit = ? WHERE az = ?"), sw + QVariantList{az});
+        RunSql(QStringLiteral("UPDATE beallit SET teljeskep = ?, vanbelep = ?, megjmodosit = ?, bevizsg_tilt = ?, "
+                              "bevizsg_nap = ? WHERE az = ?"),
+               sw + QVariantList{az});
     else
-        RunSql(QStringLiteral("INSERT INTO beallit (teljeskep, vanbelep, megjmodosit) VALUES (?, ?, ?)"), sw);
+        RunSql(QStringLiteral("INSERT INTO beallit (teljeskep, vanbelep, megjmodosit, bevizsg_tilt, bevizsg_nap) "
+                              "VALUES (?, ?, ?, ?, ?)"),
+               sw);
 
     const QVariantList mail{r.mail.host, r.mail.pwd, r.mail.port, r.mail.username, r.mail.emil};
     const QVariant key = QueryValue(QStringLiteral("SELECT mail FROM mail ORDER BY mail"));

@@ -10,6 +10,8 @@ struct Switches {
     bool teljeskep = false;
     bool vanbelep = false;
     bool megjmodosit = false;
+    bool bevizsgTilt = false; // an overdue device is refused, not only warned of
+    int bevizsgNap = 14;      // days ahead a coming inspection is announced
 };
 
 struct MailServer {

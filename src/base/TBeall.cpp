@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 
 TBeall& Beall()
 {
@@ -27,6 +28,24 @@ const QString kDefaults = QStringLiteral("Defaults");
 const QString kCF = QStringLiteral("CF");
 const QString kPrinters = QStringLiteral("Printers");
 const QString kLang = QStringLiteral("Lang");
+
+const QString kColors = QStringLiteral("Colors");
+
+struct ColourKey {
+    const char* key;
+    QString TBeall::*field;
+};
+
+const QList<ColourKey>& colourKeys()
+{
+    static const QList<ColourKey> keys{{"BevizsgLejartText", &TBeall::overdueText},
+                                       {"BevizsgLejartBack", &TBeall::overdueBackground},
+                                       {"BevizsgLejartSel", &TBeall::overdueSelected},
+                                       {"BevizsgEsedText", &TBeall::dueSoonText},
+                                       {"BevizsgEsedBack", &TBeall::dueSoonBackground},
+                                       {"BevizsgEsedSel", &TBeall::dueSoonSelected}};
+    return keys;
+}
 
 QString defaultFolder(const QString& root, const QString& name)
 {
@@ -59,6 +78,9 @@ void LoadSettings(const IniFile& ini, const QString& rootFolder, TBeall& b)
     b.htmlPath = ini.readString(QStringLiteral("Export"), QStringLiteral("Html"));
     if (b.htmlPath.trimmed().isEmpty())
         b.htmlPath = defaultFolder(rootFolder, QStringLiteral("Html"));
+    const TBeall defaults;
+    for (const ColourKey& k : colourKeys())
+        b.*k.field = ini.readString(kColors, QLatin1String(k.key), defaults.*k.field);
 }
 
 void SaveSettings(IniFile& ini, const TBeall& b)
@@ -80,5 +102,7 @@ void SaveSettings(IniFile& ini, const TBeall& b)
     ini.writeString(kCF, QStringLiteral("CF_http"), b.cfHttp);
     ini.writeString(kCF, QStringLiteral("CF_local"), b.cfLocal);
     ini.writeInteger(kCF, QStringLiteral("CF_separator"), b.cfSeparator);
+    for (const ColourKey& k : colourKeys())
+        ini.writeString(kColors, QLatin1String(k.key), b.*k.field);
     ini.endUpdate();
 }

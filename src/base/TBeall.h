@@ -36,6 +36,18 @@ struct TBeall {
     bool langReports = false;  // "Lang"/"Reports"
     QString langFile;          // "Lang"/"LangFile"
 
+    // beallit.bevizsg_nap: days ahead a coming inspection is announced.
+    int bevizsgNap = 14;
+    // Row colours of devices due for inspection in the store list, "#RRGGBB"
+    // ("Colors"/"Bevizsg..."): overdue and due soon, each its text and
+    // background, and the text on the selection.
+    QString overdueText = QStringLiteral("#8B0000");
+    QString overdueBackground = QStringLiteral("#FFD9B3");
+    QString overdueSelected = QStringLiteral("#FFC080");
+    QString dueSoonText = QStringLiteral("#6B5000");
+    QString dueSoonBackground = QStringLiteral("#FFF5C0");
+    QString dueSoonSelected = QStringLiteral("#FFF08A");
+
     // The main window's picture strips.
     bool showPicture = true;    // "Panel"/"Panel1", overridden by "Defaults"/"Picture"
     bool showWorkerPanel = true; // "Panel"/"Panel6"

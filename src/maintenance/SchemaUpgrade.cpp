@@ -59,6 +59,12 @@ QList<FieldCheck> fieldChecks()
           setText("felhasznalo", "lehets", "I")}},
         {2, "beallit", "megjmodosit", K::Ignored, {addColumn("beallit", "megjmodosit"), setText("beallit", "megjmodosit", "N")}},
         {1, "beallit", "vanbelep", K::Ignored, {addColumn("beallit", "vanbelep"), setText("beallit", "vanbelep", "I")}},
+        // An older store goes on issuing overdue devices with a warning
+        // only, as it did before the switch existed.
+        {0, "beallit", "bevizsg_tilt", K::Ignored,
+         {addColumn("beallit", "bevizsg_tilt"), setText("beallit", "bevizsg_tilt", "N")}},
+        {0, "beallit", "bevizsg_nap", K::Ignored,
+         {addColumn("beallit", "bevizsg_nap"), QStringLiteral("UPDATE beallit SET bevizsg_nap=14;")}},
         {1, "cikkkarton", "gysz", K::Ignored, {addColumn("cikkkarton", "gysz")}},
         {1, "dolgozo", "emil", K::Ignored, {addColumn("dolgozo", "emil")}},
         {1, "dolgozo", "csoport", K::Ignored, {addColumn("dolgozo", "csoport"), setText("dolgozo", "csoport", "N")}},
@@ -84,6 +90,7 @@ QList<FieldCheck> fieldChecks()
         {1, "cikkszam", "dat_kellbevizsg", K::Ignored, {addColumn("cikkszam", "dat_kellbevizsg")}},
         {1, "cikkszam", "kellbevizsg", K::Ignored, {addColumn("cikkszam", "kellbevizsg")}},
         {1, "cikkszam", "gysz", K::Ignored, {addColumn("cikkszam", "gysz")}},
+        {0, "cikkszam", "bevizsg_honap", K::Ignored, {addColumn("cikkszam", "bevizsg_honap")}},
         {1, "dolgozo_cikkszam", "gysz", K::Ignored, {addColumn("dolgozo_cikkszam", "gysz")}},
         {1, "mozgas_sorok", "gysz", K::Ignored, {addColumn("mozgas_sorok", "gysz")}},
         {1, "mozgas_sorok", "vgysz", K::Ignored, {addColumn("mozgas_sorok", "vgysz")}},

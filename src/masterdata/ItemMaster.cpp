@@ -20,7 +20,8 @@ const QStringList& editedFields()
                                QStringLiteral("fogyo"), QStringLiteral("minkeszlet"), QStringLiteral("beszallito"),
                                QStringLiteral("beszallito_nev"), QStringLiteral("megjegyzes"), QStringLiteral("vangysz"),
                                QStringLiteral("kellbevizsg"), QStringLiteral("dat_bevizsg"),
-                               QStringLiteral("dat_kellbevizsg"), QStringLiteral("kategoria"), QStringLiteral("polc"),
+                               QStringLiteral("dat_kellbevizsg"), QStringLiteral("bevizsg_honap"),
+                               QStringLiteral("kategoria"), QStringLiteral("polc"),
                                QStringLiteral("munkaruha"), QStringLiteral("kihordas")};
     return f;
 }

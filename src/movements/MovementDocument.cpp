@@ -1,6 +1,7 @@
 #include "movements/MovementDocument.h"
 
 #include "movements/DocumentNumbering.h"
+#include "movements/InspectionCheck.h"
 #include "movements/MovementTypes.h"
 #include "movements/Posting.h"
 #include "movements/PostingEngine.h"
@@ -151,6 +152,10 @@ bool IsDocumentPosted(int key, QSqlDatabase db)
 
 PostOutcome PostIfUnposted(int key, QSqlDatabase db)
 {
+    // The store keeper answers the inspection question before the write
+    // lock is taken: no other seat waits on an open question.
+    if (!InspectionCheck::ConfirmDocument(key, db))
+        return PostOutcome::Cancelled;
     PostingResult result;
     {
         WriteTransaction tx(db);

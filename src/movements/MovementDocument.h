@@ -94,12 +94,15 @@ enum class PostOutcome {
     Posted,
     Refused,       // short stock: posting's messages were shown, nothing changed
     AlreadyPosted, // nothing done; the caller says so in its own words
+    Cancelled,     // the store keeper stopped at the inspection warning
 };
 
 // Posts the document unless it is posted already. The posted mark is read
 // inside the posting's own write transaction, so two seats pressing
 // "Könyvel" on one document cannot post it twice. Posting's messages are
-// shown after the lock is released. Throws SqlError (nothing posted).
+// shown after the lock is released. An issue, exchange or transfer of a
+// device due for inspection is told of first (InspectionCheck). Throws
+// SqlError (nothing posted).
 PostOutcome PostIfUnposted(int key, QSqlDatabase db = Database::connection());
 
 // Whether the stored document is posted (false when there is no such row).

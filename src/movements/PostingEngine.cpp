@@ -1,5 +1,6 @@
 #include "movements/PostingEngine.h"
 
+#include "movements/InspectionCheck.h"
 #include "movements/MovementTypes.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
@@ -379,9 +380,9 @@ namespace {
 
 // Positions in the row of the statement that reads a document for posting.
 constexpr int kCheck = 1;   // 4 columns: a check's row
-constexpr int kLine = 5;    // 23 columns: the header and one line
-constexpr int kPiece = 28;  // 5 columns: a piece the document names
-constexpr int kColumns = 33;
+constexpr int kLine = 5;    // 27 columns: the header and one line
+constexpr int kPiece = 32;  // 5 columns: a piece the document names
+constexpr int kColumns = 37;
 
 // The types of the columns, for the NULLs a part leaves: the server types
 // the columns of a UNION by its parts, and a NULL alone has none.
@@ -390,7 +391,7 @@ const char* const kTypes[kColumns] = {
     "TEXT", "TEXT", "BIGINT", "BIGINT",
     "TEXT", "INTEGER", "TEXT", "INTEGER", "INTEGER", "TEXT", "INTEGER", "TEXT", "INTEGER", "INTEGER", "TEXT",
     "INTEGER", "TEXT", "TEXT", "TEXT", "TEXT", "INTEGER", "BOOLEAN", "BIGINT", "INTEGER", "INTEGER", "INTEGER",
-    "INTEGER",
+    "INTEGER", "TEXT", "DATE", "TEXT", "TEXT",
     "TEXT", "TEXT", "INTEGER", "TEXT", "TEXT"};
 
 QString part(int number, int at, int given, const QString& select, const QString& rest)
@@ -429,14 +430,17 @@ const QString& documentStatement()
                           c->from + QStringLiteral(" AND mozgas.prntip IN (") + c->types + QStringLiteral(") ")
                               + c->group);
         }
-        parts << part(number++, kLine, 23,
+        parts << part(number++, kLine, 27,
                       QStringLiteral(
                           "mozgas.prntip, mozgas.mozgaz, mozgas.besz_nev, mozgas.dolgozo, mozgas.dolgozo2, "
                           "dolgozo.dolgozo_nev, mozgas.beszallito, masodik.dolgozo_nev, mozgas_sorok.mozgas, "
                           "mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, mozgas_sorok.gysz, "
                           "mozgas_sorok.vgysz, cikkszam.vangysz, cikkszam.cikkszam, cikkszam.keszlet, cikkszam.fogyo, "
                           "(SELECT SUM(x.db) FROM dolgozo_cikkszam x WHERE x.cikkszam=mozgas_sorok.cikkszam), "
-                          "ado.dolgozo_cikkszam, ado.db, vevo.dolgozo_cikkszam, vevo.db"),
+                          "ado.dolgozo_cikkszam, ado.db, vevo.dolgozo_cikkszam, vevo.db, "
+                          "cikkszam.kellbevizsg, cikkszam.dat_kellbevizsg, "
+                          "(SELECT beallit.bevizsg_tilt FROM beallit WHERE beallit.az>0 ORDER BY beallit.az LIMIT 1), "
+                          "cikkszam.cikkszam_nev"),
                       QStringLiteral(
                           "FROM mozgas LEFT OUTER JOIN dolgozo ON (mozgas.dolgozo=dolgozo.dolgozo) "
                           "LEFT OUTER JOIN dolgozo masodik ON (masodik.dolgozo=COALESCE(mozgas.dolgozo2,0)) "
@@ -507,6 +511,7 @@ PostingEngine::Document PostingEngine::readDocument(int document)
             h.holderName = text(v(kLine, 5));
             h.supplier = ValueToInt(v(kLine, 6));
             h.holder2Name = text(v(kLine, 7));
+            h.refuseOverdue = IsFlagI(v(kLine, 25));
             first = false;
         }
         if (IsNullValue(v(kLine, 8)))
@@ -514,6 +519,16 @@ PostingEngine::Document PostingEngine::readDocument(int document)
         const Line line{ValueToInt(v(kLine, 9)), text(v(kLine, 10)), ValueToInt(v(kLine, 11)), text(v(kLine, 12)),
                         text(v(kLine, 13)), IsFlagI(v(kLine, 14))};
         d.lines.append(line);
+        // An overdue device, once per item, while the store's switch
+        // refuses it.
+        if (h.refuseOverdue && InspectionCheck::Checked(h.type) && !line.item.isNull()
+            && !d.items.contains(line.item)) {
+            const Inspection::Finding f =
+                Inspection::FindingFor(line.item, text(v(kLine, 26)), IsFlagI(v(kLine, 23)),
+                                       Inspection::DateOf(v(kLine, 24)), m_today, 0);
+            if (f.state == Inspection::Due::Overdue)
+                d.inspectionRefusals << InspectionCheck::RefusalText(h.type, f);
+        }
         holding(v(kLine, 19), v(kLine, 20), h.holder, line.item);
         if (h.type == MovementType::Atadas)
             holding(v(kLine, 21), v(kLine, 22), h.holder2, line.item);
@@ -840,6 +855,8 @@ PostingResult PostingEngine::post(int document)
             result.shortMessages << SameHolderMessage();
         if (result.shortMessages.isEmpty())
             result.shortMessages = serialMessages(d);
+        if (result.shortMessages.isEmpty())
+            result.shortMessages = d.inspectionRefusals;
         if (!result.shortMessages.isEmpty()) {
             scope.rollback();
             return result;

@@ -66,7 +66,8 @@ public:
     void writeStockCardRow(const QString& item, int document, int line, int documentNumber, const QString& type,
                            const QString& partner, int quantity, const QString& serial);
     // The one statement a posting reads its document with (seven times the
-    // document's key): what the query plan tests look at.
+    // document's key): what the query plan tests look at. It carries the
+    // store's inspection switch and each line's due date too.
     static QString documentStatementText();
     // Store stock of the item (holder -1) or the holder's quantity; 0 when no row.
     int stockOrHolding(const QString& item, int holder);
@@ -81,6 +82,7 @@ private:
         QString holderName;
         QString holder2Name;
         int supplier = 0;
+        bool refuseOverdue = false; // beallit.bevizsg_tilt
     };
     struct Line {
         int sor = 0;
@@ -102,6 +104,9 @@ private:
         // The two checks' findings, in the form the document's type takes.
         QStringList sufficiency;
         QString shortList;
+        // An issue, exchange or transfer of devices overdue for inspection
+        // while the store refuses them: one refusal per item.
+        QStringList inspectionRefusals;
         // The pieces the document names, by serial number.
         QHash<QString, Piece> pieces;
         QVector<Line> lines;

@@ -9,7 +9,8 @@ namespace InquiryQueries {
 QStringList kinelVanWindow()
 {
     return {QStringLiteral("SELECT dolgozo_cikkszam.dolgozo, dolgozo.dolgozo_nev, dolgozo.dolgozo_azon, "
-                           "dolgozo_cikkszam.cikkszam, cikkszam.cikkszam_nev, dolgozo_cikkszam.db, gysz.gysz"),
+                           "dolgozo_cikkszam.cikkszam, cikkszam.cikkszam_nev, dolgozo_cikkszam.db, gysz.gysz, "
+                           "cikkszam.kellbevizsg, cikkszam.dat_kellbevizsg"),
             QStringLiteral("FROM dolgozo_cikkszam LEFT OUTER JOIN dolgozo ON (dolgozo_cikkszam.dolgozo=dolgozo.dolgozo) "
                            "LEFT OUTER JOIN cikkszam ON (dolgozo_cikkszam.cikkszam=cikkszam.cikkszam) "
                            "LEFT OUTER JOIN gysz ON (dolgozo_cikkszam.cikkszam=gysz.cikkszam) "

@@ -32,7 +32,11 @@ bool isText(const Table& t, const QString& name)
 QList<Table> build()
 {
     QList<Table> t;
-    t.append({"beallit", {Auto("az"), A("teljeskep", 1), A("vanbelep", 1), A("megjmodosit", 1)}, {"az"}, {}});
+    t.append({"beallit",
+              {Auto("az"), A("teljeskep", 1), A("vanbelep", 1), A("megjmodosit", 1), A("bevizsg_tilt", 1),
+               I("bevizsg_nap")},
+              {"az"},
+              {}});
     t.append({"beosztas", {Auto("beosztas"), A("beosztas_nev", 25)}, {"beosztas"}, {ci("idx_beosztas_nev", "beosztas_nev")}});
     t.append({"beszallito",
               {Auto("beszallito"), A("beszallito_nev", 75), A("kapcsolattarto", 25), A("cim_irsz", 6),
@@ -54,7 +58,7 @@ QList<Table> build()
                I("minkeszlet"), I("beszallito"), M("megjegyzes"), L("torolve"), A("vangysz", 1), M("gysz"),
                D("dat_bevizsg"), D("dat_kellbevizsg"), A("kellbevizsg", 1), N("kiadva"), A("beszallito_nev", 75),
                A("kategoria", 10), A("figyelmeztet", 1), D("dat_figyelmeztet"), A("str_figyelmeztet", 50),
-               A("munkaruha", 1), I("kihordas"), I("vkod"), A("polc", 25)},
+               A("munkaruha", 1), I("kihordas"), I("vkod"), A("polc", 25), I("bevizsg_honap")},
               {"cikkszam"},
               {ci("idx_cikkszam_nev", "cikkszam_nev"), ci("idx_mert", "mert"), ci("idx_kategoria", "kategoria"),
                ci("idx_nyilv_ar", "nyilv_ar"), ci("idx_dat_kellbevizsg", "dat_kellbevizsg"),

@@ -36,7 +36,8 @@ bool runAll(QSqlDatabase& db, const QString& sql, const QList<QVariantList>& row
 
 bool basicRows(QSqlDatabase& db, QString* error)
 {
-    return run(db, QStringLiteral("INSERT INTO beallit (teljeskep, vanbelep, megjmodosit) VALUES ('N','N','N')"), {}, error)
+    return run(db, QStringLiteral("INSERT INTO beallit (teljeskep, vanbelep, megjmodosit, bevizsg_tilt, bevizsg_nap) "
+                                  "VALUES ('N','N','N','N',14)"), {}, error)
         && run(db, QStringLiteral("INSERT INTO mail (host, pwd, port, username, Emil) VALUES ('', '', 25, '', '')"), {}, error)
         && run(db, QStringLiteral("INSERT INTO tulajdonos (tulajdonos, telefon, mobil, fax, irsz, varos, cim, adoszam, "
                                   "bankszamlaszam) VALUES (?, '', '', '', '', '', '', '', '')"),
@@ -139,6 +140,7 @@ bool insertDemoMasterData(QSqlDatabase& db, QString* error)
                       {"BAKANCS-42", QStringLiteral("Munkavédelmi bakancs 42"), QStringLiteral("pár"), 22900, 0, 2, 3, 3, "N", "N", {}, {}, "I", 18, "RUHA", "C-01"},
                   },
                   error)
+        && run(db, QStringLiteral("UPDATE cikkszam SET bevizsg_honap=12 WHERE kellbevizsg='I'"), {}, error)
         && runAll(db, QStringLiteral("INSERT INTO tartozek (cikkszam, sor, tartozek_nev, mert, db, ar) VALUES (?, ?, ?, ?, ?, ?)"),
                   {{"FURO-AKKU-18", 1, QStringLiteral("Akkumulátor 18 V 2 Ah"), "db", 2, 12900},
                    {"FURO-AKKU-18", 2, QStringLiteral("Töltő"), "db", 1, 9900},

@@ -241,6 +241,47 @@ private Q_SLOTS:
         QVERIFY(w.workerGrid()->hasFocus());
     }
 
+    // Devices due for inspection: their own colours, the filter
+    // "Esedékes bevizsgálás", and "Bevizsgálva" moving the due date on.
+    void inspectionInTheStorePanel()
+    {
+        Tfrm_Main& w = *m_main;
+        const QDate today = QDate::currentDate();
+        RunSql(QStringLiteral("UPDATE cikkszam SET dat_kellbevizsg=? WHERE cikkszam='TOLOMERO-150'"),
+               {DateValue(today.addDays(-5))});
+        RunSql(QStringLiteral("UPDATE cikkszam SET dat_kellbevizsg=? WHERE cikkszam='MIKROMETER-25'"),
+               {DateValue(today.addDays(3))});
+        w.RefreshPanel(-1);
+        DataGrid* g = w.storeGrid();
+        g->setCurrentRow(0);
+        QTest::qWait(20);
+        QCOMPARE(pixelIn(g, w.storeQuery()->locate("cikkszam", "TOLOMERO-150"), 2), QColor(Beall().overdueBackground));
+        QCOMPARE(pixelIn(g, w.storeQuery()->locate("cikkszam", "MIKROMETER-25"), 2), QColor(Beall().dueSoonBackground));
+        QCOMPARE(pixelIn(g, w.storeQuery()->locate("cikkszam", "VILLAS-13"), 2), QColor("#FFECEC"));
+
+        g->setCurrentRow(w.storeQuery()->locate("cikkszam", "MIKROMETER-25"));
+        QCOMPARE(w.statusPanel(2)->text(),
+                 "bevizsgálás esedékes: " + today.addDays(3).toString(QStringLiteral("yyyy.MM.dd")) + " (3 nap múlva)");
+
+        w.runAction("aSzur5");
+        QVERIFY(w.action("aSzur5")->isChecked());
+        QCOMPARE(w.storeQuery()->rowCount(), 2);
+        QVERIFY(w.locateItem("TOLOMERO-150"));
+        w.runAction("aBevizsgalva"); // the demo device's interval is 12 months: nothing asked
+        QCOMPARE(QueryValue(QStringLiteral("SELECT dat_kellbevizsg FROM cikkszam WHERE cikkszam='TOLOMERO-150'")).toString().left(10),
+                 DateValue(today.addMonths(12)));
+        QCOMPARE(w.storeQuery()->rowCount(), 1);
+        QCOMPARE(w.currentItem(), QStringLiteral("MIKROMETER-25"));
+
+        // Without the master-data right the action refuses.
+        Beall().iras = false;
+        m_prompter->expectError(QStringLiteral("Nincs jogosultság a művelethez!"));
+        w.runAction("aBevizsgalva");
+        Beall().iras = true;
+        QCOMPARE(QueryValue(QStringLiteral("SELECT dat_kellbevizsg FROM cikkszam WHERE cikkszam='MIKROMETER-25'")).toString().left(10),
+                 DateValue(today.addDays(3)));
+    }
+
     void numberSortedColumnWithLettersStaysPut()
     {
         Tfrm_Main& w = *m_main;

@@ -23,7 +23,7 @@ namespace {
 QString rows()
 {
     return QueryStr(QStringLiteral(
-        "SELECT (SELECT group_concat(teljeskep || vanbelep || megjmodosit) FROM beallit) || '|' || "
+        "SELECT (SELECT group_concat(teljeskep || vanbelep || megjmodosit || bevizsg_tilt || bevizsg_nap) FROM beallit) || '|' || "
         "(SELECT group_concat(host || ',' || pwd || ',' || port || ',' || username || ',' || Emil) FROM mail) || '|' || "
         "(SELECT group_concat(tulajdonos || ',' || telefon || ',' || mobil || ',' || fax || ',' || irsz || ',' || "
         "varos || ',' || cim || ',' || adoszam || ',' || bankszamlaszam) FROM tulajdonos)"));
@@ -110,9 +110,11 @@ private Q_SLOTS:
         w.findChild<QPushButton*>("btnOK")->click();
         QVERIFY(prompter.verify());
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QCOMPARE(rows(), QStringLiteral("IIN|mail.ceg.hu,uj'jelszo,25,raktar,raktar@ceg.hu|"
+        QCOMPARE(rows(), QStringLiteral("IINI30|mail.ceg.hu,uj'jelszo,25,raktar,raktar@ceg.hu|"
                                         "Kovács és Társa Kft.,1,2,3,1234,Győr,Fő u. 1.,12345678-2,11111111-22222222"));
         const TBeall& b = Beall();
+        // The store's colours and its filter take the new warning days at once.
+        QCOMPARE(b.bevizsgNap, 30);
         QCOMPARE(b.archivePath, QStringLiteral("/srv/uj"));
         QCOMPARE(b.langFile, QStringLiteral("english.lng"));
         QVERIFY(b.langForms && !b.langReports);
@@ -157,6 +159,8 @@ private:
         qobject_cast<QCheckBox*>(w.field("cbTeljeskep"))->setChecked(true);
         qobject_cast<QCheckBox*>(w.field("cbVanbelep"))->setChecked(true);
         qobject_cast<QCheckBox*>(w.field("cbLangForms"))->setChecked(true);
+        qobject_cast<QCheckBox*>(w.field("cbBevizsgTilt"))->setChecked(true);
+        qobject_cast<QSpinBox*>(w.field("edBevizsgNap"))->setValue(30);
         set("edArchivPath", "/srv/uj");
         set("edHost", "mail.ceg.hu");
         set("edPwd", "uj'jelszo");

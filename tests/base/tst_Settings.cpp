@@ -24,7 +24,9 @@ QStringList seatFields(const TBeall& b)
             "cfLocal=" + b.cfLocal, "cfSeparator=" + QString::number(b.cfSeparator), "htmlPath=" + b.htmlPath,
             "archivePath=" + b.archivePath, "csoportElol=" + f(b.csoportElol), "fontSize=" + QString::number(b.fontSize),
             "langForms=" + f(b.langForms), "langReports=" + f(b.langReports), "langFile=" + b.langFile,
-            "showPicture=" + f(b.showPicture), "showWorkerPanel=" + f(b.showWorkerPanel)};
+            "showPicture=" + f(b.showPicture), "showWorkerPanel=" + f(b.showWorkerPanel),
+            "inspectionColours=" + QStringList{b.overdueText, b.overdueBackground, b.overdueSelected, b.dueSoonText,
+                                               b.dueSoonBackground, b.dueSoonSelected}.join(',')};
 }
 
 }
@@ -198,6 +200,8 @@ private Q_SLOTS:
         b.langFile = "Lang/english.lng";
         b.showPicture = false;
         b.showWorkerPanel = false;
+        b.overdueBackground = "#FF0000";
+        b.dueSoonSelected = "#00FF00";
         {
             IniFile ini(file);
             SaveSettings(ini, b);
@@ -206,6 +210,7 @@ private Q_SLOTS:
         QVERIFY(!ini.readBool("Panel", "Panel6", true));
         QCOMPARE(ini.readString("CF", "CF_http"), QString("https://example.org/cikk.txt?a=1;b=2"));
         QCOMPARE(ini.readString("Panel", "Panel1"), ini.readString("Defaults", "Picture"));
+        QCOMPARE(ini.readString("Colors", "BevizsgLejartBack"), QString("#FF0000"));
         TBeall read;
         LoadSettings(ini, dir.path(), read);
         QCOMPARE(seatFields(read), seatFields(b));

@@ -173,14 +173,14 @@ private:
         const QList<QPair<QString, QStringList>> fields = {
             {"cikkszam", {"polc", "vkod", "munkaruha", "kihordas", "figyelmeztet", "dat_figyelmeztet", "str_figyelmeztet",
                           "kategoria", "beszallito", "beszallito_nev", "kiadva", "vangysz", "dat_bevizsg",
-                          "dat_kellbevizsg", "kellbevizsg", "gysz"}},
+                          "dat_kellbevizsg", "kellbevizsg", "gysz", "bevizsg_honap"}},
             {"dolgozo", {"emil", "csoport", "ktgh", "felelos"}},
             {"dolgozo_cikkszam", {"gysz"}},
             {"mozgas_sorok", {"gysz", "vgysz"}},
             {"mozgas", {"beszallito", "dolgozo2"}},
             {"prntip", {"alapok"}},
             {"felhasznalo", {"lehetb", "lehets"}},
-            {"beallit", {"megjmodosit", "vanbelep"}},
+            {"beallit", {"megjmodosit", "vanbelep", "bevizsg_tilt", "bevizsg_nap"}},
         };
         for (const auto& [table, columns] : fields)
             for (const QString& c : columns)
@@ -285,6 +285,9 @@ private Q_SLOTS:
                            "AND figyelmeztet='N' AND vangysz='N'").toInt(), items);
         QCOMPARE(value(db, "SELECT count(*) FROM felhasznalo WHERE lehetb<>'I' OR lehets<>'I'").toInt(), 0);
         QCOMPARE(value(db, "SELECT vanbelep || megjmodosit FROM beallit").toString(), QStringLiteral("IN"));
+        // An older store keeps issuing overdue devices with a warning only.
+        QCOMPARE(value(db, "SELECT bevizsg_tilt || '/' || bevizsg_nap FROM beallit").toString(), QStringLiteral("N/14"));
+        QCOMPARE(value(db, "SELECT count(*) FROM cikkszam WHERE bevizsg_honap IS NOT NULL").toInt(), 0);
         QCOMPARE(value(db, "SELECT count(*) FROM dolgozo WHERE csoport<>'N'").toInt(), 0);
         // The transfer type, made once alapok was there.
         QCOMPARE(value(db, "SELECT prntip_nev || '/' || tipus || '/' || alapok FROM prntip WHERE prntip='A'").toString(),

@@ -152,6 +152,24 @@ private Q_SLOTS:
         QVERIFY(SqlDialect::indexNames(Database::connection(), "cikkszam").contains("cikkszam_idx_cikkszam_nev"));
     }
 
+    // A server store from before the inspection check gets its fields, and
+    // goes on warning only.
+    void upgradeAddsTheInspectionFieldsOnTheServer()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        for (const char* sql : {"ALTER TABLE beallit DROP COLUMN bevizsg_tilt", "ALTER TABLE beallit DROP COLUMN bevizsg_nap",
+                                "ALTER TABLE cikkszam DROP COLUMN bevizsg_honap"})
+            ExecSql(QString::fromLatin1(sql));
+        MaintenanceProgress progress;
+        const SchemaUpgrade::Result up = SchemaUpgrade::run(Database::connection(), progress);
+        QVERIFY2(up.completed, qPrintable(up.error));
+        QCOMPARE(up.statements.filter("ADD COLUMN").size(), 3);
+        QCOMPARE(QueryStr("SELECT bevizsg_tilt || '/' || CAST(bevizsg_nap AS TEXT) FROM beallit"), QString("N/14"));
+        // No item has an interval yet: "Bevizsgálva" asks for it.
+        QCOMPARE(QueryInt("SELECT COUNT(bevizsg_honap) FROM cikkszam"), 0);
+    }
+
     // As a folder: the tool takes a server store only when no seat (nor
     // any other program) has it open, and no seat opens it meanwhile.
     void toolTakesTheServerStoreAlone()

@@ -1,3 +1,4 @@
+#include "movements/InspectionCheck.h"
 #include "movements/PostingEngine.h"
 #include "reports/InquiryQueries.h"
 #include "store/SqlHelpers.h"
@@ -88,6 +89,8 @@ private Q_SLOTS:
                "WHERE (mozgas.mozgas=?) AND (COALESCE(cikkszam.fogyo,False)=False) "
                "GROUP BY mozgas.mozgas, mozgas_sorok.cikkszam ORDER BY mozgas_sorok.cikkszam;"
             << QVariantList{1} << "sqlite_autoindex_mozgas_sorok_1";
+        QTest::newRow("devices due, told before a posting")
+            << InspectionCheck::DocumentStatementText() << QVariantList{1} << "sqlite_autoindex_mozgas_sorok_1";
         // Numbering.
         QTest::newRow("next document number") << "SELECT MAX(mozgaz) FROM mozgas WHERE prntip='K';" << QVariantList{}
                                               << "mozgas_idx_prntip_mozgaz";

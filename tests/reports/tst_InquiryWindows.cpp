@@ -84,12 +84,29 @@ private Q_SLOTS:
         QCOMPARE(w.model()->rowCount(), 3);
         QCOMPARE(w.rowCounterText(), QStringLiteral("3 / 1"));
         QVERIFY(w.headerLabel()->text().contains(QStringLiteral("Digitális tolómérő")));
-        QCOMPARE(w.model()->columns().size(), 4);
+        QCOMPARE(w.model()->columns().size(), 5);
+        // Not due yet: the holders are listed in the ordinary colour.
+        QVERIFY(!w.model()->data(w.model()->index(0, 0), Qt::ForegroundRole).isValid());
 
         QString title;
         services().exportGridHtml = [&](const QTableView*, const QString& t, const QString&, QWidget*) { title = t; };
         trigger(w, "aHtml");
         QCOMPARE(title, QStringLiteral("Kinél van?"));
+    }
+
+    // The holder of a device overdue for inspection is drawn red, with the
+    // due date beside what he holds.
+    void kinelVanShowsOverdueInRed()
+    {
+        addItem(QStringLiteral("MERO-9"), QStringLiteral("Digitális tolómérő"), 0);
+        RunSql(QStringLiteral("UPDATE cikkszam SET kellbevizsg='I', dat_kellbevizsg=? WHERE cikkszam='MERO-9'"),
+               {DateValue(QDate::currentDate().addDays(-1))});
+        addHolding(addHolder(QStringLiteral("Kovács Anna")), QStringLiteral("MERO-9"), 1);
+        Tfrm_KinelVan w(QStringLiteral("MERO-9"));
+        QVERIFY(w.openList());
+        QCOMPARE(w.model()->data(w.model()->index(0, 4), Qt::DisplayRole).toString(),
+                 QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy.MM.dd")));
+        QCOMPARE(w.model()->data(w.model()->index(0, 0), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
     }
 
     // An item without entries: an empty card, and "Ugrás" closes it with 0.

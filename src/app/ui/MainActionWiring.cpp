@@ -167,6 +167,14 @@ void Tfrm_Main::wireStoreActions()
         if (!currentItem().isEmpty() && StoreToggleWarning(currentItem()))
             RefreshPanel(-1);
     });
+    wirePanelAction(QStringLiteral("aBevizsgalva"), StorePanel, [this] {
+        if (StoreRecordInspection(currentItem(), false))
+            RefreshPanel(-1);
+    });
+    wirePanelAction(QStringLiteral("aBevizsgalvaDatum"), StorePanel, [this] {
+        if (StoreRecordInspection(currentItem(), true))
+            RefreshPanel(-1);
+    });
     wirePanelAction(QStringLiteral("aGySzKereso"), StorePanel, [this] {
         if (!currentItem().isEmpty())
             ShowGySzKeres(currentItem(), -1);

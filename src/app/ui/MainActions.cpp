@@ -99,7 +99,10 @@ QList<MainActionDef> build()
         a("aSzur2", QStringLiteral("Minimumkészlet alatti cikkek"), none, QString(), "", R::None, QString(), "filter"),
         a("aSzur3", QStringLiteral("Csak fogyóeszközök"), none, QString(), "", R::None, QString(), "filter"),
         a("aSzur4", QStringLiteral("Csak gyártási számok készülékek"), none, QString(), "", R::None, QString(), "filter"),
+        a("aSzur5", QStringLiteral("Esedékes bevizsgálás"), none, QStringLiteral("Lejárt vagy hamarosan esedékes bevizsgálású eszközök"), "", R::None, QString(), "filter"),
         a("aFigyu", QStringLiteral("Figyelmeztet!"), none, QStringLiteral("Figyelmeztetés beállítása vagy törlése"), "warning"),
+        a("aBevizsgalva", QStringLiteral("Bevizsgálva"), QKeySequence(Qt::CTRL | Qt::Key_B), QStringLiteral("Az aktuális eszköz bevizsgálásának rögzítése mai nappal"), "inspected", R::Iras, excl),
+        a("aBevizsgalvaDatum", QStringLiteral("Bevizsgálva (dátummal)..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_B), QStringLiteral("Az aktuális eszköz bevizsgálásának rögzítése megadott nappal"), "inspected", R::Iras, excl),
         a("aKartonEgy", QStringLiteral("Karton"), none, QStringLiteral("Az aktuális cikk kartonja"), "card"),
         a("aEgyKiad", QStringLiteral("Kiadok"), QKeySequence(Qt::Key_F3), QStringLiteral("Ebből kiadok 1db-ot"), "issueOne"),
         a("aCimke", QStringLiteral("Címke nyomtatás"), none, QString(), "label"),
@@ -210,14 +213,14 @@ QStringList storeToolBar()
 {
     return {QStringLiteral("aKeresReszletes"),
             QStringLiteral("[Szűrés|filter"), QStringLiteral("aSzur0"), QStringLiteral("aSzur1"), QStringLiteral("aSzur2"),
-            QStringLiteral("aSzur3"), QStringLiteral("aSzur4"), QStringLiteral("]"),
+            QStringLiteral("aSzur3"), QStringLiteral("aSzur4"), QStringLiteral("aSzur5"), QStringLiteral("]"),
             QStringLiteral("-"), QStringLiteral("aUj"), QStringLiteral("aSzerkeszt"), QStringLiteral("aTorol"),
             QStringLiteral("-"),
             QStringLiteral("[Nyomtat|print"), QStringLiteral("aKeszlet"), QStringLiteral("aCimke"), QStringLiteral("]"),
             QStringLiteral("aKartonEgy"), QStringLiteral("aEgyKiad"),
             QStringLiteral("[Gy.számok|serial"), QStringLiteral("aGySzKereso"), QStringLiteral("aGySz"),
             QStringLiteral("aGyszKeres"), QStringLiteral("]"),
-            QStringLiteral("aKinelVan")};
+            QStringLiteral("aKinelVan"), QStringLiteral("aBevizsgalva")};
 }
 
 QStringList workerToolBar()
@@ -244,7 +247,8 @@ QStringList movementToolBar()
 QStringList storePopup()
 {
     return {QStringLiteral("aUj"), QStringLiteral("aSzerkeszt"), QStringLiteral("aTorol"), QStringLiteral("-"),
-            QStringLiteral("aFigyu"), QStringLiteral("aEgyKiad"), QStringLiteral("aKeresReszletes"), QStringLiteral("-"),
+            QStringLiteral("aFigyu"), QStringLiteral("aBevizsgalva"), QStringLiteral("aBevizsgalvaDatum"),
+            QStringLiteral("aEgyKiad"), QStringLiteral("aKeresReszletes"), QStringLiteral("-"),
             QStringLiteral("aNyomtat"), QStringLiteral("aKartonEgy"), QStringLiteral("aExcelbe"), QStringLiteral("aKinelVan")};
 }
 

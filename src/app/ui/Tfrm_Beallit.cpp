@@ -55,10 +55,19 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent)
                                       QStringLiteral("Mentés útvonal")));
     auto* common = new QVBoxLayout;
     common->addWidget(checkBox(QStringLiteral("cbMegjmodosit"), QStringLiteral("Megjegyzés szerkeszthető könyvelés után")));
+    auto* inspection = new QFormLayout;
+    inspection->addRow(checkBox(QStringLiteral("cbBevizsgTilt"),
+                                QStringLiteral("Lejárt bevizsgálású eszköz nem adható ki (csak figyelmeztet, ha nincs bejelölve)")));
+    m_bevizsgNap = new QSpinBox(general);
+    m_bevizsgNap->setObjectName(QStringLiteral("edBevizsgNap"));
+    m_bevizsgNap->setRange(0, 365);
+    m_fields.insert(m_bevizsgNap->objectName(), m_bevizsgNap);
+    inspection->addRow(QStringLiteral("Esedékes bevizsgálás jelzése ennyi nappal előtte"), m_bevizsgNap);
     auto* generalLayout = new QVBoxLayout(general);
     generalLayout->addWidget(group(general, QStringLiteral("gbMegnyitas"), QStringLiteral("Megnyitás"), opening));
     generalLayout->addWidget(group(general, QStringLiteral("gbAdatbazis"), QStringLiteral("Adatbázis"), database));
     generalLayout->addWidget(group(general, QStringLiteral("gbAltalanos"), QStringLiteral("Általános"), common));
+    generalLayout->addWidget(group(general, QStringLiteral("gbBevizsgalas"), QStringLiteral("Bevizsgálás"), inspection));
     generalLayout->addStretch();
 
     // Levélküldés beállításai
@@ -226,6 +235,8 @@ void Tfrm_Beallit::load()
     setChecked(QStringLiteral("cbTeljeskep"), rows.switches.teljeskep);
     setChecked(QStringLiteral("cbVanbelep"), rows.switches.vanbelep);
     setChecked(QStringLiteral("cbMegjmodosit"), rows.switches.megjmodosit);
+    setChecked(QStringLiteral("cbBevizsgTilt"), rows.switches.bevizsgTilt);
+    m_bevizsgNap->setValue(rows.switches.bevizsgNap);
     setText(QStringLiteral("edArchivPath"), b.archivePath);
     setText(QStringLiteral("edHost"), rows.mail.host);
     setText(QStringLiteral("edPwd"), rows.mail.pwd);
@@ -257,6 +268,8 @@ SettingsRows::Rows Tfrm_Beallit::rowsFromFields() const
     r.switches.teljeskep = checked(QStringLiteral("cbTeljeskep"));
     r.switches.vanbelep = checked(QStringLiteral("cbVanbelep"));
     r.switches.megjmodosit = checked(QStringLiteral("cbMegjmodosit"));
+    r.switches.bevizsgTilt = checked(QStringLiteral("cbBevizsgTilt"));
+    r.switches.bevizsgNap = m_bevizsgNap->value();
     r.mail.host = text(QStringLiteral("edHost"));
     // A password may begin or end with a blank.
     r.mail.pwd = qobject_cast<QLineEdit*>(m_fields.value(QStringLiteral("edPwd")))->text();
@@ -292,6 +305,9 @@ void Tfrm_Beallit::okClicked()
         return;
     }
     TBeall& b = Beall();
+    // The posting reads the refusal switch itself; the colours and the
+    // filter follow the warning days at once.
+    b.bevizsgNap = rows.switches.bevizsgNap;
     b.langFile = text(QStringLiteral("edLangFile"));
     b.langForms = checked(QStringLiteral("cbLangForms"));
     b.langReports = checked(QStringLiteral("cbLangReports"));

@@ -47,5 +47,6 @@ private:
     QTabWidget* m_pages;
     QComboBox* m_pdfPrinter = nullptr;
     QSpinBox* m_port = nullptr;
+    QSpinBox* m_bevizsgNap = nullptr;
     QHash<QString, QWidget*> m_fields;
 };

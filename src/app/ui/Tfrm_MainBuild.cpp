@@ -281,6 +281,8 @@ void Tfrm_Main::createPanels()
     m_holdings->setColumns(MainQueries::holdingsColumns());
     m_holdings->setParam(QStringLiteral("pdolgozo"), 0);
     holdingsGrid()->setQueryModel(m_holdings);
+    holdingsGrid()->setItemDelegate(
+        new RowColourDelegate(holdingsGrid(), [this](int row) { return RowColours::holdingRow(*m_holdings, row); }));
     {
         auto* p = new QWidget;
         p->setObjectName(QStringLiteral("pDolgozo"));

@@ -4,6 +4,7 @@
 
 #include "app/MainQueries.h"
 #include "app/PrefixSearch.h"
+#include "app/RowColours.h"
 #include "base/TBeall.h"
 #include "app/ui/Tfrm_Keres.h"
 #include "base/HuFormat.h"
@@ -184,11 +185,13 @@ void Tfrm_Main::UpdateStatusBar(int panel)
             m_rememberedItem = currentItem();
         const int row = storeGrid()->currentRow();
         const QString note = m_store->value(row, QStringLiteral("str_figyelmeztet")).toString();
+        QStringList parts;
         if (!note.isEmpty())
-            m_status[2]->setText(HuFormat::value(m_store->value(row, QStringLiteral("dat_figyelmeztet")))
-                                 + QStringLiteral(": ") + note);
-        else
-            m_status[2]->clear();
+            parts << HuFormat::value(m_store->value(row, QStringLiteral("dat_figyelmeztet"))) + QStringLiteral(": ") + note;
+        const QString due = RowColours::InspectionStatusText(*m_store, row);
+        if (!due.isEmpty())
+            parts << due;
+        m_status[2]->setText(parts.join(QStringLiteral("   ")));
         break;
     }
     case WorkerPanel: {

@@ -321,6 +321,15 @@ const QHash<QString, Glyph>& glyphs()
              p.setPen(pen(kGreen, 4));
              p.drawPolyline(QPolygonF({QPointF(13, 21), QPointF(19, 27), QPointF(30, 12)}));
          }},
+        {QStringLiteral("inspected"), [](QPainter& p) {
+             // A gauge's dial with a green tick: the device passed.
+             p.setPen(pen(kInk, 1.5));
+             p.setBrush(kPaper);
+             p.drawEllipse(QPointF(13, 15), 10, 10);
+             p.drawLine(QPointF(13, 15), QPointF(18, 9));
+             p.setPen(pen(kGreen, 4));
+             p.drawPolyline(QPolygonF({QPointF(16, 24), QPointF(21, 29), QPointF(30, 17)}));
+         }},
         {QStringLiteral("jumpWorker"), [](QPainter& p) {
              person(p, QPointF(21, 17), 1.0, kBlue);
              arrow(p, QPointF(2, 24), QPointF(11, 24), kOrange, 2.5);

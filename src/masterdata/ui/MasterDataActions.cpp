@@ -1,6 +1,7 @@
 #include "masterdata/ui/MasterDataActions.h"
 
 #include "masterdata/Holders.h"
+#include "masterdata/Inspection.h"
 #include "masterdata/ItemMaster.h"
 #include "masterdata/RecordPictures.h"
 #include "masterdata/SerialNumbers.h"
@@ -47,6 +48,18 @@ bool StoreToggleWarning(const QString& cikkszam)
         return false;
     try {
         return ToggleItemWarning(cikkszam);
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+        return false;
+    }
+}
+
+bool StoreRecordInspection(const QString& cikkszam, bool askDay)
+{
+    if (cikkszam.isEmpty())
+        return false;
+    try {
+        return Inspection::RecordAsked(cikkszam, askDay);
     } catch (const SqlError& e) {
         ShowError(e.message());
         return false;

@@ -17,6 +17,9 @@ QString StoreEditItem(const QString& cikkszam);
 bool StoreDeleteItem(const QString& cikkszam);
 // aFigyu: true when the warning changed (RefreshPanel).
 bool StoreToggleWarning(const QString& cikkszam);
+// aBevizsgalva / aBevizsgalvaDatum: true when an inspection was recorded
+// (RefreshPanel).
+bool StoreRecordInspection(const QString& cikkszam, bool askDay);
 // aGySz: the history of one serial number of the item.
 void StoreSerialHistory(const QString& cikkszam);
 // aGyszKeres: asks for a serial number; the item to move to, or empty.

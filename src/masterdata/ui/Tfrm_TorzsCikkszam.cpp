@@ -145,6 +145,11 @@ void Tfrm_TorzsCikkszam::build()
     form->addRow(QStringLiteral("utolsó bevizsgálás"), m_datBevizsg);
     m_datKellbevizsg = dateBox(basic, QStringLiteral("dat_kellbevizsg"));
     form->addRow(QStringLiteral("következő bevizsg."), m_datKellbevizsg);
+    m_bevizsgHonap = integerBox(basic, QStringLiteral("bevizsg_honap"));
+    m_bevizsgHonap->setRange(0, 999);
+    // Empty: "Bevizsgálva" asks for the interval each time.
+    m_bevizsgHonap->setSpecialValueText(QStringLiteral(" "));
+    form->addRow(QStringLiteral("bevizsgálási időköz (hónap)"), m_bevizsgHonap);
 
     auto* supplierRow = new QHBoxLayout;
     m_beszallitoNev = new QLineEdit(basic);
@@ -263,6 +268,7 @@ void Tfrm_TorzsCikkszam::fillInputs(const QVariantMap& item)
     m_kellbevizsg->setChecked(IsFlagI(item.value(QStringLiteral("kellbevizsg"))));
     setDate(m_datBevizsg, item.value(QStringLiteral("dat_bevizsg")));
     setDate(m_datKellbevizsg, item.value(QStringLiteral("dat_kellbevizsg")));
+    m_bevizsgHonap->setValue(qMax(0, ValueToInt(item.value(QStringLiteral("bevizsg_honap")))));
     m_beszallitoNev->setText(ValueToText(item.value(QStringLiteral("beszallito_nev"))));
     setComboText(m_kategoria, ValueToText(item.value(QStringLiteral("kategoria"))));
     m_munkaruha->setChecked(IsFlagI(item.value(QStringLiteral("munkaruha"))));
@@ -302,6 +308,7 @@ QVariantMap Tfrm_TorzsCikkszam::values() const
     v.insert(QStringLiteral("kellbevizsg"), FlagToIN(m_kellbevizsg->isChecked()));
     v.insert(QStringLiteral("dat_bevizsg"), dateValue(m_datBevizsg, QStringLiteral("dat_bevizsg")));
     v.insert(QStringLiteral("dat_kellbevizsg"), dateValue(m_datKellbevizsg, QStringLiteral("dat_kellbevizsg")));
+    v.insert(QStringLiteral("bevizsg_honap"), m_bevizsgHonap->value() > 0 ? QVariant(m_bevizsgHonap->value()) : QVariant());
     v.insert(QStringLiteral("kategoria"), m_kategoria->currentText());
     v.insert(QStringLiteral("munkaruha"), FlagToIN(m_munkaruha->isChecked()));
     v.insert(QStringLiteral("kihordas"), m_kihordas->value());

@@ -90,6 +90,7 @@ private:
     QCheckBox* m_kellbevizsg = nullptr;
     QDateEdit* m_datBevizsg = nullptr;
     QDateEdit* m_datKellbevizsg = nullptr;
+    QSpinBox* m_bevizsgHonap = nullptr;
     QLineEdit* m_beszallitoNev = nullptr;
     QPushButton* m_beszallitoButton = nullptr;
     QComboBox* m_kategoria = nullptr;

@@ -2,6 +2,7 @@
 
 #include "base/TBeall.h"
 #include "masterdata/SerialNumbers.h"
+#include "movements/InspectionCheck.h"
 #include "movements/MovementDocument.h"
 #include "movements/MovementTypes.h"
 #include "movements/QuickDocuments.h"
@@ -112,6 +113,9 @@ bool GiveOne(MainPanel shown, const QString& item)
     if (shown != MainPanel::Store || item.isEmpty())
         return false;
     try {
+        // Told before anything is chosen: a refused device needs no worker.
+        if (!InspectionCheck::ConfirmItem(item, MovementType::Kiadas, InspectionCheck::Moment::QuickIssue))
+            return false;
         const int kind = Pickers().holderKind();
         if (kind == -1)
             return false;
@@ -171,6 +175,13 @@ bool ExchangeThis(MainPanel shown, const HoldingRow& h)
     if (h.cikkszam.isEmpty()) {
         ShowError(kNoItem);
         return false;
+    }
+    try {
+        if (!InspectionCheck::ConfirmItem(h.cikkszam, MovementType::Csere, InspectionCheck::Moment::QuickExchange))
+            return false;
+    } catch (const SqlError& e) {
+        ShowError(e.message());
+        return true;
     }
     if (!AskYesNo(QStringLiteral("Valóban kicseréled a szerszámot?")))
         return false;

@@ -8,6 +8,7 @@
 #include "movements/QuickDocuments.h"
 #include "movements/ui/DocumentPickers.h"
 #include "movements/ui/Tfrm_SorSzerkeszt.h"
+#include "movements/InspectionCheck.h"
 #include "base/Prompter.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
@@ -198,6 +199,8 @@ bool Tfrm_Kiad::addLine()
         || type == MovementType::Csere;
     const PickedItem item = fromHolder ? Pickers().holding(currentItem(), holder) : Pickers().item(currentItem(), false);
     if (item.cikkszam.isEmpty())
+        return false;
+    if (!InspectionCheck::ConfirmItem(item.cikkszam, type, InspectionCheck::Moment::AddingLine))
         return false;
     DocumentLine line;
     line.cikkszam = item.cikkszam;

@@ -1,5 +1,6 @@
 #include "reports/ui/Tfrm_KinelVan.h"
 
+#include "base/InspectionDue.h"
 #include "base/Services.h"
 #include "base/ValueHelpers.h"
 #include "reports/InquiryQueries.h"
@@ -9,7 +10,20 @@
 #include "store/ui/DataGrid.h"
 
 #include <QAction>
+#include <QColor>
+#include <QDate>
 #include <QLabel>
+
+namespace {
+
+bool overdue(const QueryModel& m, int row)
+{
+    return Inspection::DueState(IsFlagI(m.value(row, QStringLiteral("kellbevizsg"))),
+                                Inspection::DateOf(m.value(row, QStringLiteral("dat_kellbevizsg"))), QDate::currentDate(), 0)
+        == Inspection::Due::Overdue;
+}
+
+}
 
 Tfrm_KinelVan::Tfrm_KinelVan(const QString& cikkszam, QWidget* parent)
     : InquiryWindow(QStringLiteral("frm_KinelVan"), QStringLiteral("Kinél van?"), parent)
@@ -29,8 +43,16 @@ Tfrm_KinelVan::Tfrm_KinelVan(const QString& cikkszam, QWidget* parent)
                          InquiryColumn(QStringLiteral("dolgozo_azon"), QStringLiteral("dolgozó azon.")),
                          InquiryColumn(QStringLiteral("db"), QStringLiteral("mennyiség"), QStringLiteral("### ### ##0"),
                                 Qt::AlignRight | Qt::AlignVCenter),
-                         InquiryColumn(QStringLiteral("gysz"), QStringLiteral("gysz"))});
-    grid()->setColumnShares({0.40, 0.15, 0.15, 0.30}, 40);
+                         InquiryColumn(QStringLiteral("gysz"), QStringLiteral("gysz")),
+                         InquiryColumn(QStringLiteral("dat_kellbevizsg"), QStringLiteral("köv.bevizsgálás"))});
+    grid()->setColumnShares({0.30, 0.14, 0.12, 0.24, 0.20}, 40);
+    // Whoever holds a device overdue for inspection is the one to call.
+    model()->setCellStyler([](const QueryModel& m, int row, int, QVariant&, QVariant& foreground) {
+        if (overdue(m, row))
+            foreground = QColor(Qt::red);
+    });
+    // On the selection red would not read: the selected row's text turns yellow.
+    grid()->setSelectedTextColour([this](int row) { return overdue(*model(), row) ? QColor(Qt::yellow) : QColor(); });
 
     connect(addInquiryAction(QStringLiteral("aNyomtat"), QStringLiteral("Nyomtat"), QKeySequence()),
             &QAction::triggered, this, [this] { PrintKinelVan(m_item); });
