@@ -7,6 +7,7 @@
 #include "reports/ui/Tfrm_SQL.h"
 #include "store/Database.h"
 #include "store/QueryModel.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "store/ui/DataGrid.h"
 #include "support/ScriptedPrompter.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -411,6 +413,37 @@ private Q_SLOTS:
         // A change made afterwards stays.
         ExecSql(QStringLiteral("INSERT INTO proba VALUES (2, 'utana')"));
         QCOMPARE(QueryInt(QStringLiteral("SELECT count(*) FROM proba")), 2);
+    }
+
+    // On a server the free query runs as the program's role: a superuser,
+    // or a role that may run programs on the server, is warned of; a plain
+    // role, and a folder, are not.
+    void serverRoleWarning()
+    {
+        if (!TestFolder::onServer()) {
+            QCOMPARE(SqlDialect::serverRoleWarning(Database::connection()), QString());
+            return;
+        }
+        // The test server's own role is its superuser.
+        const QString own = SqlDialect::serverRoleWarning(Database::connection());
+        QVERIFY2(own.contains(QStringLiteral("superuser")), qPrintable(own));
+        const QString role = QStringLiteral("kelvora_sima_%1").arg(QCoreApplication::applicationPid());
+        ExecSql(QStringLiteral("DROP ROLE IF EXISTS ") + role);
+        ExecSql(QStringLiteral("CREATE ROLE ") + role + QStringLiteral(" LOGIN"));
+        const QString name = QStringLiteral("sima_szerep");
+        {
+            QSqlDatabase plain = QSqlDatabase::cloneDatabase(Database::connection(), name);
+            plain.setUserName(role);
+            QVERIFY2(plain.open(), qPrintable(plain.lastError().text()));
+            QCOMPARE(SqlDialect::serverRoleWarning(plain), QString());
+            ExecSql(QStringLiteral("GRANT pg_execute_server_program TO ") + role);
+            const QString runs = SqlDialect::serverRoleWarning(plain);
+            QVERIFY2(runs.contains(QStringLiteral("COPY … TO PROGRAM")) && runs.contains(role), qPrintable(runs));
+            QVERIFY(!runs.contains(QStringLiteral("superuser")));
+            plain.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        ExecSql(QStringLiteral("DROP ROLE ") + role);
     }
 
     // Without the administrator right the window does not open.
