@@ -142,6 +142,30 @@ private Q_SLOTS:
         QCOMPARE(Login::delayBeforeAnswer(100), 30);
     }
 
+    // A NUL pasted into the login's fields is dropped as it comes in, so
+    // the try is checked and logged under the name as it reads (the
+    // server refuses any text holding a NUL, its log row with it).
+    void nulIsDroppedAtInput()
+    {
+        ScriptedPrompter prompter;
+        Tfrm_Login dlg;
+        dlg.setWaitFunction([](int) {});
+        const QChar nul(0);
+        dlg.userEdit()->insert(QStringLiteral("Sen") + nul + QStringLiteral("ki"));
+        dlg.passwordEdit()->insert(QStringLiteral("x") + nul);
+        QCOMPARE(dlg.userEdit()->text(), QStringLiteral("Senki"));
+        QCOMPARE(dlg.userEdit()->cursorPosition(), 5);
+        prompter.expectError(QStringLiteral("Érvénytelen felhasználó"));
+        dlg.okClicked();
+        QVERIFY(prompter.verify());
+        QCOMPARE(logRows(), QStringList{QStringLiteral("Senki/N")});
+        dlg.userEdit()->setText(QStringLiteral("An") + nul + QStringLiteral("na"));
+        dlg.passwordEdit()->setText(QStringLiteral("Titok-1"));
+        dlg.okClicked();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(logRows(), (QStringList{QStringLiteral("Senki/N"), QStringLiteral("Anna/I")}));
+    }
+
     void newPassword()
     {
         ScriptedPrompter prompter;
