@@ -47,5 +47,9 @@ private:
     QTabWidget* m_pages;
     QComboBox* m_pdfPrinter = nullptr;
     QSpinBox* m_port = nullptr;
+    // The mail password as the window showed it, and as table `mail` held
+    // it (an older store's, until it is moved to the seat).
+    QString m_shownPassword;
+    QString m_tablePassword;
     QHash<QString, QWidget*> m_fields;
 };
