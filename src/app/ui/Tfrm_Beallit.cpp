@@ -307,7 +307,7 @@ void Tfrm_Beallit::okClicked()
         const QString typed = rows.mail.pwd;
         const QString why = MailPassword::storeForThisSeat(account, typed);
         if (why.isEmpty() || typed.isEmpty()) {
-            rows.mail.pwd.clear();
+            rows.mail.pwd = QStringLiteral(""); // blank, as a new store has it; not NULL
         } else {
             rows.mail.pwd = m_tablePassword;
             if (typed != m_shownPassword)
