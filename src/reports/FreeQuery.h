@@ -57,7 +57,7 @@ public:
     QString refusal() const { return m_refusal; }
 
     // The authorizer's verdict on one action (SQLITE_ATTACH ...): empty
-    // when allowed, else what was refused. Exposed for the table test.
+    // when allowed, else what was refused.
     static QString refusedAction(int action, const char* a, const char* b);
 
 private:
