@@ -7,6 +7,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6opengl6-dev
   libqscintilla2-qt6-dev libsqlite3-dev libzip-dev libcurl4-openssl-dev libcups2-dev libsodium-dev
   libqt6sql6-psql libpq-dev postgresql
+  libsecret-1-dev gnome-keyring dbus-daemon libsecret-tools
   libbenchmark-dev
   xvfb xauth unzip sqlite3 poppler-utils python3-xlrd python3-aiosmtpd zbar-tools cups
   qt6-translations-l10n

@@ -27,5 +27,13 @@ void saveIni(IniFile& ini, const TBeall& b, const PictureStrips& strips);
 // Reads teljeskep, vanbelep and megjmodosit of table beallit; a switch is
 // on only when its field holds exactly "I". Throws SqlError.
 void loadDbSettings(TBeall& b);
+// Why the start ends when those switches cannot be read (another seat's
+// lock, "Mégsem" in the wait window): whether a login is needed is then
+// unknown, and no right is granted on a guess.
+inline QString SwitchesUnreadText()
+{
+    return QStringLiteral("A beállítások (belépés jelszóval) nem olvashatók ki az adatbázisból, ezért a program "
+                          "nem indul el. Próbáld újra később.");
+}
 
 }

@@ -16,7 +16,7 @@ struct Switches {
 
 struct MailServer {
     QString host;
-    QString pwd; // kept readable: every seat sends with it
+    QString pwd; // an older store's password; now kept by each seat (MailPassword)
     int port = 25;
     QString username;
     QString emil;

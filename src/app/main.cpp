@@ -5,6 +5,7 @@
 #include "reports/ui/WidgetReportOutput.h"
 #include "base/AppPaths.h"
 #include "base/QtTranslations.h"
+#include "base/ui/TextInputFilter.h"
 #include "store/ui/StandardDialogs.h"
 #include "base/ui/WidgetPrompter.h"
 #include "base/ui/WindowState.h"
@@ -25,6 +26,7 @@ int main(int argc, char* argv[])
     InstallServices();
     AppPaths::locate();
     InstallHungarianQtTranslations(app);
+    TextInputFilter::installOnApplication(app);
     Language::setWriteOut(Language::isWriteOutCommandLine(QCoreApplication::arguments()));
     WindowLanguage::installOnApplication();
 

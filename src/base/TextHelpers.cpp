@@ -44,34 +44,34 @@ int CountChar(QChar ch, const QString& text)
     return int(text.count(ch));
 }
 
+const QList<KeyTextFold>& KeyTextFolds()
+{
+    static const QList<KeyTextFold> folds{
+        {u'\'', u' '}, {u'"', u' '}, {u'Á', u'A'}, {u'É', u'E'}, {u'Í', u'I'}, {u'Ó', u'O'}, {u'Ő', u'O'},
+        {u'Ú', u'U'}, {u'Ű', u'U'}, {u'Ü', u'U'}, {u'Ö', u'0'},
+    };
+    return folds;
+}
+
 QString NormalizeKeyText(const QString& text)
 {
     QString out = text.toUpper();
     for (QChar& ch : out) {
-        switch (ch.unicode()) {
-        case u'\'':
-        case u'"':
-            ch = QLatin1Char(' ');
-            break;
-        case u'Á': ch = QLatin1Char('A'); break;
-        case u'É': ch = QLatin1Char('E'); break;
-        case u'Í': ch = QLatin1Char('I'); break;
-        case u'Ó':
-        case u'Ő': ch = QLatin1Char('O'); break;
-        case u'Ú':
-        case u'Ű':
-        case u'Ü': ch = QLatin1Char('U'); break;
-        case u'Ö': ch = QLatin1Char('0'); break;
-        default: {
-            if (ch.unicode() < 128)
+        bool folded = false;
+        for (const KeyTextFold& f : KeyTextFolds()) {
+            if (ch.unicode() == f.from) {
+                ch = QChar(f.to);
+                folded = true;
                 break;
-            const int code = CodePage::cp1250Code(ch);
-            if (code < 0)
-                ch = QLatin1Char('?'); // what an ANSI string makes of it
-            else if (code > 128)
-                ch = QLatin1Char('#');
+            }
         }
-        }
+        if (folded || ch.unicode() < 128)
+            continue;
+        const int code = CodePage::cp1250Code(ch);
+        if (code < 0)
+            ch = QLatin1Char('?'); // what an ANSI string makes of it
+        else if (code > 128)
+            ch = QLatin1Char('#');
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QList>
 #include <QString>
 
 // Small text operations shared by every subsystem.
@@ -21,6 +22,14 @@ int CountChar(QChar ch, const QString& text);
 // quotes, no Hungarian accents (Ö becomes the digit 0), other letters
 // beyond the 1250 code page's lower half become "#".
 QString NormalizeKeyText(const QString& text);
+// The characters NormalizeKeyText replaces one for one after upper-casing
+// (quotes, the Hungarian accented capitals), with what each becomes; the
+// SQL side of a search (SqlKeyText) folds a field by the same table.
+struct KeyTextFold {
+    char16_t from;
+    char16_t to;
+};
+const QList<KeyTextFold>& KeyTextFolds();
 // A name fit for exported files: separators and marks become "-", letters
 // beyond ASCII "_", all lower case.
 QString SafeFileName(const QString& text);

@@ -6,6 +6,24 @@
 
 namespace ZebraJob {
 
+QString eplText(const QString& value)
+{
+    // A line break would end the command and start one of the item's
+    // making; a quote would end the command's text early.
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        const QChar::Category cat = c.category();
+        if (cat == QChar::Other_Control || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph)
+            out += QLatin1Char(' ');
+        else if (c == QLatin1Char('\\') || c == QLatin1Char('"'))
+            out += QLatin1Char('\\') + c;
+        else
+            out += c;
+    }
+    return out;
+}
+
 QByteArray fill(const QByteArray& templ, const LabelCounts::Item& item, const QString& owner)
 {
     // Latin-1 carries every byte of the template through unchanged.
@@ -26,7 +44,7 @@ QByteArray fill(const QByteArray& templ, const LabelCounts::Item& item, const QS
             value = LabelCounts::displayText(name, item.fields.value(name));
         else
             known = false;
-        filled += known ? QString::fromLatin1(CodePage::toCp1250(value)) : m.captured(0);
+        filled += known ? QString::fromLatin1(CodePage::toCp1250(eplText(value))) : m.captured(0);
     }
     filled += text.mid(at);
 

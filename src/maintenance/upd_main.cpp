@@ -1,6 +1,7 @@
 #include "maintenance/ui/Tfrm_Upd_Main.h"
 #include "base/AppPaths.h"
 #include "base/QtTranslations.h"
+#include "base/ui/TextInputFilter.h"
 #include "store/ui/StandardDialogs.h"
 #include "base/ui/WidgetPrompter.h"
 #include "base/ui/WindowState.h"
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     SetWorkArea();
     AppPaths::locate();
     InstallHungarianQtTranslations(app);
+    TextInputFilter::installOnApplication(app);
     Tfrm_Upd_Main w;
     w.show();
     return app.exec();

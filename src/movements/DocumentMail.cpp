@@ -1,6 +1,7 @@
 #include "movements/DocumentMail.h"
 
 #include "movements/DocumentPrint.h"
+#include "movements/MailPassword.h"
 #include "platform/MailHandOff.h"
 #include "reports/ReportFrame.h"
 #include "base/HuFormat.h"
@@ -56,6 +57,7 @@ SmtpSettings ReadMailSettings(QString* sender)
         s.host = ValueToText(q.value(0)).trimmed();
         s.port = ValueToInt(q.value(1), 25);
         s.username = ValueToText(q.value(2)).trimmed();
+        // An older store's password, to be moved to the seat (MailPassword).
         s.password = ValueToText(q.value(3));
         if (sender)
             *sender = ValueToText(q.value(4)).trimmed();
@@ -101,11 +103,13 @@ void SendDocumentNotification(int mozgas)
             return;
         }
         QString sender;
-        const SmtpSettings settings = ReadMailSettings(&sender);
+        SmtpSettings settings = ReadMailSettings(&sender);
         if (sender.isEmpty()) {
             ShowError(QStringLiteral("Nincs feladó e-mail cím megadva."));
             return;
         }
+        if (!MailPassword::prepare(settings, settings.password))
+            return;
         MailMessage message;
         message.from = sender;
         message.to = address;

@@ -8,6 +8,8 @@
 // handed to the mail client (aElektro).
 
 // The server and sender from the first row of table `mail`; throws SqlError.
+// password is what the table still holds (an older store's), which
+// MailPassword::prepare moves to the seat.
 SmtpSettings ReadMailSettings(QString* sender);
 
 // The mail's text, one entry per line: greeting, the document, a line per

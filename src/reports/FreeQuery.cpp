@@ -5,6 +5,8 @@
 #include "store/SqlHelpers.h"
 #include "store/SqliteExtensions.h"
 
+#include <QRegularExpression>
+
 #include <sqlite3.h>
 
 namespace FreeQuery {
@@ -114,6 +116,135 @@ QStringList SplitForStore(const QString& script)
     return SqlDialect::isServer(Database::connection()) ? SplitServerStatements(script) : SplitStatements(script);
 }
 
+namespace {
+
+// PRAGMAs the free query may run to read: without an argument they only
+// tell a value; those marked take a table's or index's name (or a count of
+// errors to list) and still only describe.
+struct ReadingPragma {
+    const char* name;
+    bool describesWithArgument;
+};
+constexpr ReadingPragma kReadingPragmas[] = {
+    {"application_id", false}, {"auto_vacuum", false}, {"automatic_index", false}, {"busy_timeout", false},
+    {"cache_size", false}, {"cache_spill", false}, {"cell_size_check", false}, {"collation_list", false},
+    {"compile_options", false}, {"data_version", false}, {"database_list", false}, {"defer_foreign_keys", false},
+    {"encoding", false}, {"foreign_key_check", true}, {"foreign_key_list", true}, {"foreign_keys", false},
+    {"freelist_count", false}, {"function_list", false}, {"index_info", true}, {"index_list", true},
+    {"index_xinfo", true}, {"integrity_check", true}, {"journal_mode", false}, {"journal_size_limit", false},
+    {"locking_mode", false}, {"max_page_count", false}, {"module_list", false}, {"page_count", false},
+    {"page_size", false}, {"pragma_list", false}, {"query_only", false}, {"quick_check", true},
+    {"recursive_triggers", false}, {"schema_version", false}, {"secure_delete", false}, {"synchronous", false},
+    {"table_info", true}, {"table_list", true}, {"table_xinfo", true}, {"temp_store", false},
+    {"user_version", false}, {"wal_autocheckpoint", false},
+};
+
+// Functions that load code or reach past the database: refused whether or
+// not this build of the engine has them switched on.
+constexpr const char* kRefusedFunctions[] = {"load_extension", "fts3_tokenizer", "readfile", "writefile", "edit"};
+
+QString lowerName(const char* s)
+{
+    return s ? QString::fromUtf8(s).toLower() : QString();
+}
+
+}
+
+QString Sandbox::refusedAction(int action, const char* a, const char* b)
+{
+    const QString reach = QStringLiteral(" (más adatbázis-file-t ér el)");
+    switch (action) {
+    case SQLITE_ATTACH:
+        // VACUUM works by attaching a file of its own: an empty name.
+        if (!a || !*a)
+            return QStringLiteral("VACUUM vagy ATTACH DATABASE ''") + QStringLiteral(" (más adatbázis-file-t csatol)");
+        return QStringLiteral("ATTACH DATABASE '") + QString::fromUtf8(a) + QLatin1Char('\'') + reach;
+    case SQLITE_DETACH:
+        return QStringLiteral("DETACH DATABASE ") + QString::fromUtf8(a ? a : "") + reach;
+    case SQLITE_PRAGMA: {
+        const QString name = lowerName(a);
+        for (const ReadingPragma& p : kReadingPragmas) {
+            if (name == QLatin1String(p.name) && (!b || p.describesWithArgument))
+                return {};
+        }
+        // user_version is the application's own number in the file header;
+        // setting it changes nothing of how the file is kept.
+        if (name == QLatin1String("user_version"))
+            return {};
+        return QStringLiteral("PRAGMA ") + name + (b ? QStringLiteral(" = ") + QString::fromUtf8(b) : QString())
+            + QStringLiteral(" (az adatbázis-file kezelését vagy a kapcsolatot állítja)");
+    }
+    case SQLITE_FUNCTION: {
+        const QString name = lowerName(b);
+        for (const char* f : kRefusedFunctions)
+            if (name == QLatin1String(f))
+                return QStringLiteral("a(z) ") + name + QStringLiteral(" függvény (külső kódot vagy file-t ér el)");
+        return {};
+    }
+    case SQLITE_READ:
+    case SQLITE_INSERT:
+    case SQLITE_UPDATE:
+    case SQLITE_DELETE:
+        if (lowerName(a) == QLatin1String("sqlite_dbpage"))
+            return QStringLiteral("a sqlite_dbpage tábla (az adatbázis-file nyers lapjai)");
+        return {};
+    default:
+        return {};
+    }
+}
+
+int Sandbox::authorize(void* self, int action, const char* a, const char* b, const char*, const char*)
+{
+    auto* sandbox = static_cast<Sandbox*>(self);
+    const QString refused = refusedAction(action, a, b);
+    if (refused.isEmpty())
+        return SQLITE_OK;
+    if (sandbox->m_refusal.isEmpty())
+        sandbox->m_refusal = QStringLiteral("Nem futtatható a szabad lekérdezésben: ") + refused + QLatin1Char('.');
+    return SQLITE_DENY;
+}
+
+Sandbox::Sandbox()
+{
+    if (SqlDialect::isServer(Database::connection()))
+        return;
+    sqlite3* h = SqliteExtensions::nativeHandle(Database::connection());
+    if (!h)
+        return;
+    m_handle = h;
+    sqlite3_set_authorizer(h, &Sandbox::authorize, this);
+}
+
+Sandbox::~Sandbox()
+{
+    if (m_handle)
+        sqlite3_set_authorizer(static_cast<sqlite3*>(m_handle), nullptr, nullptr);
+}
+
+bool InsideTransaction()
+{
+    return SqlDialect::insideTransaction(Database::connection());
+}
+
+void EndTransaction(bool commit)
+{
+    if (!InsideTransaction())
+        return;
+    try {
+        ExecStatement(commit ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+    } catch (const SqlError&) {
+        // A COMMIT that failed (a deferred key, a lock) leaves the
+        // transaction open: it is undone rather than left to hold the file.
+        if (InsideTransaction()) {
+            try {
+                ExecStatement(QStringLiteral("ROLLBACK"));
+            } catch (const SqlError&) {
+            }
+        }
+        throw;
+    }
+}
+
 void ExecStatement(const QString& statement)
 {
     // A server store runs the statement through its driver, as it stands.
@@ -131,12 +262,25 @@ void ExecStatement(const QString& statement)
     const char* end = text.constData() + text.size();
     // One statement normally; a statement the splitter kept whole (a
     // trigger) is still run to its end.
+    // The statement runs under the rules too, not only its preparing:
+    // VACUUM attaches its file only when it runs.
+    Sandbox sandbox;
+    const auto refused = [&](const QString& engineText) {
+        if (sandbox.refusal().isEmpty())
+            return SqlError(engineText, statement);
+        if (statement.trimmed().section(QRegularExpression(QStringLiteral("\\s+")), 0, 0).compare(
+                QLatin1String("VACUUM"), Qt::CaseInsensitive) == 0)
+            return SqlError(QStringLiteral("Nem futtatható a szabad lekérdezésben: VACUUM (az adatbázis-file-t "
+                                           "újraírja, INTO-val más file-ba is)."),
+                            statement);
+        return SqlError(sandbox.refusal(), statement);
+    };
     while (rest < end) {
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
         if (sqlite3_prepare_v2(h, rest, int(end - rest), &st, &tail) != SQLITE_OK) {
             sqlite3_finalize(st);
-            throw SqlError(QString::fromUtf8(sqlite3_errmsg(h)), statement);
+            throw refused(QString::fromUtf8(sqlite3_errmsg(h)));
         }
         if (!st)
             break; // only blanks or a comment left
@@ -146,7 +290,7 @@ void ExecStatement(const QString& statement)
         if (rc != SQLITE_DONE) {
             const QString message = QString::fromUtf8(sqlite3_errmsg(h));
             sqlite3_finalize(st);
-            throw SqlError(message, statement);
+            throw refused(message);
         }
         sqlite3_finalize(st);
         rest = tail;

@@ -33,8 +33,42 @@ inline QString PragmaOnServerText()
                           "nem futtatható, ezért nem futott le.");
 }
 
-// Runs one statement on the shared connection to its end; throws SqlError
-// (also for a PRAGMA on a server store, which has no such settings).
+// While a Sandbox lives, statements prepared on the shared connection of a
+// folder store are held to the free query's rules by the engine's
+// authorizer: nothing that reaches another file (ATTACH, DETACH and VACUUM,
+// which attaches, load_extension, fts3_tokenizer, the raw page table
+// sqlite_dbpage) and no PRAGMA that sets or acts (journal_mode = ...,
+// writable_schema, wal_checkpoint, optimize ...): a PRAGMA runs only to
+// read a value or describe a table. A refused statement fails to prepare
+// (VACUUM, which attaches as it runs, fails to run); refusal() says in
+// Hungarian what was refused. Only the free query's own statements run
+// under it (the program's own PRAGMAs stay free); a server store has no
+// such authorizer and runs as the program's role.
+class Sandbox
+{
+public:
+    Sandbox();
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    // "Nem futtatható a szabad lekérdezésben: ..." for the first refusal,
+    // or empty.
+    QString refusal() const { return m_refusal; }
+
+    // The authorizer's verdict on one action (SQLITE_ATTACH ...): empty
+    // when allowed, else what was refused.
+    static QString refusedAction(int action, const char* a, const char* b);
+
+private:
+    static int authorize(void* self, int action, const char* a, const char* b, const char* db, const char* trigger);
+    void* m_handle = nullptr;
+    QString m_refusal;
+};
+
+// Runs one statement on the shared connection to its end, under the
+// Sandbox; throws SqlError (also for a PRAGMA on a server store, which has
+// no such settings, and for a refused statement, naming what was refused).
 void ExecStatement(const QString& statement);
 
 struct ScriptResult {
@@ -47,6 +81,23 @@ struct ScriptResult {
 // the next runs. beforeEach(done, total) is called before every statement
 // (the window steps its progress bar and lets events through); returning
 // false stops the script there.
+// True while the free query's statements have left a transaction open on
+// the shared connection (BEGIN, SAVEPOINT without RELEASE ...).
+bool InsideTransaction();
+// Ends that transaction: COMMIT, or ROLLBACK. Throws SqlError; a failed
+// COMMIT is rolled back, so no transaction is left open either way.
+void EndTransaction(bool commit);
+inline QString OpenTransactionQuestion()
+{
+    return QStringLiteral("A parancsfájl egy tranzakció közepén ért véget, a módosításai még nincsenek véglegesítve.\n"
+                          "Véglegesítsem őket (COMMIT)? A „Nem” visszavonja őket (ROLLBACK).");
+}
+inline QString RolledBackAtCloseText()
+{
+    return QStringLiteral("A szabad lekérdezés nyitva maradt tranzakcióját az ablak bezárásakor visszavontam (ROLLBACK); "
+                          "a benne végzett módosítások nem maradtak meg.");
+}
+
 ScriptResult RunScript(const QStringList& statements,
                        const std::function<bool(int done, int total)>& beforeEach = {});
 

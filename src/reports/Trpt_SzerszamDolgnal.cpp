@@ -1,5 +1,7 @@
 #include "reports/Trpt_SzerszamDolgnal.h"
 
+#include "base/TextHelpers.h"
+
 #include "base/Prompter.h"
 #include "reports/ReportCommon.h"
 #include "reports/ReportFrame.h"
@@ -112,8 +114,10 @@ void Trpt_SzerszamDolgnal::select(SzerszamDolgnalMode mode, int number, const QS
     case SzerszamDolgnalMode::All:
         break;
     case SzerszamDolgnalMode::NameSearch:
-        where += QStringLiteral(" AND (UPPER(cikkszam.cikkszam_nev) LIKE ")
-            + SqlQuote(QLatin1Char('%') + text.toUpper() + QLatin1Char('%')) + QLatin1Char(')');
+        // The word comes folded by the text input; the names are folded
+        // alike, so an accent typed or left off finds the same items.
+        where += QStringLiteral(" AND (") + SqlKeyText(QStringLiteral("cikkszam.cikkszam_nev")) + QStringLiteral(" LIKE ")
+            + SqlLikeContains(NormalizeKeyText(text)) + QLatin1Char(')');
         break;
     }
     dataset().setSqlLines({baseSql(), where,

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
 #include <zip.h>
 
 namespace FolderZip {
@@ -34,6 +35,36 @@ bool isJournal(const QString& relativeName)
         if (relativeName.compare(Database::fileName() + QLatin1String(suffix), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+// An archive holds no secret: an older store's mail password, still in
+// table mail until a seat moves it to its credential store, is blanked in
+// the copy, its bytes overwritten. A file without the table is left alone.
+bool blankSecrets(const QString& copy, QString* why)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(copy.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        *why = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return false;
+    }
+    bool ok = true;
+    sqlite3_stmt* has = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'mail'", -1, &has, nullptr)
+            == SQLITE_OK
+        && sqlite3_step(has) == SQLITE_ROW) {
+        sqlite3_finalize(has);
+        has = nullptr;
+        if (sqlite3_exec(db, "PRAGMA secure_delete = ON; UPDATE mail SET pwd = '' WHERE pwd <> '';", nullptr, nullptr,
+                         nullptr)
+            != SQLITE_OK) {
+            *why = QString::fromUtf8(sqlite3_errmsg(db));
+            ok = false;
+        }
+    }
+    sqlite3_finalize(has);
+    sqlite3_close(db);
+    return ok;
 }
 
 zip_source_t* fileSource(zip_t* za, const QString& path)
@@ -103,10 +134,13 @@ bool zipFolder(const QString& folder, const QString& zipFile, QString* error, co
             const QString copy = scratch.filePath(Database::fileName());
             QString why;
             const DatabaseSnapshot::Result r = DatabaseSnapshot::take(path, copy, &why);
-            if (r == DatabaseSnapshot::Result::Taken)
+            if (r == DatabaseSnapshot::Result::Taken) {
+                if (!blankSecrets(copy, &why))
+                    return fail(why);
                 packed = copy;
-            else if (r == DatabaseSnapshot::Result::Failed)
+            } else if (r == DatabaseSnapshot::Result::Failed) {
                 return fail(why);
+            }
         }
         zip_source_t* src = fileSource(za, packed);
         if (!src) {

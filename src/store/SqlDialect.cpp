@@ -73,6 +73,28 @@ bool isSqliteSetting(const QString& sql)
     return sql.trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive);
 }
 
+QString serverRoleWarning(const QSqlDatabase& db)
+{
+    if (!isServer(db))
+        return {};
+    QSqlQuery q = RunSql(QStringLiteral("SELECT current_user, r.rolsuper, EXISTS (SELECT 1 FROM pg_roles p "
+                                        "WHERE p.rolname = 'pg_execute_server_program' AND pg_has_role(current_user, p.oid, 'MEMBER')) "
+                                        "FROM pg_roles r WHERE r.rolname = current_user"),
+                         {}, db);
+    if (!q.next())
+        return {};
+    const QString role = q.value(0).toString();
+    const bool super = q.value(1).toBool();
+    if (!super && !q.value(2).toBool())
+        return {};
+    return QStringLiteral("A program a kiszolgálóra a(z) „") + role + QStringLiteral("” szerepkörrel csatlakozik, amely ")
+        + (super ? QStringLiteral("rendszergazdai (superuser) jogú") : QStringLiteral("programot futtathat a kiszolgáló gépén"))
+        + QStringLiteral(". A Szabad lekérdezés ezzel a szerepkörrel fut, így a kiszolgáló gépén programot indíthat "
+                         "(COPY … TO PROGRAM)")
+        + (super ? QStringLiteral(" és a kiszolgáló bármely adatbázisát, file-ját elérheti") : QString())
+        + QStringLiteral(".\r\nAdj a programnak saját, korlátozott jogú szerepkört (csak ennek az adatbázisnak a jogaival).");
+}
+
 bool insideTransaction(const QSqlDatabase& db)
 {
     if (isServer(db)) {

@@ -41,6 +41,12 @@ inline qint64 seatLockKey() { return writerLockKey() + 1; }
 // RunSql lets it pass there without running it (and without rows).
 bool isSqliteSetting(const QString& sql);
 
+// On a server store: a warning when the role the program connects as is a
+// superuser or may run programs on the server (COPY ... TO PROGRAM, role
+// pg_execute_server_program), since the free query runs as that role;
+// empty otherwise, and on a folder. Throws SqlError.
+QString serverRoleWarning(const QSqlDatabase& db);
+
 // True while the connection is inside a transaction.
 bool insideTransaction(const QSqlDatabase& db);
 

@@ -158,6 +158,24 @@ QString SqlLikeContains(const QString& text)
     return SqlQuote(QLatin1Char('%') + escaped + QLatin1Char('%')) + QStringLiteral(" ESCAPE '\\'");
 }
 
+QString SqlKeyText(const QString& column)
+{
+    // Both cases of each letter: a server whose locale upper-cases ASCII
+    // only leaves the small accented letters as they are.
+    QString expr = QStringLiteral("UPPER(") + column + QLatin1Char(')');
+    for (const KeyTextFold& f : KeyTextFolds()) {
+        const QString from(QChar(f.from));
+        const QString to(QChar(f.to));
+        expr = QStringLiteral("REPLACE(") + expr + QStringLiteral(", ") + SqlQuote(from) + QStringLiteral(", ")
+            + SqlQuote(to) + QLatin1Char(')');
+        const QString lower = from.toLower();
+        if (lower != from)
+            expr = QStringLiteral("REPLACE(") + expr + QStringLiteral(", ") + SqlQuote(lower) + QStringLiteral(", ")
+                + SqlQuote(to) + QLatin1Char(')');
+    }
+    return expr;
+}
+
 QString SqlDateLiteral(const QDate& date)
 {
     return QLatin1Char('\'') + date.toString(Qt::ISODate) + QLatin1Char('\'');

@@ -64,6 +64,11 @@ QString SqlQuote(const QString& text);
 // characters are dropped. Compare it with the column in capitals
 // (UPPER(col) LIKE ...); the text is put in capitals here.
 QString SqlLikeContains(const QString& text);
+// A text column's SQL expression folded as NormalizeKeyText folds typed
+// search words (capitals, quotes to blanks, Hungarian accents off), so that
+// SqlKeyText(col) LIKE SqlLikeContains(NormalizeKeyText(typed)) finds
+// "Fúrógép" for "fúró" and "FURO" alike, on both engines.
+QString SqlKeyText(const QString& column);
 // A date as a quoted literal in the form the store keeps: '2024-03-15'.
 QString SqlDateLiteral(const QDate& date);
 // The shortest decimal form with "." as decimal point: 2.5, 3, -0.25.

@@ -1,5 +1,7 @@
 #include "users/Users.h"
 
+#include "base/RuleRefusal.h"
+#include "base/TBeall.h"
 #include "base/ValueHelpers.h"
 #include "store/SqlHelpers.h"
 #include "users/PasswordHash.h"
@@ -20,6 +22,31 @@ QString hashOf(const QString& password)
     } catch (const std::runtime_error& e) {
         throw SqlError(QString::fromUtf8(e.what()));
     }
+}
+
+bool loginsRequired()
+{
+    return IsFlagI(QueryValue(QStringLiteral("SELECT vanbelep FROM beallit ORDER BY az")));
+}
+
+// While logins are on, somebody must stay able to administer the store:
+// the user losing the right (deleted or demoted) may not be the last
+// administrator with a password. Asked inside the write, so two seats
+// cannot each take away one of the last two.
+void refuseLosingLastAdministrator(const QString& name, const QString& what)
+{
+    if (!loginsRequired())
+        return;
+    if (!IsFlagI(QueryValue(QStringLiteral("SELECT rendszergazda FROM felhasznalo WHERE felhasznalo = ?"), {name})))
+        return;
+    if (QueryValue(QStringLiteral("SELECT 1 FROM felhasznalo WHERE felhasznalo <> ? AND rendszergazda = 'I' "
+                                  "AND jelszo IS NOT NULL AND jelszo <> ''"),
+                   {name})
+            .isValid())
+        return;
+    throw RuleRefusal(QStringLiteral("„") + name + QStringLiteral("” az utolsó rendszergazda, aki be tud lépni. Amíg a program "
+                                                                   "belépéskor jelszót kér, ")
+                      + what + QStringLiteral(": előbb adj rendszergazdai jogot egy másik, jelszóval rendelkező felhasználónak."));
 }
 
 }
@@ -70,6 +97,15 @@ void store(const QString& original, const User& user, const QString& password)
                               "VALUES (?, ?, ?, ?, ?, ?, 'N')"),
                QVariantList{name, hash} + flags);
     } else {
+        if (!user.rendszergazda) {
+            // Who logged in as an administrator keeps the right for this
+            // session anyway; taking it from oneself only locks one out.
+            const TBeall& session = Beall();
+            if (session.vanbelep && session.felhasznalo == original
+                && IsFlagI(QueryValue(QStringLiteral("SELECT rendszergazda FROM felhasznalo WHERE felhasznalo = ?"), {original})))
+                throw RuleRefusal(QStringLiteral("A saját rendszergazdai jogodat nem veheted el; ezt egy másik rendszergazda teheti meg."));
+            refuseLosingLastAdministrator(original, QStringLiteral("a rendszergazdai joga nem vehető el"));
+        }
         if (name != original
             && QueryValue(QStringLiteral("SELECT 1 FROM felhasznalo WHERE felhasznalo = ?"), {name}).isValid())
             throw SqlError(QStringLiteral("Ilyen nevű felhasználó már van."));
@@ -84,7 +120,10 @@ void store(const QString& original, const User& user, const QString& password)
 
 void remove(const QString& name)
 {
+    WriteTransaction t;
+    refuseLosingLastAdministrator(name, QStringLiteral("nem törölhető"));
     RunSql(QStringLiteral("DELETE FROM felhasznalo WHERE felhasznalo = ?"), {name});
+    t.commit();
 }
 
 bool administratorWithPasswordExists()

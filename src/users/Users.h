@@ -26,10 +26,13 @@ QString editorError(bool isNew, const QString& password, const QString& again);
 // Stores the user: a new row when original is empty, else the row named
 // original (which may be renamed). An empty password keeps the stored one;
 // any other is stored as its hash. A new user gets olvasas "N". Throws
-// SqlError (a name already used among them).
+// SqlError (a name already used among them), or RuleRefusal when the row
+// would take the administrator right from the last administrator with a
+// password while logins are on, or from the logged-in user himself.
 void store(const QString& original, const User& user, const QString& password);
 
-// Throws SqlError.
+// Throws SqlError, or RuleRefusal for the last administrator with a
+// password while logins are on.
 void remove(const QString& name);
 
 // True when some administrator has a password, so that logins can be

@@ -3,6 +3,8 @@
 #include "base/IniFile.h"
 #include "base/TBeall.h"
 #include "store/SqlHelpers.h"
+#include "movements/MailPassword.h"
+#include "support/KeyringDaemon.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "users/PasswordHash.h"
@@ -42,6 +44,18 @@ class TestSettingsWindow : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The mail password goes to this seat's credential store: on
+        // Linux a Secret Service of the test's own (Windows has its
+        // Credential Manager).
+#ifndef Q_OS_WIN
+        m_keyring = std::make_unique<KeyringDaemon>();
+        if (!m_keyring->failure().isEmpty())
+            QSKIP(qPrintable(m_keyring->failure()));
+#endif
+    }
+    void cleanupTestCase() { m_keyring.reset(); }
     void init()
     {
         m_folder = std::make_unique<TestFolder>();
@@ -110,7 +124,13 @@ private Q_SLOTS:
         w.findChild<QPushButton*>("btnOK")->click();
         QVERIFY(prompter.verify());
         QCOMPARE(w.result(), int(QDialog::Accepted));
-        QCOMPARE(rows(), QStringLiteral("IINI30|mail.ceg.hu,uj'jelszo,25,raktar,raktar@ceg.hu|"
+        // The password is this seat's now, the shared table holds none.
+        SmtpSettings account;
+        account.host = QStringLiteral("mail.ceg.hu");
+        account.port = 25;
+        account.username = QStringLiteral("raktar");
+        QCOMPARE(MailPassword::readForThisSeat(account), QStringLiteral("uj'jelszo"));
+        QCOMPARE(rows(), QStringLiteral("IINI30|mail.ceg.hu,,25,raktar,raktar@ceg.hu|"
                                         "Kovács és Társa Kft.,1,2,3,1234,Győr,Fő u. 1.,12345678-2,11111111-22222222"));
         const TBeall& b = Beall();
         // The store's colours and its filter take the new warning days at once.
@@ -149,6 +169,7 @@ private Q_SLOTS:
     }
 
 private:
+    std::unique_ptr<KeyringDaemon> m_keyring;
     static void editEverything(Tfrm_Beallit& w)
     {
         const auto set = [&w](const char* name, const QString& text) {

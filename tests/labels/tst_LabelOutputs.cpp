@@ -21,6 +21,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -208,6 +209,52 @@ private Q_SLOTS:
                  1);
         QCOMPARE(printers, QStringList{s.printer});
         QCOMPARE(sent, (QList<QByteArray>{"N\r\nCS-100\r\nP3\r\n"}));
+    }
+
+    // A value in a Zebra job stays inside its command's quoted text: a line
+    // break never starts a command of its own, a quote or backslash is
+    // escaped as EPL wants. Python's csv reader (EPL's escapes are its
+    // escapechar) reads each command line back to the value.
+    void zebraValuesStayInTheirCommand_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown"); // as the printer prints it
+        QTest::newRow("quote") << QStringLiteral("Fúró 10\" hosszú") << QStringLiteral("Fúró 10\" hosszú");
+        QTest::newRow("backslash before the closing quote") << QStringLiteral("C:\\mappa\\") << QStringLiteral("C:\\mappa\\");
+        QTest::newRow("a pasted line that is a command") << QStringLiteral("Kalapács\nP999") << QStringLiteral("Kalapács P999");
+        QTest::newRow("CR LF, tab, NUL") << QStringLiteral("a\r\nb\tc") + QChar(0) + QStringLiteral("d")
+                                          << QStringLiteral("a  b c d");
+        QTest::newRow("line separator") << QStringLiteral("x") + QChar(0x2028) + QStringLiteral("y") << QStringLiteral("x y");
+    }
+    void zebraValuesStayInTheirCommand()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        LabelCounts::Item item;
+        item.fields.insert(QStringLiteral("cikkszam"), QStringLiteral("Z-1"));
+        item.fields.insert(QStringLiteral("cikkszam_nev"), name);
+        item.count = 2;
+        const QByteArray job = ZebraJob::fill("N\r\nA10,40,0,3,1,1,N,\"[cikkszam_nev]\"\r\nB10,80,0,1,2,4,50,B,\"[cikkszam]\"\r\n",
+                                              item, QString());
+        const QList<QByteArray> lines = job.split('\n');
+        QCOMPARE(lines.size(), 5); // N, A, B, P2 and the empty rest after the last CR LF
+        QCOMPARE(lines.at(3), QByteArray("P2\r"));
+#ifdef Q_OS_WIN
+        QSKIP("reads the job back with python3's csv module, a Linux program here");
+#else
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import csv,sys; data=sys.stdin.buffer.read().decode('cp1250'); "
+                                     "row=next(csv.reader([data.split('\\r\\n')[1]], escapechar='\\\\', doublequote=False)); "
+                                     "sys.stdout.buffer.write(row[-1].encode('utf-8'))")});
+        QVERIFY(python.waitForStarted());
+        python.write(job);
+        python.closeWriteChannel();
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardError()), QString());
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), shown);
+#endif
     }
 
     void dymoValuesAreSafe()

@@ -156,7 +156,8 @@ private Q_SLOTS:
         const QList<LabelCounts::Item> items = LabelCounts::itemsToPrint();
         const QByteArray expected = ZebraJob::fill(templ, items.at(0), LabelCounts::ownerName())
             + ZebraJob::fill(templ, items.at(1), LabelCounts::ownerName());
-        QVERIFY(expected.contains("\"CS-100\"\r\nA20,90,0,3,1,1,N,\"Csavarh\xfaz\xf3 \"PH2\"\"\r\n"));
+        // The name's quotes are escaped, so the command's text holds them.
+        QVERIFY(expected.contains("\"CS-100\"\r\nA20,90,0,3,1,1,N,\"Csavarh\xfaz\xf3 \\\"PH2\\\"\"\r\n"));
         QVERIFY(expected.contains("P3\r\n\r\nN\r\n"));
         QVERIFY(expected.endsWith("P1\r\n"));
         QCOMPARE(waitForOutput(expected.size()), expected);

@@ -224,6 +224,10 @@ private Q_SLOTS:
         const int doc = addDocument(QStringLiteral("K"), 5, m_worker, {{QStringLiteral("KESZTYU"), 1}});
         const int before = int(m_server.mails().size());
         ScriptedPrompter prompter;
+        // This program has no credential store (its session bus leads
+        // nowhere): that is said, and the password asked for the send.
+        prompter.expectWarning(QStringLiteral("nem lehet megőrizni"));
+        prompter.expect(PromptKind::Text, QStringLiteral("127.0.0.1 levelezőkiszolgáló jelszava"), true, QStringLiteral("titok"));
         prompter.expectError(QStringLiteral("Hiba levélküldés közben:\r\n")
                              + QStringLiteral("A levelezőkiszolgáló nem titkosít; a jelszót nem küldöm el titkosítatlanul."));
         SendDocumentNotification(doc);

@@ -138,6 +138,38 @@ private Q_SLOTS:
     // Archives taken while another seat posts in a loop: each one restores
     // to a database that passes the engine's check and the books'
     // invariants, holds the database under its own name and no journal.
+    // An older store's mail password still in table mail stays out of the
+    // archive (the live store keeps it until a seat moves it); python's
+    // zipfile and sqlite3 read the archive back.
+    void archiveHoldsNoSecret()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("reads the archive back with python3, a Linux program here");
+#else
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        RunSql(QStringLiteral("UPDATE mail SET username = 'raktar', pwd = 'titok-8472-levél'"));
+        Database::close();
+        QTemporaryDir out;
+        const QString zip = QDir(out.path()).filePath(QStringLiteral("a.zip"));
+        QString error;
+        QVERIFY2(Archive::zipFolder(folder.path(QStringLiteral("Data")), zip, &error), qPrintable(error));
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import zipfile,sqlite3,sys,os; z=zipfile.ZipFile(sys.argv[1]); b=z.read('kelvora.sqlite'); "
+                                     "print('titok-8472' in b.decode('latin-1')); p=os.path.join(sys.argv[2],'x.sqlite'); "
+                                     "open(p,'wb').write(b); c=sqlite3.connect(p); "
+                                     "print(repr(c.execute('select username, pwd from mail').fetchone()))"),
+                      zip, out.path()});
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardError()), QString());
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()), QStringLiteral("False\n('raktar', '')\n"));
+        QVERIFY(folder.openDatabase());
+        QCOMPARE(QueryStr(QStringLiteral("SELECT pwd FROM mail")), QStringLiteral("titok-8472-levél"));
+#endif
+    }
+
     void archiveWhileAnotherSeatPosts()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())

@@ -1,8 +1,13 @@
+#include "base/AppPaths.h"
+#include "base/IniFile.h"
 #include "base/TBeall.h"
+#include "store/DatabaseList.h"
+#include "users/PasswordHash.h"
 #include "reports/FreeQuery.h"
 #include "reports/ui/Tfrm_SQL.h"
 #include "store/Database.h"
 #include "store/QueryModel.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "store/ui/DataGrid.h"
 #include "support/ScriptedPrompter.h"
@@ -12,7 +17,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -218,6 +227,223 @@ private Q_SLOTS:
             db.close();
         }
         QSqlDatabase::removeDatabase(other);
+    }
+
+    // Every statement kind the free query refuses on a folder store, and the
+    // reading kinds it lets through: the engine's authorizer decides, so a
+    // refusal names what was refused and nothing of it happens.
+    void sandboxRefuses_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("named"); // empty: runs
+        const QString elsewhere = QStringLiteral("%MASIK%"); // a file beside the store, filled in below
+        QTest::newRow("attach") << "ATTACH DATABASE '" + elsewhere + "' AS masik" << "ATTACH DATABASE";
+        QTest::newRow("attach a temporary one") << "ATTACH DATABASE '' AS ures" << "ATTACH DATABASE ''";
+        QTest::newRow("detach") << "DETACH DATABASE masik" << "DETACH DATABASE";
+        QTest::newRow("vacuum into a file") << "VACUUM INTO '" + elsewhere + "'" << "VACUUM";
+        QTest::newRow("vacuum") << "VACUUM" << "VACUUM";
+        QTest::newRow("journal mode set") << "PRAGMA journal_mode = WAL" << "PRAGMA journal_mode = WAL";
+        QTest::newRow("writable schema") << "PRAGMA writable_schema = 1" << "PRAGMA writable_schema";
+        QTest::newRow("writable schema read") << "PRAGMA writable_schema" << "PRAGMA writable_schema";
+        QTest::newRow("synchronous off") << "PRAGMA synchronous = OFF" << "PRAGMA synchronous";
+        QTest::newRow("like made case-sensitive") << "PRAGMA case_sensitive_like = 1" << "PRAGMA case_sensitive_like";
+        QTest::newRow("checkpoint") << "PRAGMA wal_checkpoint" << "PRAGMA wal_checkpoint";
+        QTest::newRow("optimize") << "PRAGMA optimize" << "PRAGMA optimize";
+        QTest::newRow("schema-qualified setting") << "PRAGMA main.locking_mode = EXCLUSIVE" << "PRAGMA locking_mode";
+        QTest::newRow("load extension") << "SELECT load_extension('/tmp/x.so')" << "load_extension";
+        QTest::newRow("tokenizer pointer") << "SELECT fts3_tokenizer('simple')" << "fts3_tokenizer";
+        QTest::newRow("reads journal mode") << "PRAGMA journal_mode" << "";
+        QTest::newRow("describes a table") << "PRAGMA table_info(proba)" << "";
+        QTest::newRow("integrity check") << "PRAGMA integrity_check" << "";
+        QTest::newRow("user version") << "PRAGMA user_version = 3" << "";
+        QTest::newRow("pragma function") << "SELECT name FROM pragma_table_info('proba')" << "";
+        QTest::newRow("ordinary function") << "SELECT upper(nev), length(nev) FROM proba" << "";
+    }
+    void sandboxRefuses()
+    {
+        if (TestFolder::onServer())
+            QSKIP("the authorizer is the folder engine's; a server runs the free query as the program's role");
+        QFETCH(QString, statement);
+        QFETCH(QString, named);
+        const QString elsewhere = QDir(m_folder->root()).filePath(QStringLiteral("masik.sqlite"));
+        statement.replace(QStringLiteral("%MASIK%"), elsewhere);
+        try {
+            FreeQuery::ExecStatement(statement);
+            QVERIFY2(named.isEmpty(), qPrintable(QStringLiteral("ran: ") + statement));
+        } catch (const SqlError& e) {
+            QVERIFY2(!named.isEmpty(), qPrintable(e.message()));
+            QVERIFY2(e.message().startsWith(QStringLiteral("Nem futtatható a szabad lekérdezésben: ")), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(named), qPrintable(e.message()));
+        }
+        QVERIFY(!QFile::exists(elsewhere));
+        QCOMPARE(QueryStr(QStringLiteral("PRAGMA journal_mode")), QStringLiteral("delete"));
+        QCOMPARE(QueryInt(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 't'")), 0);
+        // The program's own statements are not held to the free query's
+        // rules once it is done.
+        QCOMPARE(QueryInt(QStringLiteral("PRAGMA data_version")) > 0, true);
+        ExecSql(QStringLiteral("PRAGMA case_sensitive_like = 0"));
+    }
+
+    // A query refused in the window is listed with the refusal, not the
+    // engine's "not authorized".
+    void refusedQueryIsNamed()
+    {
+        if (TestFolder::onServer())
+            QSKIP("the authorizer is the folder engine's");
+        Tfrm_SQL w;
+        w.editor()->setText(QStringLiteral("select load_extension('x')"));
+        w.run();
+        QCOMPARE(w.errors().size(), 1);
+        QVERIFY2(w.errors().first().startsWith(QStringLiteral("Hiba: Nem futtatható a szabad lekérdezésben: a(z) load_extension")),
+                 qPrintable(w.errors().first()));
+    }
+
+    // The way round the logins: a second store made through the database
+    // list has no logins, so its free query is open to anyone; attaching
+    // the real store from there is refused, so the plain user stays plain
+    // and the real store's login log holds no forged row.
+    void attachFromASecondStoreIsRefused()
+    {
+        if (TestFolder::onServer())
+            QSKIP("the route goes through a folder store's file");
+        ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'I'"));
+        RunSql(QStringLiteral("INSERT INTO felhasznalo (felhasznalo, jelszo, rendszergazda, iras, lehetb, lehets) "
+                              "VALUES ('admin', ?, 'I', 'I', 'I', 'I'), ('bolt', ?, 'N', 'N', 'N', 'N')"),
+               {PasswordHash::make(QStringLiteral("titok")), PasswordHash::make(QStringLiteral("bolt"))});
+        const QString realFolder = Database::dataFolder();
+        const QString realFile = QDir(realFolder).filePath(QStringLiteral("kelvora.sqlite"));
+        const QString rowsSql = QStringLiteral("SELECT group_concat(felhasznalo || rendszergazda || iras || lehetb || lehets, ',') "
+                                               "FROM (SELECT * FROM felhasznalo ORDER BY felhasznalo)");
+        const QString usersBefore = QueryStr(rowsSql);
+        const int logBefore = QueryInt(QStringLiteral("SELECT count(*) FROM naplo"));
+        Database::close();
+
+        // The plain user adds an entry of his own and opens it.
+        IniFile& ini = AppPaths::ini();
+        QList<DatabaseList::Entry> list = DatabaseList::entries(ini);
+        const QString own = m_folder->path(QStringLiteral("Sajat"));
+        QVERIFY(QDir().mkpath(own));
+        list << DatabaseList::Entry{QStringLiteral("Saját"), own};
+        DatabaseList::write(ini, list);
+        const QString entry = DatabaseList::rawEntries(ini).last();
+        QString error;
+        QVERIFY2(Database::open(DatabaseList::folderOf(entry), &error), qPrintable(error));
+        GrantAllRights(Beall());
+
+        ScriptedPrompter prompter;
+        prompter.expectInfo(QStringLiteral("SQL futtatás kész."));
+        {
+            Tfrm_SQL w;
+            w.editor()->setText(QStringLiteral("ATTACH DATABASE '%1' AS live;\n"
+                                               "UPDATE live.felhasznalo SET rendszergazda='I', iras='I', lehetb='I', lehets='I' "
+                                               "WHERE felhasznalo='bolt';\n"
+                                               "INSERT INTO live.naplo (felhasznalo, datum, sikeres) VALUES ('bolt', '2027-01-02 08:00:00', 'I');\n")
+                                    .arg(realFile));
+            w.run();
+            QVERIFY(prompter.verify());
+            QCOMPARE(w.errors().size(), 3);
+            QVERIFY2(w.errors().at(0).startsWith(QStringLiteral("SQL hiba: Nem futtatható a szabad lekérdezésben: ATTACH DATABASE")),
+                     qPrintable(w.errors().at(0)));
+        }
+        Database::close();
+
+        // The real store, read by the engine's own shell: as it was.
+        QVERIFY(m_folder->openDatabase());
+        QCOMPARE(QueryStr(rowsSql), usersBefore);
+        QCOMPARE(QueryInt(QStringLiteral("SELECT count(*) FROM naplo")), logBefore);
+        Database::close();
+#ifdef Q_OS_WIN
+        QSKIP("reads the store again with python3's sqlite3, a Linux program here");
+#else
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                                     "print(c.execute(\"select rendszergazda||iras||lehetb||lehets from felhasznalo where felhasznalo='bolt'\").fetchone()[0]); "
+                                     "print(c.execute('select count(*) from naplo').fetchone()[0])"),
+                      realFile});
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{QStringLiteral("NNNN"), QString::number(logBefore)}));
+#endif
+    }
+
+    // A script that ends inside a transaction asks whether to keep its
+    // changes; closing the window with one open rolls it back and says so.
+    // Either way no transaction outlives the window, so other seats can
+    // write at once.
+    void scriptsEndTheirTransactions()
+    {
+        {
+            ScriptedPrompter prompter;
+            prompter.expectYesNo(QStringLiteral("tranzakció közepén"), true);
+            prompter.expectInfo(QStringLiteral("SQL futtatás kész."));
+            Tfrm_SQL w;
+            w.editor()->setText(QStringLiteral("BEGIN;\ninsert into proba values (1, 'megmarad');\n"));
+            w.run();
+            QVERIFY(prompter.verify());
+            QVERIFY(!FreeQuery::InsideTransaction());
+        }
+        QCOMPARE(QueryInt(QStringLiteral("SELECT count(*) FROM proba")), 1);
+        {
+            ScriptedPrompter prompter;
+            prompter.expectYesNo(QStringLiteral("tranzakció közepén"), false);
+            prompter.expectInfo(QStringLiteral("SQL futtatás kész."));
+            Tfrm_SQL w;
+            w.editor()->setText(QStringLiteral("BEGIN;\nSAVEPOINT a;\ndelete from proba;\n"));
+            w.run();
+            QVERIFY(prompter.verify());
+            QVERIFY(!FreeQuery::InsideTransaction());
+        }
+        QCOMPARE(QueryInt(QStringLiteral("SELECT count(*) FROM proba")), 1);
+        {
+            // Left open by a statement run outside a script's end (as a
+            // script stopped by closing leaves it): the close undoes it.
+            ScriptedPrompter prompter;
+            prompter.expectInfo(QStringLiteral("visszavontam"));
+            Tfrm_SQL w;
+            FreeQuery::ExecStatement(QStringLiteral("BEGIN"));
+            FreeQuery::ExecStatement(QStringLiteral("delete from proba"));
+            w.show();
+            w.close();
+            QVERIFY(prompter.verify());
+            QVERIFY(!FreeQuery::InsideTransaction());
+        }
+        QCOMPARE(QueryInt(QStringLiteral("SELECT count(*) FROM proba")), 1);
+        // A change made afterwards stays.
+        ExecSql(QStringLiteral("INSERT INTO proba VALUES (2, 'utana')"));
+        QCOMPARE(QueryInt(QStringLiteral("SELECT count(*) FROM proba")), 2);
+    }
+
+    // On a server the free query runs as the program's role: a superuser,
+    // or a role that may run programs on the server, is warned of; a plain
+    // role, and a folder, are not.
+    void serverRoleWarning()
+    {
+        if (!TestFolder::onServer()) {
+            QCOMPARE(SqlDialect::serverRoleWarning(Database::connection()), QString());
+            return;
+        }
+        // The test server's own role is its superuser.
+        const QString own = SqlDialect::serverRoleWarning(Database::connection());
+        QVERIFY2(own.contains(QStringLiteral("superuser")), qPrintable(own));
+        const QString role = QStringLiteral("kelvora_sima_%1").arg(QCoreApplication::applicationPid());
+        ExecSql(QStringLiteral("DROP ROLE IF EXISTS ") + role);
+        ExecSql(QStringLiteral("CREATE ROLE ") + role + QStringLiteral(" LOGIN"));
+        const QString name = QStringLiteral("sima_szerep");
+        {
+            QSqlDatabase plain = QSqlDatabase::cloneDatabase(Database::connection(), name);
+            plain.setUserName(role);
+            QVERIFY2(plain.open(), qPrintable(plain.lastError().text()));
+            QCOMPARE(SqlDialect::serverRoleWarning(plain), QString());
+            ExecSql(QStringLiteral("GRANT pg_execute_server_program TO ") + role);
+            const QString runs = SqlDialect::serverRoleWarning(plain);
+            QVERIFY2(runs.contains(QStringLiteral("COPY … TO PROGRAM")) && runs.contains(role), qPrintable(runs));
+            QVERIFY(!runs.contains(QStringLiteral("superuser")));
+            plain.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        ExecSql(QStringLiteral("DROP ROLE ") + role);
     }
 
     // Without the administrator right the window does not open.

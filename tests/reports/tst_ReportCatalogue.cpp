@@ -162,6 +162,18 @@ private Q_SLOTS:
         QTest::newRow("6: apostrophe") << 6 << QStringLiteral("O'NEIL")
                                        << QStringList{"szövegrészlet: O'NEIL", "O'Neil-kulcs", "Nagy Éva"}
                                        << QStringList{"Kiss Péter", "Fúrógép"};
+        // Both sides folded alike: an accent typed or left off finds the
+        // name; "%" and "_" are letters; a NUL is dropped.
+        QTest::newRow("6: accents typed") << 6 << QStringLiteral("fúró") << QStringList{"Fúrógép", "Kiss Péter"}
+                                          << QStringList{"O'Neil-kulcs"};
+        QTest::newRow("6: as the dialog leaves it") << 6 << QStringLiteral("FURO") << QStringList{"Fúrógép"}
+                                                    << QStringList{"O'Neil-kulcs"};
+        QTest::newRow("6: percent") << 6 << QStringLiteral("%") << QStringList{"szövegrészlet: %"}
+                                    << QStringList{"Fúrógép", "O'Neil-kulcs"};
+        QTest::newRow("6: underscore") << 6 << QStringLiteral("F_R") << QStringList{"szövegrészlet: F_R"}
+                                       << QStringList{"Fúrógép"};
+        QTest::newRow("6: NUL") << 6 << QStringLiteral("FÚ") + QChar(0) + QStringLiteral("RÓ") << QStringList{"Fúrógép"}
+                                << QStringList{"O'Neil-kulcs"};
     }
 
     void toolsAtWorkers()

@@ -1,3 +1,4 @@
+#include "base/RuleRefusal.h"
 #include "base/TBeall.h"
 #include "store/SqlHelpers.h"
 #include "support/ScriptedPrompter.h"
@@ -9,6 +10,7 @@
 #include "reports/ReportLayout.h"
 #include "reports/ReportRun.h"
 #include "users/Users.h"
+#include "users/ui/Tfrm_Felhasznalo.h"
 #include "users/ui/Tfrm_FelhasznaloSzerkeszt.h"
 #include "users/ui/Tfrm_Login.h"
 
@@ -140,6 +142,30 @@ private Q_SLOTS:
         QCOMPARE(Login::delayBeforeAnswer(100), 30);
     }
 
+    // A NUL pasted into the login's fields is dropped as it comes in, so
+    // the try is checked and logged under the name as it reads (the
+    // server refuses any text holding a NUL, its log row with it).
+    void nulIsDroppedAtInput()
+    {
+        ScriptedPrompter prompter;
+        Tfrm_Login dlg;
+        dlg.setWaitFunction([](int) {});
+        const QChar nul(0);
+        dlg.userEdit()->insert(QStringLiteral("Sen") + nul + QStringLiteral("ki"));
+        dlg.passwordEdit()->insert(QStringLiteral("x") + nul);
+        QCOMPARE(dlg.userEdit()->text(), QStringLiteral("Senki"));
+        QCOMPARE(dlg.userEdit()->cursorPosition(), 5);
+        prompter.expectError(QStringLiteral("Érvénytelen felhasználó"));
+        dlg.okClicked();
+        QVERIFY(prompter.verify());
+        QCOMPARE(logRows(), QStringList{QStringLiteral("Senki/N")});
+        dlg.userEdit()->setText(QStringLiteral("An") + nul + QStringLiteral("na"));
+        dlg.passwordEdit()->setText(QStringLiteral("Titok-1"));
+        dlg.okClicked();
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(logRows(), (QStringList{QStringLiteral("Senki/N"), QStringLiteral("Anna/I")}));
+    }
+
     void newPassword()
     {
         ScriptedPrompter prompter;
@@ -257,6 +283,70 @@ private Q_SLOTS:
         QVERIFY(Users::administratorWithPasswordExists());
         ExecSql(QStringLiteral("UPDATE felhasznalo SET rendszergazda = 'N' WHERE felhasznalo = 'Anna'"));
         QVERIFY(!Users::administratorWithPasswordExists()); // Béla is one, without a password
+    }
+
+    // While logins are on, the last administrator who can log in is
+    // neither deleted nor demoted, and nobody takes the right from himself;
+    // with logins off anything goes. Anna is the one administrator with a
+    // password (Béla has none).
+    void lastAdministratorStays()
+    {
+        const auto refused = [](const std::function<void()>& change, const QString& part) {
+            try {
+                change();
+            } catch (const RuleRefusal& e) {
+                if (e.message().contains(part))
+                    return true;
+                qWarning("%s", qPrintable(e.message()));
+            }
+            return false;
+        };
+        const auto demote = [](const QString& name) {
+            Users::User u = Users::read(name);
+            u.rendszergazda = false;
+            Users::store(name, u, QString());
+        };
+        const auto isAdmin = [](const QString& name) { return Users::read(name).rendszergazda; };
+        ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'I'"));
+        QVERIFY(refused([] { Users::remove(QStringLiteral("Anna")); }, QStringLiteral("utolsó rendszergazda")));
+        QVERIFY(refused([&] { demote(QStringLiteral("Anna")); }, QStringLiteral("utolsó rendszergazda")));
+        QVERIFY(isAdmin(QStringLiteral("Anna")));
+        // Through the windows: the list's delete and the editor's OK say so.
+        {
+            ScriptedPrompter prompter;
+            prompter.expectYesNo(QStringLiteral("Valóban töröljem a sort?"), true);
+            prompter.expectError(QStringLiteral("utolsó rendszergazda"));
+            Tfrm_Felhasznalo list;
+            list.openList(QStringLiteral("Anna"));
+            list.deleteUser();
+            Tfrm_FelhasznaloSzerkeszt editor(QStringLiteral("Anna"), Users::read(QStringLiteral("Anna")));
+            editor.rightBox(0)->setChecked(false);
+            prompter.expectError(QStringLiteral("utolsó rendszergazda"));
+            editor.okClicked();
+            QVERIFY(editor.result() != int(QDialog::Accepted));
+            QVERIFY(prompter.verify());
+        }
+        QVERIFY(isAdmin(QStringLiteral("Anna")));
+
+        // With a second administrator either may go, but not both.
+        addUser(QStringLiteral("Cecil"), PasswordHash::make(QStringLiteral("c")), QStringLiteral("INNN"));
+        demote(QStringLiteral("Anna"));
+        QVERIFY(!isAdmin(QStringLiteral("Anna")));
+        QVERIFY(refused([] { Users::remove(QStringLiteral("Cecil")); }, QStringLiteral("utolsó rendszergazda")));
+
+        // One's own right stays, whoever else is left.
+        addUser(QStringLiteral("Dóra"), PasswordHash::make(QStringLiteral("d")), QStringLiteral("INNN"));
+        Beall().vanbelep = true;
+        Beall().felhasznalo = QStringLiteral("Cecil");
+        QVERIFY(refused([&] { demote(QStringLiteral("Cecil")); }, QStringLiteral("saját rendszergazdai jogodat")));
+        demote(QStringLiteral("Dóra"));
+        QVERIFY(!isAdmin(QStringLiteral("Dóra")));
+
+        // Logins off: nobody is locked out, so nothing is refused.
+        Beall() = TBeall();
+        ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'N'"));
+        Users::remove(QStringLiteral("Cecil"));
+        QVERIFY(!Users::administratorWithPasswordExists());
     }
 
 private:

@@ -1,7 +1,10 @@
 #include "app/ui/MainActions.h"
 #include "app/ui/Tfrm_Main.h"
 #include "base/AppPaths.h"
+#include "app/MainSettings.h"
 #include "base/IniFile.h"
+#include "base/Services.h"
+#include "store/Database.h"
 #include "base/TBeall.h"
 #include "store/SqlHelpers.h"
 #include "support/ScriptedPrompter.h"
@@ -198,6 +201,45 @@ private Q_SLOTS:
         QVERIFY(!b.rendszergazda && b.iras && !b.lehetb && !b.lehets);
         QCOMPARE(b.felhasznalo, QStringLiteral("Kata"));
         QCOMPARE(QueryStr(QStringLiteral("SELECT felhasznalo || sikeres FROM naplo")), QStringLiteral("KataI"));
+    }
+
+    // Logins fail closed: when the switches cannot be read at the start
+    // (another seat holds the store and the wait is given up with
+    // "Mégsem"), the start ends with a message and no right is granted.
+    void unreadSwitchesEndTheStart()
+    {
+        ExecSql(QStringLiteral("UPDATE beallit SET vanbelep = 'I'"));
+        QString error;
+        QSqlDatabase other = Database::openExtra(Database::dataFolder(), QStringLiteral("masik_gep"), &error);
+        QVERIFY2(other.isOpen(), qPrintable(error));
+        ExecSql(QStringLiteral("BEGIN EXCLUSIVE"), other);
+        const auto previous = services().waitForOtherSeat;
+        int asked = 0;
+        services().waitForOtherSeat = [&](int) {
+            ++asked;
+            return false; // "Mégsem"
+        };
+        m_prompter->expectError(MainSettings::SwitchesUnreadText());
+        {
+            ModalCloser closer;
+            m_main = std::make_unique<Tfrm_Main>();
+            m_main->setSplashEnabled(false);
+            Beall().rendszergazda = Beall().iras = Beall().lehetb = Beall().lehets = true;
+            QVERIFY(!m_main->startOnOpenDatabase());
+            QVERIFY2(closer.opened.isEmpty(), qPrintable(closer.opened.join(',')));
+        }
+        services().waitForOtherSeat = previous;
+        QVERIFY(m_prompter->verify());
+        QVERIFY(asked > 0);
+        const TBeall& b = Beall();
+        QVERIFY(!b.rendszergazda && !b.iras && !b.lehetb && !b.lehets);
+        QVERIFY(!Database::connection().isOpen());
+        ExecSql(QStringLiteral("ROLLBACK"), other);
+        QCOMPARE(QueryInt(QStringLiteral("SELECT count(*) FROM naplo"), -1, other), 0);
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("masik_gep"));
+        m_main.reset();
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "base/TBeall.h"
 #include "base/ui/DialogBehaviour.h"
 #include "base/ui/WindowState.h"
+#include "movements/MailPassword.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
 
@@ -239,7 +240,16 @@ void Tfrm_Beallit::load()
     m_bevizsgNap->setValue(rows.switches.bevizsgNap);
     setText(QStringLiteral("edArchivPath"), b.archivePath);
     setText(QStringLiteral("edHost"), rows.mail.host);
-    setText(QStringLiteral("edPwd"), rows.mail.pwd);
+    // The password is this seat's (its credential store); an older store's
+    // still in the table shows until it is moved.
+    SmtpSettings account;
+    account.host = rows.mail.host;
+    account.port = rows.mail.port;
+    account.username = rows.mail.username;
+    m_tablePassword = rows.mail.pwd;
+    const QString seat = MailPassword::readForThisSeat(account);
+    m_shownPassword = seat.isEmpty() ? rows.mail.pwd : seat;
+    setText(QStringLiteral("edPwd"), m_shownPassword);
     m_port->setValue(rows.mail.port);
     setText(QStringLiteral("edUsername"), rows.mail.username);
     setText(QStringLiteral("edEmil"), rows.mail.emil);
@@ -291,7 +301,8 @@ SettingsRows::Rows Tfrm_Beallit::rowsFromFields() const
 
 void Tfrm_Beallit::okClicked()
 {
-    const SettingsRows::Rows rows = rowsFromFields();
+    SettingsRows::Rows rows = rowsFromFields();
+    QString notKept;
     try {
         const QString refused = SettingsRows::refusal(rows);
         if (!refused.isEmpty()) {
@@ -299,11 +310,29 @@ void Tfrm_Beallit::okClicked()
             m_pages->setCurrentIndex(0);
             return;
         }
+        // The password goes to this seat's credential store, not to the
+        // shared table; where no store can keep it, the table keeps what it
+        // had and the password is asked at sending.
+        SmtpSettings account;
+        account.host = rows.mail.host;
+        account.port = rows.mail.port;
+        account.username = rows.mail.username;
+        const QString typed = rows.mail.pwd;
+        const QString why = MailPassword::storeForThisSeat(account, typed);
+        if (why.isEmpty() || typed.isEmpty()) {
+            rows.mail.pwd = QStringLiteral(""); // blank, as a new store has it; not NULL
+        } else {
+            rows.mail.pwd = m_tablePassword;
+            if (typed != m_shownPassword)
+                notKept = why;
+        }
         SettingsRows::write(rows);
     } catch (const SqlError& e) {
         ShowError(e.message());
         return;
     }
+    if (!notKept.isEmpty())
+        ShowWarning(notKept);
     TBeall& b = Beall();
     // The posting reads the refusal switch itself; the colours and the
     // filter follow the warning days at once.

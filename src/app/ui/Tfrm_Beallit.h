@@ -48,5 +48,9 @@ private:
     QComboBox* m_pdfPrinter = nullptr;
     QSpinBox* m_port = nullptr;
     QSpinBox* m_bevizsgNap = nullptr;
+    // The mail password as the window showed it, and as table `mail` held
+    // it (an older store's, until it is moved to the seat).
+    QString m_shownPassword;
+    QString m_tablePassword;
     QHash<QString, QWidget*> m_fields;
 };

@@ -3,6 +3,7 @@
 #include "app/ui/Tfrm_Main.h"
 
 #include "app/MainQueries.h"
+#include "app/MainSettings.h"
 #include "base/Services.h"
 #include "base/TBeall.h"
 #include "app/ui/OwnerDrawMenus.h"
@@ -17,8 +18,10 @@
 #include "base/IniFile.h"
 #include "base/Prompter.h"
 #include "store/QueryModel.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "base/TextHelpers.h"
+#include "users/Login.h"
 #include "base/WindowPlacement.h"
 #include "store/ui/DataGrid.h"
 #include "store/ui/Tfrm_AdatbazisNyitBDE.h"
@@ -231,10 +234,23 @@ bool Tfrm_Main::startOnOpenDatabase()
 
 bool Tfrm_Main::finishStartUp()
 {
+    // The switches decide whether anybody must log in: unread, they grant
+    // nothing, and the start ends rather than guess.
     try {
         MainSettings::loadDbSettings(Beall());
     } catch (const SqlError& e) {
-        ShowError(e.message());
+        Login::applyRights(Beall(), QString(), Login::Rights());
+        ShowError(MainSettings::SwitchesUnreadText() + QStringLiteral("\r\n") + e.message());
+        m_startupFailed = true;
+        Database::close();
+        return false;
+    }
+    try {
+        const QString roleWarning = SqlDialect::serverRoleWarning(Database::connection());
+        if (!roleWarning.isEmpty())
+            ShowWarning(roleWarning);
+    } catch (const SqlError&) {
+        // Only a warning: a server that cannot say leaves the start alone.
     }
     if (!runLogin()) {
         m_startupFailed = true;

@@ -1,6 +1,7 @@
 #include "base/ui/DialogBehaviour.h"
 
 #include "base/TBeall.h"
+#include "base/ui/TextInputFilter.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -124,6 +125,7 @@ void DialogBehaviour::focusFirstEditable()
 DialogBehaviour* DialogBehaviour::install(QWidget* dialog, bool applyFont)
 {
     auto* b = new DialogBehaviour(dialog);
+    TextInputFilter::watch(dialog);
     if (applyFont)
         applyFontSize(dialog);
     return b;
@@ -246,6 +248,7 @@ bool DialogBehaviour::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_dialog && event->type() == QEvent::Show) {
         watchReadOnlyFields();
+        TextInputFilter::watch(m_dialog);
         if (!m_shown) {
             m_shown = true;
             QMetaObject::invokeMethod(this, &DialogBehaviour::focusFirstEditable, Qt::QueuedConnection);

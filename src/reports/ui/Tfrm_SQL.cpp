@@ -75,6 +75,14 @@ Tfrm_SQL::~Tfrm_SQL()
 {
     m_reader->stop();
     m_result->close();
+    // No transaction of the free query outlives its window, however the
+    // window goes.
+    if (FreeQuery::InsideTransaction()) {
+        try {
+            FreeQuery::EndTransaction(false);
+        } catch (const SqlError&) {
+        }
+    }
 }
 
 void Tfrm_SQL::buildActions()
@@ -247,12 +255,19 @@ void Tfrm_SQL::run()
 void Tfrm_SQL::runQuery(const QString& text)
 {
     m_result->setSql(text.trimmed());
+    QString refusal;
     try {
-        m_result->openIncremental(kFirstRows);
+        FreeQuery::Sandbox sandbox;
+        try {
+            m_result->openIncremental(kFirstRows);
+        } catch (const SqlError&) {
+            refusal = sandbox.refusal();
+            throw;
+        }
         if (m_result->isReading())
             m_reader->start();
     } catch (const SqlError& e) {
-        addError(QStringLiteral("Hiba: ") + e.message());
+        addError(QStringLiteral("Hiba: ") + (refusal.isEmpty() ? e.message() : refusal));
     }
     m_pages->setCurrentWidget(m_resultPage);
     for (int c = 0; c < m_result->columnCount(); ++c)
@@ -297,7 +312,29 @@ void Tfrm_SQL::runScript(const QString& text)
         close();
         return;
     }
+    // A transaction left open would keep every other seat from writing and
+    // take this seat's later changes down with it at exit.
+    if (FreeQuery::InsideTransaction()) {
+        const bool commit = AskYesNo(FreeQuery::OpenTransactionQuestion(), QStringLiteral("Megerősítés"));
+        try {
+            FreeQuery::EndTransaction(commit);
+        } catch (const SqlError& e) {
+            addError(QStringLiteral("SQL hiba: ") + e.message());
+        }
+    }
     ShowInfo(QStringLiteral("SQL futtatás kész."));
+}
+
+void Tfrm_SQL::rollBackLeftOpen()
+{
+    if (!FreeQuery::InsideTransaction())
+        return;
+    try {
+        FreeQuery::EndTransaction(false);
+        ShowInfo(FreeQuery::RolledBackAtCloseText());
+    } catch (const SqlError& e) {
+        ShowError(QStringLiteral("A nyitva maradt tranzakció visszavonása nem sikerült.\r\n") + e.message());
+    }
 }
 
 void Tfrm_SQL::newText()
@@ -385,6 +422,7 @@ void Tfrm_SQL::closeEvent(QCloseEvent* event)
     }
     m_reader->stop();
     m_result->close();
+    rollBackLeftOpen();
     QDialog::closeEvent(event);
 }
 
@@ -396,6 +434,7 @@ void Tfrm_SQL::reject()
     }
     m_reader->stop();
     m_result->close();
+    rollBackLeftOpen();
     QDialog::reject();
 }
 

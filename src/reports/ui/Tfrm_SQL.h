@@ -57,6 +57,8 @@ private:
     void runScript(const QString& text);
     void readOn();
     void addError(const QString& line);
+    // Rolls back a transaction the free query left open, and says so.
+    void rollBackLeftOpen();
     void updateActions();
     static QString sqlFolder();
 

@@ -1,6 +1,7 @@
 #include "users/ui/Tfrm_Felhasznalo.h"
 
 #include "base/Prompter.h"
+#include "base/RuleRefusal.h"
 #include "base/ValueHelpers.h"
 #include "store/QueryModel.h"
 #include "store/Schema.h"
@@ -111,6 +112,9 @@ void Tfrm_Felhasznalo::deleteUser()
         return;
     try {
         Users::remove(name);
+    } catch (const RuleRefusal& e) {
+        ShowError(e.message());
+        return;
     } catch (const SqlError& e) {
         ShowError(e.message());
         return;

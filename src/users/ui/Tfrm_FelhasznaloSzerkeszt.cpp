@@ -1,6 +1,7 @@
 #include "users/ui/Tfrm_FelhasznaloSzerkeszt.h"
 
 #include "base/Prompter.h"
+#include "base/RuleRefusal.h"
 #include "base/ui/DialogBehaviour.h"
 #include "base/ui/WindowState.h"
 #include "store/Schema.h"
@@ -86,6 +87,9 @@ void Tfrm_FelhasznaloSzerkeszt::okClicked()
     u.lehets = m_rights[3]->isChecked();
     try {
         Users::store(m_original, u, m_password->text());
+    } catch (const RuleRefusal& e) {
+        ShowError(e.message());
+        return;
     } catch (const SqlError&) {
         // A name already used, or an empty one.
         ShowError(QStringLiteral("Hiányos adat megadás"));
