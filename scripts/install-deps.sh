@@ -8,6 +8,7 @@ PKGS=(
   libqscintilla2-qt6-dev libsqlite3-dev libzip-dev libcurl4-openssl-dev libcups2-dev libsodium-dev
   libqt6sql6-psql libpq-dev postgresql
   libbenchmark-dev
+  pxlib-dev
   xvfb xauth unzip sqlite3 poppler-utils python3-xlrd python3-aiosmtpd zbar-tools cups
   qt6-translations-l10n
   fonts-dejavu-core

@@ -182,8 +182,6 @@ bool Table::open(const QString& dbPath, QString* error)
 
     if (fileType != 0 && fileType != 2)
         return fail(error, QStringLiteral("a file nem Paradox adattábla."));
-    if (encryption != 0)
-        return fail(error, QStringLiteral("a tábla jelszóval védett."));
     if (maxTableSize < 1 || maxTableSize > 32)
         return fail(error, QStringLiteral("a blokkméret hibás."));
     m_blockSize = maxTableSize * 1024;
@@ -196,6 +194,10 @@ bool Table::open(const QString& dbPath, QString* error)
     // list follows it.
     const bool extended = version >= 5;
     const int fieldInfo = extended ? 0x78 : 0x58;
+    // An open table says 0xFF00FF00 (or nothing) in its first word; a later
+    // version keeps the real word in its extension.
+    if ((encryption != 0 && encryption != 0xFF00FF00u) || (extended && le32(h + 0x5C) != 0))
+        return fail(error, QStringLiteral("a tábla jelszóval védett."));
     m_codePage = extended ? le16(h + 0x6A) : 852;
     if (extended && m_codePage == 0)
         m_codePage = 852;
@@ -262,6 +264,11 @@ QString Table::text(const uchar* p, int length) const
     return s;
 }
 
+QString damagedBlob(const QString& field, const QString& mb)
+{
+    return QStringLiteral("a BLOB file sérült vagy rövidebb a vártnál: %1\r\n(a(z) %2 mező adata nem olvasható)").arg(mb, field);
+}
+
 bool Table::readBlobBytes(qint64 at, qint64 length, QByteArray& out)
 {
     // Checked against the file's size before anything is allocated.
@@ -289,7 +296,7 @@ bool Table::decodeBlob(const uchar* p, const Field& f, QVariant& out, QString* w
         const qint64 block = qint64(offset & 0xFFFFFF00u);
         const int index = int(offset & 0xFF);
         if (block <= 0 || block + 12 > m_blobSize) {
-            *why = QStringLiteral("a(z) %1 mező a BLOB file végén túlra mutat (%2).").arg(f.name, mb);
+            *why = damagedBlob(f.name, mb);
             return false;
         }
         if (m_blobBlockAt != block) {
@@ -306,7 +313,7 @@ bool Table::decodeBlob(const uchar* p, const Field& f, QVariant& out, QString* w
         if (index == 0xFF) {
             // A block of its own: type 2, the length again, then the data.
             if (b[0] != 2 || le32(b + 3) != length) {
-                *why = QStringLiteral("a(z) %1 mező BLOB blokkja hibás (%2).").arg(f.name, mb);
+                *why = damagedBlob(f.name, mb);
                 return false;
             }
             start = block + 9;
@@ -314,19 +321,19 @@ bool Table::decodeBlob(const uchar* p, const Field& f, QVariant& out, QString* w
             // A block shared by small BLOBs: type 3, a table of 64 entries
             // of offset (in 16-byte units) and length.
             if (b[0] != 3 || index >= 64 || 12 + index * 5 + 5 > have) {
-                *why = QStringLiteral("a(z) %1 mező BLOB blokkja hibás (%2).").arg(f.name, mb);
+                *why = damagedBlob(f.name, mb);
                 return false;
             }
             const uchar* e = b + 12 + index * 5;
             const quint32 entryLength = e[1] ? quint32(e[1] - 1) * 16 + e[4] : 0;
             if (e[0] == 0 || entryLength != length || qint64(e[0]) * 16 + length > kMbBlock) {
-                *why = QStringLiteral("a(z) %1 mező BLOB bejegyzése hibás (%2).").arg(f.name, mb);
+                *why = damagedBlob(f.name, mb);
                 return false;
             }
             start = block + qint64(e[0]) * 16;
         }
         if (start + qint64(length) > m_blobSize) {
-            *why = QStringLiteral("a BLOB file rövidebb, mint amit a(z) %1 mező jelez (%2).").arg(f.name, mb);
+            *why = damagedBlob(f.name, mb);
             return false;
         }
         if (start >= block && start + qint64(length) <= block + have)

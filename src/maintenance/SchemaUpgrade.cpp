@@ -167,7 +167,7 @@ QStringList addedFields()
     for (const FieldCheck& check : fieldChecks())
         for (const QString& sql : check.statements)
             if (sql.startsWith(QLatin1String("ALTER TABLE")))
-                out << QString::fromLatin1(check.table) + QLatin1Char('.') + sql.section(QLatin1Char(' '), 4, 4);
+                out << QString::fromLatin1(check.table) + QLatin1Char('.') + sql.section(QLatin1Char(' '), 5, 5);
     return out;
 }
 
