@@ -2,6 +2,7 @@
 // the independent reader our reader is held to; the sqlite3 shell reads the
 // new folder store.
 #include "base/TextHelpers.h"
+#include "maintenance/MaintenanceActions.h"
 #include "maintenance/MaintenanceProgress.h"
 #include "maintenance/ParadoxTable.h"
 #include "maintenance/ParadoxTakeover.h"
@@ -824,6 +825,36 @@ private Q_SLOTS:
             QCOMPARE(query(target, "SELECT count(*) FROM information_schema.tables WHERE table_schema = current_schema()"),
                      "0");
         }
+    }
+
+    // The tool's action: the target asked, the folder taken over, the
+    // closing message naming the report.
+    void toolActionAsksTargetAndTellsResult()
+    {
+        TestFolder folder;
+        const QString px = folder.path("px");
+        writeFolder(px, {false, 852});
+        const QString target = newTarget(folder);
+        ScriptedPrompter prompter;
+        prompter.expect(PromptKind::Strings, QString(), true,
+                        TestFolder::onServer() ? QString::fromUtf8("Adatbázis-kiszolgálóra (PostgreSQL)")
+                                               : QString::fromUtf8("Új adatbázis mappába"));
+        prompter.expect(PromptKind::Text, QString::fromUtf8("adatbázis"), true, target);
+        prompter.expectInfo(QString::fromUtf8("A Paradox adatbázis átvétele kész: 43 sor átkerült."));
+        MaintenanceProgress progress;
+        const MaintenanceActions::Outcome o =
+            MaintenanceActions::takeOverParadox(px, folder.path("Data_px"), folder.root(), progress);
+        QVERIFY(o.done);
+        QVERIFY(prompter.verify());
+        QVERIFY2(prompter.prompts().last().text.contains("paradox_atvetel_"), qPrintable(prompter.prompts().last().text));
+        // A second run finds the target taken and writes nothing.
+        prompter.expect(PromptKind::Strings, QString(), true,
+                        TestFolder::onServer() ? QString::fromUtf8("Adatbázis-kiszolgálóra (PostgreSQL)")
+                                               : QString::fromUtf8("Új adatbázis mappába"));
+        prompter.expect(PromptKind::Text, QString(), true, target);
+        prompter.expectError(QString::fromUtf8("nem üres"));
+        QVERIFY(!MaintenanceActions::takeOverParadox(px, folder.path("Data_px"), folder.root(), progress).done);
+        QVERIFY(prompter.verify());
     }
 
     // "Mégsem" halfway through leaves no new store behind.
