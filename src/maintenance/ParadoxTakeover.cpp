@@ -17,11 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTime>
 
 #include <memory>
+
+#include <sqlite3.h>
 
 namespace ParadoxTakeover {
 namespace {
@@ -174,9 +177,37 @@ public:
             *error = QStringLiteral("A cél mappa nem zárolható: %1").arg(QDir::toNativeSeparators(m_folder));
             return false;
         }
-        m_db = Database::openExtra(m_folder, m_name, error);
-        return m_db.isOpen();
+        // Filled under a name of its own and renamed when whole, so that no
+        // seat ever finds a store half taken over, whatever stops the run.
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(fillingPath());
+        if (!m_db.open()) {
+            *error = SqlError(m_db.lastError(), QString()).message();
+            return false;
+        }
+        if (!Database::configure(m_db, error))
+            return false;
+        // No journal while filling: a failure discards the whole file, and
+        // the one commit is written through to the disk.
+        ExecSql(QStringLiteral("PRAGMA journal_mode=OFF"), m_db);
+        ExecSql(QStringLiteral("PRAGMA cache_size=-65536"), m_db);
+        return true;
     }
+
+    // After the commit: the file synced to the disk and given its name.
+    bool publish(QString* error)
+    {
+        if (m_server)
+            return true;
+        close();
+        if (!QFile::rename(fillingPath(), Database::filePath(m_folder))) {
+            *error = QStringLiteral("Az új adatbázis file nem nevezhető át: %1").arg(QDir::toNativeSeparators(fillingPath()));
+            return false;
+        }
+        return true;
+    }
+
+    QString fillingPath() const { return QDir(m_folder).filePath(QStringLiteral("kelvora_atvetel.sqlite")); }
 
     QSqlDatabase db() const { return m_db; }
     bool server() const { return m_server; }
@@ -201,6 +232,7 @@ public:
             return;
         const QDir dir(m_folder);
         for (const QString& f : {Database::fileName(), Database::fileName() + QStringLiteral("-journal"),
+                                 QStringLiteral("kelvora_atvetel.sqlite"), QStringLiteral("kelvora_atvetel.sqlite-journal"),
                                  Database::seatLockFileName()})
             QFile::remove(dir.filePath(f));
         if (m_made)
@@ -216,6 +248,18 @@ private:
     FileLock m_lock;
     QSqlDatabase m_db;
 };
+
+// yyyy-MM-dd without the locale machinery: millions of dates pass here.
+QString isoDate(const QDate& d)
+{
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    const char16_t text[10] = {char16_t('0' + y / 1000 % 10), char16_t('0' + y / 100 % 10), char16_t('0' + y / 10 % 10),
+                               char16_t('0' + y % 10),        u'-',
+                               char16_t('0' + m / 10),        char16_t('0' + m % 10), u'-',
+                               char16_t('0' + day / 10),      char16_t('0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
 
 QString shown(const QVariant& v)
 {
@@ -234,8 +278,87 @@ QString shown(const QVariant& v)
     }
 }
 
+// One prepared INSERT: on a folder straight through SQLite (ten years of
+// documents are millions of rows), on a server through the driver.
+class Insert
+{
+public:
+    Insert(QSqlDatabase db, const QString& sql) : m_query(db)
+    {
+        const QVariant h = db.driver() ? db.driver()->handle() : QVariant();
+        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+            m_handle = *static_cast<sqlite3* const*>(h.constData());
+        if (m_handle) {
+            const QByteArray text = sql.toUtf8();
+            if (sqlite3_prepare_v2(m_handle, text.constData(), int(text.size()), &m_statement, nullptr) != SQLITE_OK)
+                throw SqlError(QString::fromUtf8(sqlite3_errmsg(m_handle)), sql);
+        } else if (!m_query.prepare(sql)) {
+            throw SqlError(m_query.lastError(), sql);
+        }
+    }
+    ~Insert()
+    {
+        if (m_statement)
+            sqlite3_finalize(m_statement);
+    }
+
+    void bind(int i, const QVariant& v)
+    {
+        if (!m_statement) {
+            m_query.bindValue(i, v);
+            return;
+        }
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(m_statement, i + 1);
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Bool: rc = sqlite3_bind_int64(m_statement, i + 1, v.toLongLong()); break;
+            case QMetaType::Double: rc = sqlite3_bind_double(m_statement, i + 1, v.toDouble()); break;
+            default: {
+                const QByteArray text = v.toString().toUtf8();
+                rc = sqlite3_bind_text(m_statement, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            throw SqlError(QString::fromUtf8(sqlite3_errmsg(m_handle)));
+    }
+
+    // The rows written (0: the key was there already), -1 on failure.
+    int exec(QString* failure)
+    {
+        if (!m_statement) {
+            if (!m_query.exec()) {
+                *failure = SqlError(m_query.lastError(), m_query.lastQuery()).message();
+                return -1;
+            }
+            return m_query.numRowsAffected();
+        }
+        const int rc = sqlite3_step(m_statement);
+        sqlite3_reset(m_statement);
+        if (rc != SQLITE_DONE) {
+            *failure = QString::fromUtf8(sqlite3_errmsg(m_handle));
+            return -1;
+        }
+        return sqlite3_changes(m_handle);
+    }
+
+private:
+    QSqlQuery m_query;
+    sqlite3* m_handle = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+};
+
 class Copier
 {
+    struct Column {
+        bool key;
+        bool serial;
+    };
+
 public:
     Copier(Target& target, MaintenanceProgress& progress, Result& result, qint64 totalRows)
         : m_target(target), m_db(target.db()), m_progress(progress), m_result(result), m_total(qMax<qint64>(1, totalRows))
@@ -257,10 +380,11 @@ public:
             }
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
                                 .arg(t.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        QSqlQuery insert(m_db);
-        if (!insert.prepare(sql))
-            throw SqlError(insert.lastError(), sql);
+        Insert insert(m_db, sql);
         const QList<Paradox::Field>& pxFields = s.table->fields();
+        QList<Column> cols;
+        for (const Schema::Field& f : t.fields)
+            cols << Column{t.primaryKey.contains(f.name), isSerialField(t.name, f.name)};
         const qint64 expected = s.table->recordCount();
         qint64 taken = 0, read = 0;
         QString why;
@@ -275,13 +399,14 @@ public:
                     const int c = s.columns.at(i);
                     if (c < 0)
                         continue;
-                    insert.bindValue(bound++, value(t, t.fields.at(i), pxFields.at(c), row.at(c), why));
+                    insert.bind(bound++, value(cols.at(i), t.fields.at(i), pxFields.at(c), row.at(c), why));
                 }
                 if (why.isEmpty()) {
-                    if (!insert.exec())
-                        throw SqlError(QStringLiteral("%1 tábla: %2").arg(t.name, SqlError(insert.lastError(), sql).message()),
-                                       sql);
-                    if (insert.numRowsAffected() > 0)
+                    QString failure;
+                    const int added = insert.exec(&failure);
+                    if (added < 0)
+                        throw SqlError(QStringLiteral("%1 tábla: %2").arg(t.name, failure), sql);
+                    if (added > 0)
                         ++taken;
                     else
                         why = QStringLiteral("ismétlődő kulcs (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
@@ -326,18 +451,18 @@ private:
     }
 
     // The value as the store's column takes it; why tells when it cannot.
-    QVariant value(const Schema::Table& t, const Schema::Field& f, const Paradox::Field& pf, const QVariant& v, QString& why)
+    QVariant value(const Column& col, const Schema::Field& f, const Paradox::Field& pf, const QVariant& v, QString& why)
     {
         const bool server = m_target.server();
         if (v.isNull()) {
-            if (t.primaryKey.contains(f.name))
+            if (col.key)
                 why = QStringLiteral("üres kulcs (%1)").arg(f.name);
             return QVariant();
         }
         switch (f.type) {
         case FT::Alpha: {
             QString s = v.toString();
-            if (isSerialField(t.name, f.name))
+            if (col.serial)
                 s = NormalizeKeyText(s);
             if (f.width > 0 && s.size() > f.width)
                 why = QStringLiteral("a(z) %1 mező %2 karakter, legfeljebb %3 lehet").arg(f.name).arg(s.size()).arg(f.width);
@@ -352,15 +477,17 @@ private:
                 why = QStringLiteral("a(z) %1 mező nem érvényes dátum").arg(f.name);
                 return QVariant();
             }
-            return server ? QVariant(d) : QVariant(DateValue(d));
+            return server ? QVariant(d) : QVariant(isoDate(d));
         }
         case FT::DateTime: {
-            const QDateTime m = pf.type == Paradox::Timestamp ? v.toDateTime() : QDateTime(v.toDate(), QTime(0, 0));
-            if (!m.isValid()) {
+            const bool valid = pf.type == Paradox::Timestamp ? v.toDateTime().isValid() : v.toDate().isValid();
+            if (!valid) {
                 why = QStringLiteral("a(z) %1 mező nem érvényes dátum").arg(f.name);
                 return QVariant();
             }
-            return m.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (pf.type == Paradox::Timestamp)
+                return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            return isoDate(v.toDate()) + QStringLiteral(" 00:00:00");
         }
         case FT::Logical: return server ? QVariant(v.toBool()) : QVariant(int(v.toBool()));
         case FT::Memo: return v.toString();
@@ -492,6 +619,44 @@ bool writeReport(Result& r, const QString& source, const QString& target, const 
     return true;
 }
 
+
+// Everything in one transaction; a cancel or failure throws before the
+// commit.
+void fill(Target& store, const QList<Source>& sources, Result& r, MaintenanceProgress& progress, qint64 total)
+{
+    QSqlDatabase db = store.db();
+    WriteTransaction tx(db);
+    QString error;
+    // A folder's indexes are built once its rows are in: one sort
+    // instead of millions of ordered inserts.
+    if (store.server()) {
+        if (!Database::createTables(db, &error))
+            throw SqlError(error);
+    } else {
+        for (const Schema::Table& t : Schema::tables())
+            ExecSql(Schema::createTableSql(t), db);
+    }
+    Copier copier(store, progress, r, total);
+    for (const Source& s : sources)
+        copier.copy(s);
+    if (!store.server()) {
+        progress.status(QStringLiteral("Indexek készítése"));
+        for (const Schema::Table& t : Schema::tables())
+            for (const QString& ix : Schema::createIndexSql(t))
+                ExecSql(ix, db);
+    }
+    progress.status(QStringLiteral("A hiányzó mezők kitöltése"));
+    for (const QString& sql : SchemaUpgrade::valueStatements(r.lacking))
+        ExecSql(sql, db);
+    ExecSql(QStringLiteral("UPDATE cikkszam SET kiadva=0\nWHERE kiadva IS NULL;"), db);
+    continueKeys(db, copier.counters());
+    progress.status(QStringLiteral("A könyvek ellenőrzése"));
+    r.faults = checkBooks(db);
+    if (progress.cancelRequested())
+        throw Cancelled();
+    tx.commit();
+}
+
 }
 
 bool folderFree(const QString& source, QString* error)
@@ -542,24 +707,10 @@ Result run(const QString& source, const QString& target, const QString& reportFo
             total += s.table->recordCount();
     progress.start(1000);
     try {
-        QSqlDatabase db = store.db();
-        WriteTransaction tx(db);
+        fill(store, sources, r, progress, total);
         QString error;
-        if (!Database::createTables(db, &error))
+        if (!store.publish(&error))
             throw SqlError(error);
-        Copier copier(store, progress, r, total);
-        for (const Source& s : sources)
-            copier.copy(s);
-        progress.status(QStringLiteral("A hiányzó mezők kitöltése"));
-        for (const QString& sql : SchemaUpgrade::valueStatements(r.lacking))
-            ExecSql(sql, db);
-        ExecSql(QStringLiteral("UPDATE cikkszam SET kiadva=0\nWHERE kiadva IS NULL;"), db);
-        continueKeys(db, copier.counters());
-        progress.status(QStringLiteral("A könyvek ellenőrzése"));
-        r.faults = checkBooks(db);
-        if (progress.cancelRequested())
-            throw Cancelled();
-        tx.commit();
     } catch (const Cancelled&) {
         store.discard();
         r = Result();
