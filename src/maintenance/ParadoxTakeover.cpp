@@ -389,6 +389,8 @@ public:
         qint64 taken = 0, read = 0;
         QString why;
         showTable(t.name, 0, expected);
+        if (m_progress.cancelRequested())
+            throw Cancelled();
         QString error;
         const bool ok = s.table->read(
             [&](const QVariantList& row) {
@@ -413,14 +415,11 @@ public:
                 }
                 if (!why.isEmpty())
                     reject(t.name, why, pxFields, row);
+                ++m_done; // the bar moves by the rows of every table
                 if (read % 2000 == 0) {
-                    ++m_done; // the bar moves by the rows of every table
-                    m_done += 1999;
                     showTable(t.name, read, expected);
                     if (m_progress.cancelRequested())
                         throw Cancelled();
-                } else {
-                    ++m_done;
                 }
                 return true;
             },
