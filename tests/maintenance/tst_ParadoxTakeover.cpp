@@ -622,6 +622,14 @@ private Q_SLOTS:
         ScriptedPrompter prompter;
         const QString px = folder.path("px");
         writeFolder(px, {older, codePage});
+        // The login log's own counter went past its last row (rows deleted
+        // at the end): pxlib leaves the counter alone, so it is set here.
+        {
+            QFile log(QDir(px).filePath("naplo.DB"));
+            QVERIFY(log.open(QIODevice::ReadWrite));
+            log.seek(0x49);
+            log.write(QByteArray("\x0a\x00\x00\x00", 4));
+        }
         const QByteArray before = folderDigest(px);
         const QString target = newTarget(folder);
         MaintenanceProgress progress;
@@ -668,14 +676,14 @@ private Q_SLOTS:
             QVERIFY(r.lacking.contains("cikkszam.polc"));
             QVERIFY(r.lacking.contains("gysz"));
         }
-        // The next document and login-log keys follow the highest taken.
+        // The next keys follow the highest taken, or the table's counter.
         {
             QString error;
             QVERIFY2(Database::open(target, &error), qPrintable(error));
             RunSql("INSERT INTO mozgas (mozgaz, prntip, dolgozo, konyvelve) VALUES (4, 'K', 1, ?)", {false});
             QCOMPARE(QueryInt("SELECT max(mozgas) FROM mozgas"), 5);
             RunSql("INSERT INTO naplo (felhasznalo, sikeres) VALUES ('X', 'I')");
-            QCOMPARE(QueryInt("SELECT max(naplo) FROM naplo"), 4);
+            QCOMPARE(QueryInt("SELECT max(naplo) FROM naplo"), 11);
             Database::close();
         }
         // The report beside the new store.
