@@ -3,10 +3,14 @@
 // their stock card and 900,000 holdings taken over into a new folder store,
 // beside the floor: reading the same tables alone with the same reader.
 // Targets: take-over / reading <= 2; peak memory of the take-over <= 200 MB.
+// For scale, the engine's own floor: the same rows copied table to table
+// inside SQLite (INSERT ... SELECT into a new file, then the same indexes).
 // KELVORA_BENCH_DOCUMENTS gives a smaller folder for a quick run.
 #include "maintenance/MaintenanceProgress.h"
 #include "maintenance/ParadoxTable.h"
 #include "maintenance/ParadoxTakeover.h"
+#include "store/Database.h"
+#include "store/SqlHelpers.h"
 
 #include "BenchRatios.h"
 #include "ParadoxFolder.h"
@@ -18,6 +22,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -207,16 +212,56 @@ void BM_TakeOver(benchmark::State& state)
             return;
         }
         state.PauseTiming();
-        QDir(target).removeRecursively();
+        // The last store stays for the engine's floor.
+        QDir(g_dir->filePath(QStringLiteral("taken"))).removeRecursively();
+        QDir().rename(target, g_dir->filePath(QStringLiteral("taken")));
         state.ResumeTiming();
     }
     state.counters["peak_MB"] = g_peakMb;
+}
+
+void BM_EngineFloor(benchmark::State& state)
+{
+    const QString taken = Database::filePath(g_dir->filePath(QStringLiteral("taken")));
+    if (!QFile::exists(taken)) {
+        state.SkipWithError("no store taken over");
+        return;
+    }
+    for (auto _ : state) {
+        const QString copy = g_dir->filePath(QStringLiteral("floor.sqlite"));
+        QFile::remove(copy);
+        QString error;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("floor"));
+            db.setDatabaseName(copy);
+            if (!db.open() || !Database::configure(db, &error)) {
+                state.SkipWithError("floor database not opened");
+                return;
+            }
+            ExecSql(QStringLiteral("PRAGMA journal_mode=OFF"), db);
+            ExecSql(QStringLiteral("PRAGMA cache_size=-65536"), db);
+            ExecSql(QStringLiteral("ATTACH DATABASE '%1' AS src").arg(taken), db);
+            ExecSql(QStringLiteral("BEGIN"), db);
+            for (const Schema::Table& t : Schema::tables()) {
+                ExecSql(Schema::createTableSql(t), db);
+                ExecSql(QStringLiteral("INSERT INTO main.%1 SELECT * FROM src.%1").arg(t.name), db);
+            }
+            for (const Schema::Table& t : Schema::tables())
+                for (const QString& ix : Schema::createIndexSql(t))
+                    ExecSql(ix, db);
+            ExecSql(QStringLiteral("COMMIT"), db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("floor"));
+        QFile::remove(copy);
+    }
 }
 
 } // namespace
 
 BENCHMARK(BM_ReadTables)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_TakeOver)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_EngineFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -230,9 +275,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double read = reporter.realNs("BM_ReadTables/iterations:2");
     const double take = reporter.realNs("BM_TakeOver/iterations:1");
+    const double floor = reporter.realNs("BM_EngineFloor/iterations:1");
     std::printf("\n%lld rows in %d items, %d documents\n", g_rows, g_size.items, g_size.documents);
     if (read > 0 && take > 0)
         std::printf("take-over / reading the tables alone: %.2f (target <= 2)\n", BenchRatios::ratio(take, read));
+    if (floor > 0 && take > 0)
+        std::printf("engine's own copy / reading the tables alone: %.2f; take-over / engine's own copy: %.2f\n",
+                    BenchRatios::ratio(floor, read), BenchRatios::ratio(take, floor));
     if (g_peakMb > 0)
         std::printf("peak memory of the take-over: %.1f MB, ratio to 200 MB: %.2f (target <= 1)\n", g_peakMb, g_peakMb / 200.0);
     g_dir.reset();
