@@ -604,6 +604,54 @@ private Q_SLOTS:
         QVERIFY(items.join('\n').contains(QString::fromUtf8("RÉGI-KESZTYŰ")));
     }
 
+    // Tables of older engine levels: a shorter table name in the header
+    // (before level 7), and before level 4 no header extension, so no code
+    // page (852, the Hungarian DOS one, is taken). pxlib writes level 7
+    // only; the older headers are cut from its tables here, and pxlib's
+    // reading of the original is what ours must give.
+    void readsOlderTableLevels_data()
+    {
+        QTest::addColumn<int>("version");
+        QTest::newRow("level 4") << 9;
+        QTest::newRow("level 3.5") << 4;
+    }
+    void readsOlderTableLevels()
+    {
+        if (TestFolder::onServer())
+            QSKIP("the reader does not depend on the target");
+        QFETCH(int, version);
+        TestFolder folder;
+        const QString px = folder.path("px");
+        writeFolder(px, {false, 852});
+        for (const QString& table : {"cikkszam", "mozgas", "dolgozo"}) {
+            const QString path = QDir(px).filePath(table + ".DB");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QByteArray bytes = f.readAll();
+            f.close();
+            const int headerSize = uchar(bytes[2]) | (uchar(bytes[3]) << 8);
+            const int fields = uchar(bytes[0x21]) | (uchar(bytes[0x22]) << 8);
+            QByteArray header = bytes.left(headerSize);
+            const int tableName = 0x78 + fields * 2 + 4 + fields * 4;
+            header.remove(tableName + 79, 261 - 79);
+            if (version < 5)
+                header.remove(0x58, 0x20);
+            header[0x39] = char(version);
+            header.append(QByteArray(headerSize - header.size(), '\0'));
+            const QString old = QDir(px).filePath(table + "_old.DB");
+            QFile o(old);
+            QVERIFY(o.open(QIODevice::WriteOnly));
+            o.write(header + bytes.mid(headerSize));
+            o.close();
+            QFile::copy(QDir(px).filePath(table + ".MB"), QDir(px).filePath(table + "_old.MB"));
+            QString error;
+            int cp = 0;
+            QCOMPARE(rowsText(ourRead(old, &error, &cp)), rowsText(pxRead(path)));
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(cp, 852);
+        }
+    }
+
     // A folder taken over: every row of every table as pxlib reads it, the
     // upgrade's values where an older folder lacks fields or tables, the
     // source files untouched, new keys after the highest, and the report.
