@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -650,6 +651,46 @@ private Q_SLOTS:
             QVERIFY2(error.isEmpty(), qPrintable(error));
             QCOMPARE(cp, 852);
         }
+    }
+
+    // Outside input: bytes of a table and its BLOB file changed at random
+    // give a message or rows, never a crash or a read past the file.
+    void damagedBytesNeverCrash()
+    {
+        if (TestFolder::onServer())
+            QSKIP("the reader does not depend on the target");
+        TestFolder folder;
+        const QString px = folder.path("px");
+        writeFolder(px, {false, 1250});
+        QFile db(QDir(px).filePath("cikkszam.DB")), mb(QDir(px).filePath("cikkszam.MB"));
+        QVERIFY(db.open(QIODevice::ReadOnly) && mb.open(QIODevice::ReadOnly));
+        const QByteArray table = db.readAll(), blobs = mb.readAll();
+        db.close();
+        mb.close();
+        QRandomGenerator random(31);
+        int refused = 0;
+        for (int round = 0; round < 300; ++round) {
+            QByteArray t = table, b = blobs;
+            QByteArray& target = round % 3 == 2 ? b : t;
+            // Mostly the header and the first block, where the offsets are.
+            const int span = round % 3 == 2 ? int(target.size()) : qMin(int(target.size()), 2048 + 512);
+            for (int k = 1 + int(random.bounded(4)); k > 0; --k)
+                target[int(random.bounded(span))] = char(random.bounded(256));
+            const QString dir = folder.path(QString("r%1").arg(round));
+            QDir().mkpath(dir);
+            for (const auto& [name, bytes] : {std::pair{QString("cikkszam.DB"), t}, std::pair{QString("cikkszam.MB"), b}}) {
+                QFile f(QDir(dir).filePath(name));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+            }
+            QString error;
+            ourRead(QDir(dir).filePath("cikkszam.DB"), &error);
+            if (!error.isEmpty()) {
+                ++refused;
+                QVERIFY2(error.contains("cikkszam"), qPrintable(error));
+            }
+        }
+        QVERIFY(refused > 0);
     }
 
     // A folder taken over: every row of every table as pxlib reads it, the
