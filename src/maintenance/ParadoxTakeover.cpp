@@ -22,6 +22,7 @@
 #include <QSqlQuery>
 #include <QTime>
 
+#include <algorithm>
 #include <memory>
 
 #include <sqlite3.h>
@@ -352,6 +353,93 @@ private:
     sqlite3_stmt* m_statement = nullptr;
 };
 
+// On a server every statement is an exchange: rows go in batches, and the
+// keys the server gives back tell which rows it had already (a duplicate
+// key, also one twice in the same batch, is left out, not an error).
+class ServerBatch
+{
+public:
+    ServerBatch(QSqlDatabase db, const QString& table, const QStringList& names, const QList<int>& keys)
+        : m_db(db), m_table(table), m_names(names), m_keys(keys),
+          m_size(qBound(1, 20000 / int(qMax<qsizetype>(1, names.size())), 500)), m_full(db)
+    {
+    }
+
+    bool full() const { return m_pending.size() >= m_size; }
+    void add(const QVariantList& values, const QVariantList& source, qint64 number)
+    {
+        m_pending << Row{values, source, number};
+    }
+
+    // outcome(inserted, source row, its number) for every row added since
+    // the last flush.
+    void flush(const std::function<void(bool, const QVariantList&, qint64)>& outcome)
+    {
+        if (m_pending.isEmpty())
+            return;
+        const int n = int(m_pending.size());
+        QSqlQuery partial(m_db);
+        QSqlQuery& q = n == m_size ? m_full : partial;
+        if (n != m_size || !m_fullPrepared) {
+            const QString sql = statement(n);
+            if (!q.prepare(sql))
+                throw SqlError(q.lastError(), sql);
+            m_fullPrepared = m_fullPrepared || n == m_size;
+        }
+        int at = 0;
+        for (const Row& r : std::as_const(m_pending))
+            for (const QVariant& v : r.values)
+                q.bindValue(at++, v);
+        if (!q.exec())
+            throw SqlError(QStringLiteral("%1 tábla: %2").arg(m_table, SqlError(q.lastError(), q.lastQuery()).message()));
+        QHash<QString, int> returned;
+        while (q.next()) {
+            QStringList key;
+            for (int i = 0; i < m_keys.size(); ++i)
+                key << q.value(i).toString();
+            ++returned[key.join(QChar(0x1F))];
+        }
+        for (const Row& r : std::as_const(m_pending)) {
+            QStringList key;
+            for (int k : m_keys)
+                key << r.values.at(k).toString();
+            int& left = returned[key.join(QChar(0x1F))];
+            outcome(left > 0, r.source, r.number);
+            if (left > 0)
+                --left;
+        }
+        m_pending.clear();
+    }
+
+private:
+    struct Row {
+        QVariantList values;
+        QVariantList source;
+        qint64 number;
+    };
+
+    QString statement(int rows) const
+    {
+        QStringList marks(m_names.size(), QStringLiteral("?"));
+        const QString one = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+        QStringList all(rows, one);
+        QStringList keyNames;
+        for (int k : m_keys)
+            keyNames << m_names.at(k);
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3 ON CONFLICT DO NOTHING RETURNING %4")
+            .arg(m_table, m_names.join(QStringLiteral(", ")), all.join(QStringLiteral(", ")), keyNames.join(QStringLiteral(", ")));
+    }
+
+    QSqlDatabase m_db;
+    QString m_table;
+    QStringList m_names;
+    QList<int> m_keys;
+    int m_size;
+    QSqlQuery m_full;
+    bool m_fullPrepared = false;
+    QList<Row> m_pending;
+};
+
 class Copier
 {
     struct Column {
@@ -380,7 +468,16 @@ public:
             }
         const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) ON CONFLICT DO NOTHING")
                                 .arg(t.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        Insert insert(m_db, sql);
+        const bool server = m_target.server();
+        std::unique_ptr<Insert> insert;
+        std::unique_ptr<ServerBatch> batch;
+        QList<int> keyPositions;
+        for (const QString& k : t.primaryKey)
+            keyPositions << int(names.indexOf(k));
+        if (server)
+            batch = std::make_unique<ServerBatch>(m_db, t.name, names, keyPositions);
+        else
+            insert = std::make_unique<Insert>(m_db, sql);
         const QList<Paradox::Field>& pxFields = s.table->fields();
         QList<Column> cols;
         for (const Schema::Field& f : t.fields)
@@ -388,33 +485,44 @@ public:
         const qint64 expected = s.table->recordCount();
         qint64 taken = 0, read = 0;
         QString why;
+        const QString duplicate = QStringLiteral("ismétlődő kulcs (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
+        const qsizetype firstRejected = m_result.rejected.size();
+        const auto outcome = [&](bool inserted, const QVariantList& row, qint64 number) {
+            if (inserted)
+                ++taken;
+            else
+                reject(t.name, duplicate, pxFields, row, number);
+        };
         showTable(t.name, 0, expected);
         if (m_progress.cancelRequested())
             throw Cancelled();
         QString error;
+        QVariantList values;
         const bool ok = s.table->read(
             [&](const QVariantList& row) {
                 ++read;
-                int bound = 0;
+                values.clear();
                 why.clear();
                 for (int i = 0; i < t.fields.size() && why.isEmpty(); ++i) {
                     const int c = s.columns.at(i);
-                    if (c < 0)
-                        continue;
-                    insert.bind(bound++, value(cols.at(i), t.fields.at(i), pxFields.at(c), row.at(c), why));
+                    if (c >= 0)
+                        values << value(cols.at(i), t.fields.at(i), pxFields.at(c), row.at(c), why);
                 }
-                if (why.isEmpty()) {
+                if (!why.isEmpty()) {
+                    reject(t.name, why, pxFields, row, read);
+                } else if (batch) {
+                    batch->add(values, row, read);
+                    if (batch->full())
+                        batch->flush(outcome);
+                } else {
+                    for (int i = 0; i < values.size(); ++i)
+                        insert->bind(i, values.at(i));
                     QString failure;
-                    const int added = insert.exec(&failure);
+                    const int added = insert->exec(&failure);
                     if (added < 0)
                         throw SqlError(QStringLiteral("%1 tábla: %2").arg(t.name, failure), sql);
-                    if (added > 0)
-                        ++taken;
-                    else
-                        why = QStringLiteral("ismétlődő kulcs (%1)").arg(t.primaryKey.join(QStringLiteral(", ")));
+                    outcome(added > 0, row, read);
                 }
-                if (!why.isEmpty())
-                    reject(t.name, why, pxFields, row);
                 ++m_done; // the bar moves by the rows of every table
                 if (read % 2000 == 0) {
                     showTable(t.name, read, expected);
@@ -426,6 +534,12 @@ public:
             &error);
         if (!ok)
             throw SqlError(error);
+        if (batch)
+            batch->flush(outcome);
+        // A batch tells its duplicates at its end: the list keeps the
+        // table's order.
+        std::stable_sort(m_result.rejected.begin() + firstRejected, m_result.rejected.end(),
+                         [](const Rejected& a, const Rejected& b) { return a.number < b.number; });
         m_result.taken << qMakePair(t.name, taken);
         m_maxKeys[t.name] = s.table->autoIncrement();
     }
@@ -441,12 +555,13 @@ private:
                                    HuFormat::grouped(expected)));
     }
 
-    void reject(const QString& table, const QString& why, const QList<Paradox::Field>& fields, const QVariantList& row)
+    void reject(const QString& table, const QString& why, const QList<Paradox::Field>& fields, const QVariantList& row,
+                qint64 number)
     {
         QStringList cells;
         for (int i = 0; i < fields.size(); ++i)
             cells << fields.at(i).name + QLatin1Char('=') + shown(row.at(i));
-        m_result.rejected << Rejected{table, why, cells.join(QStringLiteral("; "))};
+        m_result.rejected << Rejected{table, why, cells.join(QStringLiteral("; ")), number};
     }
 
     // The value as the store's column takes it; why tells when it cannot.
@@ -761,7 +876,7 @@ QString reportText(const Result& r, const QString& source, const QString& target
     } else {
         lines << QStringLiteral("Nem átvett sorok (%1):").arg(r.rejected.size());
         for (const Rejected& x : r.rejected)
-            lines << QStringLiteral("  %1: %2: %3").arg(x.table, x.reason, x.row);
+            lines << QStringLiteral("  %1, %2. sor: %3: %4").arg(x.table).arg(x.number).arg(x.reason, x.row);
     }
     lines << QString();
     if (r.faults.isEmpty()) {

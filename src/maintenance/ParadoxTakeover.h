@@ -21,6 +21,7 @@ struct Rejected {
     QString table;
     QString reason;
     QString row; // every field of the row, "name=value; ..."
+    qint64 number = 0; // the row's place in its table, from 1
 };
 
 struct Result {
