@@ -5,7 +5,9 @@
 // Targets: take-over / reading <= 2; peak memory of the take-over <= 200 MB.
 // For scale, the engine's own floor: the same rows copied table to table
 // inside SQLite (INSERT ... SELECT into a new file, then the same indexes).
-// KELVORA_BENCH_DOCUMENTS gives a smaller folder for a quick run.
+// KELVORA_BENCH_DOCUMENTS gives a smaller folder for a quick run;
+// KELVORA_BENCH_SERVER=postgresql://host[:port]/db (an empty database) also
+// times the take-over into that server.
 #include "maintenance/MaintenanceProgress.h"
 #include "maintenance/ParadoxTable.h"
 #include "maintenance/ParadoxTakeover.h"
@@ -220,6 +222,23 @@ void BM_TakeOver(benchmark::State& state)
     state.counters["peak_MB"] = g_peakMb;
 }
 
+void BM_TakeOverServer(benchmark::State& state)
+{
+    const QString address = qEnvironmentVariable("KELVORA_BENCH_SERVER");
+    if (address.isEmpty()) {
+        state.SkipWithError("KELVORA_BENCH_SERVER not set");
+        return;
+    }
+    for (auto _ : state) {
+        MaintenanceProgress progress;
+        const ParadoxTakeover::Result r = ParadoxTakeover::run(folder(), address, g_dir->path(), progress);
+        if (!r.done) {
+            state.SkipWithError(qPrintable(r.error));
+            return;
+        }
+    }
+}
+
 void BM_EngineFloor(benchmark::State& state)
 {
     const QString taken = Database::filePath(g_dir->filePath(QStringLiteral("taken")));
@@ -262,6 +281,7 @@ void BM_EngineFloor(benchmark::State& state)
 BENCHMARK(BM_ReadTables)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_TakeOver)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_EngineFloor)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_TakeOverServer)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 int main(int argc, char** argv)
 {
@@ -282,6 +302,9 @@ int main(int argc, char** argv)
     if (floor > 0 && take > 0)
         std::printf("engine's own copy / reading the tables alone: %.2f; take-over / engine's own copy: %.2f\n",
                     BenchRatios::ratio(floor, read), BenchRatios::ratio(take, floor));
+    const double server = reporter.realNs("BM_TakeOverServer/iterations:1");
+    if (server > 0 && read > 0)
+        std::printf("take-over into the server / reading the tables alone: %.2f\n", BenchRatios::ratio(server, read));
     if (g_peakMb > 0)
         std::printf("peak memory of the take-over: %.1f MB, ratio to 200 MB: %.2f (target <= 1)\n", g_peakMb, g_peakMb / 200.0);
     g_dir.reset();
