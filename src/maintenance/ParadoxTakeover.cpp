@@ -267,7 +267,8 @@ QString shown(const QVariant& v)
     if (v.isNull())
         return QString();
     switch (v.typeId()) {
-    case QMetaType::QDate: return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy.MM.dd")) : QStringLiteral("?");
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? v.toDate().toString(QStringLiteral("yyyy.MM.dd")) : QStringLiteral("(érvénytelen)");
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("igaz") : QStringLiteral("hamis");
     case QMetaType::Double: return SqlNumberText(v.toDouble());
     case QMetaType::QByteArray: return QStringLiteral("(%1 bájt)").arg(v.toByteArray().size());
@@ -559,8 +560,13 @@ private:
                 qint64 number)
     {
         QStringList cells;
-        for (int i = 0; i < fields.size(); ++i)
-            cells << fields.at(i).name + QLatin1Char('=') + shown(row.at(i));
+        for (int i = 0; i < fields.size(); ++i) {
+            // A password stays out of the report.
+            const bool secret = fields.at(i).name.compare(QLatin1String("jelszo"), Qt::CaseInsensitive) == 0
+                || fields.at(i).name.compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0;
+            cells << fields.at(i).name + QLatin1Char('=')
+                    + (secret && !row.at(i).isNull() ? QStringLiteral("***") : shown(row.at(i)));
+        }
         m_result.rejected << Rejected{table, why, cells.join(QStringLiteral("; ")), number};
     }
 

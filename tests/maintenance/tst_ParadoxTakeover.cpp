@@ -821,12 +821,17 @@ private Q_SLOTS:
         for (const QString& f : {"cikkszam.DB", "cikkszam.MB"})
             QFile::remove(QDir(px).filePath(f));
         writeTable(px, "cikkszam", cols, rows, 852);
+        // A user twice: the second is left out, its password not written.
+        const QList<Column> users = fixtureColumns(*Schema::table("felhasznalo"), false);
+        QFile::remove(QDir(px).filePath("felhasznalo.DB"));
+        writeTable(px, "felhasznalo", users,
+                   {{"ADMIN", "titok", "I", "N", "I", "I", "I"}, {"ADMIN", "masiktitok", "N", "N", "N", "N", "N"}}, 852);
 
         const QString target = newTarget(folder);
         MaintenanceProgress progress;
         const ParadoxTakeover::Result r = ParadoxTakeover::run(px, target, folder.root(), progress);
         QVERIFY2(r.done, qPrintable(r.error));
-        QCOMPARE(r.rejected.size(), 3);
+        QCOMPARE(r.rejected.size(), 4);
         QStringList reasons;
         for (const auto& x : r.rejected)
             reasons << x.reason;
@@ -843,7 +848,9 @@ private Q_SLOTS:
         QVERIFY(r.faults.join('\n').contains(QString::fromUtf8("A raktárban lévő gyári számos darabok száma eltér")));
         const QString report = readText(r.reportFile);
         QVERIFY(report.contains(QString::fromUtf8("ABCDEFGHIJKLMNOPQRSTUVWXYZ")));
-        QVERIFY(report.contains(QString::fromUtf8("Nem átvett sorok (3):")));
+        QVERIFY(report.contains(QString::fromUtf8("Nem átvett sorok (4):")));
+        QVERIFY(report.contains(QString::fromUtf8("felhasznalo, 2. sor: ismétlődő kulcs (felhasznalo): felhasznalo=ADMIN; jelszo=***;")));
+        QVERIFY(!report.contains("titok"));
         QVERIFY(report.contains(QString::fromUtf8("kiadva 5, a dolgozóknál 1")));
     }
 
