@@ -624,7 +624,7 @@ private Q_SLOTS:
         TestFolder folder;
         const QString px = folder.path("px");
         writeFolder(px, {false, 852});
-        for (const QString& table : {"cikkszam", "mozgas", "dolgozo"}) {
+        for (const QString table : {"cikkszam", "mozgas", "dolgozo"}) {
             const QString path = QDir(px).filePath(table + ".DB");
             QFile f(path);
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -818,7 +818,7 @@ private Q_SLOTS:
              << item("ABCDEFGHIJKLMNOPQRSTUVWXYZ", D(2025, 1, 1), 0.0) // 26 characters
              << item("ROSSZ-DATUM", 4000000, 0.0)                      // no date
              << item("FÚRÓ-ÜTVE", QVariant(), 5.0);                    // holdings 1
-        for (const QString& f : {"cikkszam.DB", "cikkszam.MB"})
+        for (const char* f : {"cikkszam.DB", "cikkszam.MB"})
             QFile::remove(QDir(px).filePath(f));
         writeTable(px, "cikkszam", cols, rows, 852);
         // A user twice: the second is left out, its password not written.
