@@ -70,7 +70,7 @@ void pxError(pxdoc_t*, int, const char* msg, void*)
         qWarning("pxlib: %s", msg);
 }
 
-// --- The tables of a folder as Part of the store's schema gives them.
+// --- The tables of a folder as the store's schema gives them.
 struct Column {
     QString name;
     char type;
