@@ -311,8 +311,9 @@ bool Table::decodeBlob(const uchar* p, const Field& f, QVariant& out, QString* w
         const qint64 have = m_blobBlock.size();
         qint64 start = 0;
         if (index == 0xFF) {
-            // A block of its own: type 2, the length again, then the data.
-            if (b[0] != 2 || le32(b + 3) != length) {
+            // A block of its own: type 2, its count of 4 KB blocks, the length
+            // again, then the data, which must fit in those blocks.
+            if (b[0] != 2 || le32(b + 3) != length || qint64(length) > qint64(le16(b + 1)) * kMbBlock - 9) {
                 *why = damagedBlob(f.name, mb);
                 return false;
             }
