@@ -658,9 +658,10 @@ QString number(const QVariant& v)
 }
 
 // The rules of the books checked on what was taken; broken ones are listed.
-QStringList checkBooks(QSqlDatabase db)
+QStringList checkBooks(QSqlDatabase db, MaintenanceProgress& progress)
 {
     QStringList out;
+    progress.status(QStringLiteral("A könyvek ellenőrzése: kiadott mennyiségek"));
     QSqlQuery q = RunSql(QStringLiteral("SELECT c.cikkszam, COALESCE(c.kiadva, 0), COALESCE(h.s, 0) FROM cikkszam c\n"
                                         "LEFT JOIN (SELECT cikkszam, SUM(db) AS s FROM dolgozo_cikkszam GROUP BY cikkszam) h\n"
                                         "ON h.cikkszam = c.cikkszam\n"
@@ -670,6 +671,7 @@ QStringList checkBooks(QSqlDatabase db)
     while (q.next())
         out << QStringLiteral("Kiadva eltér a dolgozóknál lévők összegétől: cikkszám %1, kiadva %2, a dolgozóknál %3")
                    .arg(q.value(0).toString(), number(q.value(1)), number(q.value(2)));
+    progress.status(QStringLiteral("A könyvek ellenőrzése: készletkartonok"));
     q = RunSql(QStringLiteral("SELECT c.cikkszam, COALESCE(c.keszlet, 0), COALESCE(k.zaro, 0) FROM cikkszam c\n"
                               "JOIN (SELECT cikkszam, MAX(cikkkarton) AS m FROM cikkkarton GROUP BY cikkszam) l\n"
                               "ON l.cikkszam = c.cikkszam\n"
@@ -680,6 +682,7 @@ QStringList checkBooks(QSqlDatabase db)
     while (q.next())
         out << QStringLiteral("A készletkarton záró készlete eltér a raktárkészlettől: cikkszám %1, készlet %2, karton %3")
                    .arg(q.value(0).toString(), number(q.value(1)), number(q.value(2)));
+    progress.status(QStringLiteral("A könyvek ellenőrzése: gyári számok"));
     q = RunSql(QStringLiteral("SELECT g.dolgozo, g.cikkszam, g.n, COALESCE(h.s, 0) FROM\n"
                               "(SELECT dolgozo, cikkszam, COUNT(*) AS n FROM gysz\n"
                               " WHERE COALESCE(torolve, 'N') <> 'I' AND dolgozo > 0 GROUP BY dolgozo, cikkszam) g\n"
@@ -760,10 +763,12 @@ void fill(Target& store, const QList<Source>& sources, Result& r, MaintenancePro
     for (const Source& s : sources)
         copier.copy(s);
     if (!store.server()) {
-        progress.status(QStringLiteral("Indexek készítése"));
+        // Each index a moment of its own, so that the window keeps answering.
         for (const Schema::Table& t : Schema::tables())
-            for (const QString& ix : Schema::createIndexSql(t))
+            for (const QString& ix : Schema::createIndexSql(t)) {
+                progress.status(QStringLiteral("Indexek készítése: %1").arg(t.name));
                 ExecSql(ix, db);
+            }
     }
     progress.status(QStringLiteral("A hiányzó mezők kitöltése"));
     for (const QString& sql : SchemaUpgrade::valueStatements(r.lacking))
@@ -771,7 +776,7 @@ void fill(Target& store, const QList<Source>& sources, Result& r, MaintenancePro
     ExecSql(QStringLiteral("UPDATE cikkszam SET kiadva=0\nWHERE kiadva IS NULL;"), db);
     continueKeys(db, copier.counters());
     progress.status(QStringLiteral("A könyvek ellenőrzése"));
-    r.faults = checkBooks(db);
+    r.faults = checkBooks(db, progress);
     if (progress.cancelRequested())
         throw Cancelled();
     tx.commit();
