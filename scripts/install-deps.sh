@@ -9,6 +9,7 @@ PKGS=(
   libqt6sql6-psql libpq-dev postgresql
   libsecret-1-dev gnome-keyring dbus-daemon libsecret-tools
   libbenchmark-dev
+  pxlib-dev
   xvfb xauth unzip sqlite3 poppler-utils python3-xlrd python3-aiosmtpd zbar-tools cups
   qt6-translations-l10n
   fonts-dejavu-core

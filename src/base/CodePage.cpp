@@ -139,6 +139,13 @@ QChar cp1250Char(int code)
     return QChar(kCp1250High[code - 128]);
 }
 
+QChar cp852Char(int code)
+{
+    if (code < 128)
+        return QChar(code);
+    return QChar(kCp852High[code - 128]);
+}
+
 int cp852Code(QChar ch)
 {
     return codeIn(cp852Reverse(), ch);

@@ -14,6 +14,7 @@ QByteArray toCp852(const QString& text);
 int cp1250Code(QChar ch);
 int cp852Code(QChar ch);
 QChar cp1250Char(int code);
+QChar cp852Char(int code);
 
 // The text of a file from another system: UTF-8 when it starts with the
 // UTF-8 byte order mark or is valid UTF-8 beyond plain ASCII (what today's

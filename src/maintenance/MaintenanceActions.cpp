@@ -6,6 +6,7 @@
 #include "maintenance/MaintenanceFolder.h"
 #include "maintenance/MaintenanceProgress.h"
 #include "maintenance/MaintenanceSession.h"
+#include "maintenance/ParadoxTakeover.h"
 #include "maintenance/SchemaUpgrade.h"
 #include "maintenance/ServerMove.h"
 #include "store/Database.h"
@@ -16,6 +17,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 namespace MaintenanceActions {
 namespace {
@@ -182,6 +184,56 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
     ShowInfo(QStringLiteral("Az adatbázis átköltözött a kiszolgálóra; a sorok száma és a készletek egyeznek.\r\n"
                             "Vegye fel a kiszolgálót az adatbázisok listájába: ")
              + address + archiveLine(zip));
+    outcome.done = true;
+    return outcome;
+}
+
+Outcome takeOverParadox(const QString& paradoxFolder, const QString& suggestedFolder, const QString& archiveFolder,
+                        MaintenanceProgress& progress)
+{
+    Outcome outcome;
+    if (paradoxFolder.trimmed().isEmpty() || !QFileInfo(paradoxFolder.trimmed()).isDir()) {
+        ShowError(QStringLiteral("Nem létező Paradox mappa: ") + QDir::toNativeSeparators(paradoxFolder));
+        return outcome;
+    }
+    const QString toFolder = QStringLiteral("Új adatbázis mappába");
+    const QString toServer = QStringLiteral("Adatbázis-kiszolgálóra (PostgreSQL)");
+    const QString choice = SelectFromStrings({toFolder, toServer}, takeOverCaption());
+    if (choice.isEmpty())
+        return outcome;
+    QString target;
+    if (choice == toServer) {
+        target = QStringLiteral("postgresql://");
+        if (!InputText(takeOverCaption(),
+                       QStringLiteral("Az üres kiszolgálói adatbázis címe (postgresql://gépnév[:port]/adatbázis):"), target))
+            return outcome;
+        if (!ServerAddress::parse(target, nullptr)) {
+            ShowError(QStringLiteral("Hibás kiszolgáló cím: ") + target);
+            return outcome;
+        }
+    } else {
+        target = QDir::toNativeSeparators(suggestedFolder);
+        if (!InputText(takeOverCaption(), QStringLiteral("Az új adatbázis mappája (új vagy üres mappa):"), target))
+            return outcome;
+        target = QDir::fromNativeSeparators(target.trimmed());
+    }
+    const ParadoxTakeover::Result r = ParadoxTakeover::run(paradoxFolder, target, archiveFolder, progress);
+    progress.finish();
+    if (r.cancelled) {
+        ShowInfo(r.error);
+        return outcome;
+    }
+    if (!r.done) {
+        ShowError(r.error);
+        return outcome;
+    }
+    const QString summary = ParadoxTakeover::summaryText(r)
+        + QStringLiteral("\r\nVegye fel az új adatbázist az adatbázisok listájába: ")
+        + (Database::isServer(target) ? target : QDir::toNativeSeparators(target));
+    if (r.rejected.isEmpty() && r.faults.isEmpty() && r.reportError.isEmpty())
+        ShowInfo(summary);
+    else
+        ShowWarning(summary);
     outcome.done = true;
     return outcome;
 }

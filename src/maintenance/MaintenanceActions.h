@@ -31,4 +31,12 @@ Outcome run(Action action, const QString& typedPath, const QString& archiveFolde
 // copies its store there (ServerMove). The folder is left as it was.
 Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, MaintenanceProgress& progress);
 
+// "Paradox átvétel": asks where the new store goes (a new or empty folder,
+// suggestedFolder offered, or an empty server database) and takes the
+// Paradox folder over into it (ParadoxTakeover); the Paradox folder is only
+// read. archiveFolder receives the report when the store is on a server.
+Outcome takeOverParadox(const QString& paradoxFolder, const QString& suggestedFolder, const QString& archiveFolder,
+                        MaintenanceProgress& progress);
+inline QString takeOverCaption() { return QStringLiteral("Paradox átvétel"); }
+
 }

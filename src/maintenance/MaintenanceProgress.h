@@ -26,6 +26,9 @@ public:
         showProgress(m_maximum, 0);
     }
     int position() const { return m_position; }
+    // True once the user asked a long action to stop ("Mégsem"); an action
+    // that can stop asks between its steps.
+    virtual bool cancelRequested() { return false; }
 
 protected:
     virtual void showProgress(int maximum, int position) {}

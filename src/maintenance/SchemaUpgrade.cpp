@@ -168,6 +168,55 @@ bool containsName(const QStringList& list, const QString& name)
 
 }
 
+QStringList addedFields()
+{
+    QStringList out;
+    for (const FieldCheck& check : fieldChecks())
+        for (const QString& sql : check.statements)
+            if (sql.startsWith(QLatin1String("ALTER TABLE")))
+                out << QString::fromLatin1(check.table) + QLatin1Char('.') + sql.section(QLatin1Char(' '), 5, 5);
+    return out;
+}
+
+QStringList addedTables()
+{
+    QStringList out;
+    for (const char* name : kNewTables)
+        out << QString::fromLatin1(name);
+    return out;
+}
+
+QStringList valueStatements(const QStringList& missingFields)
+{
+    const auto missing = [&](const QString& table, const QString& field) {
+        return missingFields.contains(table + QLatin1Char('.') + field, Qt::CaseInsensitive);
+    };
+    const QString transferType = QStringLiteral("INSERT INTO prntip (prntip, prntip_nev, tipus, alapok)\n"
+                                                "SELECT %1, %2, 0, 3 WHERE NOT EXISTS "
+                                                "(SELECT 1 FROM prntip WHERE prntip = %1)")
+                                     .arg(SqlQuote(QStringLiteral("A")), SqlQuote(QStringLiteral("Átadás")));
+    QStringList out;
+    bool transferTypePending = false;
+    for (const FieldCheck& check : fieldChecks()) {
+        const QString table = QString::fromLatin1(check.table);
+        if (!missing(table, QString::fromLatin1(check.field)))
+            continue;
+        for (const QString& sql : check.statements)
+            if (!sql.startsWith(QLatin1String("ALTER TABLE")))
+                out << sql;
+        // As the upgrade does: after alapok has its value when both lack.
+        if (table == QLatin1String("mozgas") && QLatin1String(check.field) == QLatin1String("dolgozo2")) {
+            if (missing(QStringLiteral("prntip"), QStringLiteral("alapok")))
+                transferTypePending = true;
+            else
+                out << transferType;
+        }
+        if (table == QLatin1String("prntip") && transferTypePending)
+            out << transferType;
+    }
+    return out;
+}
+
 Result run(QSqlDatabase db, MaintenanceProgress& progress)
 {
     Result result;

@@ -25,4 +25,15 @@ constexpr int kProgressMaximum = 32;
 
 Result run(QSqlDatabase db, MaintenanceProgress& progress);
 
+// For a store made whole from an older folder's rows (the take-over of a
+// Paradox folder): the statements that give the fields the folder lacked
+// ("cikkszam.kiadva") the values the upgrade gives them, in the upgrade's
+// order, without adding the columns, which are there already. The transfer
+// type is inserted only where it is not there yet.
+QStringList valueStatements(const QStringList& missingFields);
+// The fields ("table.field") and whole tables the upgrade adds: what an
+// older folder may lack.
+QStringList addedFields();
+QStringList addedTables();
+
 }

@@ -29,7 +29,7 @@ private Q_SLOTS:
         QCOMPARE(w.minimumSize(), w.maximumSize());
         QCOMPARE(w.pathEdit()->text(), QStringLiteral("X:\\Raktar\\"));
         for (const char* name : {"edPath", "btnAdatbazis", "btnKarbantartas", "btnVerziovaltas", "btnBlob", "btnBezaras",
-                                 "lblFigyelem", "Memo1", "lblStatus", "ProgressBar1"})
+                                 "btnParadox", "btnMegsem", "lblFigyelem", "Memo1", "lblStatus", "ProgressBar1"})
             QVERIFY2(w.findChild<QWidget*>(QString::fromLatin1(name)), name);
         const QStringList lines = w.findChild<QPlainTextEdit*>(QStringLiteral("Memo1"))->toPlainText().split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 12);

@@ -11,6 +11,9 @@
 #include "store/ui/Tfrm_AdatbazisNyitBDE.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,21 +32,38 @@ class UpdProgressView : public MaintenanceProgress
 public:
     UpdProgressView(QLabel* status, QProgressBar* bar) : m_status(status), m_bar(bar) {}
 
+    // An action that can stop takes the user's clicks between its steps
+    // (only "Mégsem" is enabled then).
+    void setCancellable(bool on)
+    {
+        m_cancellable = on;
+        m_cancelled = false;
+    }
+    void cancel() { m_cancelled = true; }
+    bool cancelRequested() override { return m_cancelled; }
+
 protected:
     void showProgress(int maximum, int position) override
     {
         m_bar->setMaximum(maximum);
         m_bar->setValue(position);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::processEvents(events());
     }
     void showStatus(const QString& text) override
     {
         m_status->setText(text);
         m_status->repaint();
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QApplication::processEvents(events());
     }
 
 private:
+    QEventLoop::ProcessEventsFlags events() const
+    {
+        return m_cancellable ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents;
+    }
+
+    bool m_cancellable = false;
+    bool m_cancelled = false;
     QLabel* m_status;
     QProgressBar* m_bar;
 };
@@ -97,10 +117,13 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent)
     auto* moveButton = new QPushButton(QStringLiteral("Átköltöztetés kiszolgálóra"), this);
     moveButton->setObjectName(QStringLiteral("btnKiszolgalora"));
     connect(moveButton, &QPushButton::clicked, this, &Tfrm_Upd_Main::runMoveToServer);
+    auto* paradox = new QPushButton(MaintenanceActions::takeOverCaption(), this);
+    paradox->setObjectName(QStringLiteral("btnParadox"));
+    connect(paradox, &QPushButton::clicked, this, &Tfrm_Upd_Main::runParadoxTakeover);
     auto* closeButton = new QPushButton(QStringLiteral("Bezárás"), this);
     closeButton->setObjectName(QStringLiteral("btnBezaras"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    m_buttons = {chooser, rebuild, upgrade, blob, moveButton, closeButton};
+    m_buttons = {chooser, rebuild, upgrade, blob, moveButton, paradox, closeButton};
     // Enter in the path field must not start an action by itself.
     for (QPushButton* b : m_buttons)
         b->setAutoDefault(false);
@@ -128,12 +151,17 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent)
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
     m_view = new UpdProgressView(m_status, m_progress);
+    m_cancel = new QPushButton(QStringLiteral("Mégsem"), this);
+    m_cancel->setObjectName(QStringLiteral("btnMegsem"));
+    m_cancel->setAutoDefault(false);
+    m_cancel->setEnabled(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_view->cancel(); });
 
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(m_path, 1);
     pathRow->addWidget(chooser);
     auto* buttonRow = new QHBoxLayout;
-    for (QPushButton* b : {rebuild, upgrade, blob, moveButton, closeButton})
+    for (QPushButton* b : {rebuild, upgrade, blob, moveButton, paradox, closeButton})
         buttonRow->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picture);
@@ -143,11 +171,14 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent)
     layout->addWidget(warning);
     layout->addWidget(memo, 1);
     layout->addWidget(m_status);
-    layout->addWidget(m_progress);
+    auto* progressRow = new QHBoxLayout;
+    progressRow->addWidget(m_progress, 1);
+    progressRow->addWidget(m_cancel);
+    layout->addLayout(progressRow);
 
     m_path->setText(MaintenanceFolder::startPath(AppPaths::ini(), AppPaths::rootFolder()));
 
-    setFixedSize(640, 480);
+    setFixedSize(760, 480);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -202,8 +233,36 @@ void Tfrm_Upd_Main::runMoveToServer()
     setBusy(false);
 }
 
+void Tfrm_Upd_Main::runParadoxTakeover()
+{
+    const QString source = QFileDialog::getExistingDirectory(this, QStringLiteral("A Paradox adatbázis mappája"),
+                                                             m_path->text());
+    if (source.isEmpty())
+        return;
+    setBusy(true);
+    m_view->setCancellable(true);
+    m_cancel->setEnabled(true);
+    const QString archiveFolder = MaintenanceFolder::archiveFolder(AppPaths::ini(), AppPaths::rootFolder());
+    const QString suggested = QDir(AppPaths::rootFolder()).filePath(QStringLiteral("Data_%1").arg(QFileInfo(source).fileName()));
+    MaintenanceActions::takeOverParadox(source, suggested, archiveFolder, *m_view);
+    m_cancel->setEnabled(false);
+    m_view->setCancellable(false);
+    m_view->finish();
+    setBusy(false);
+}
+
+void Tfrm_Upd_Main::reject()
+{
+    if (m_busy) {
+        m_view->cancel();
+        return;
+    }
+    QDialog::reject();
+}
+
 void Tfrm_Upd_Main::setBusy(bool busy)
 {
+    m_busy = busy;
     // A click queued while an action runs must not start a second one.
     for (QPushButton* b : m_buttons)
         b->setEnabled(!busy);

@@ -30,6 +30,11 @@ public Q_SLOTS:
     void runUpgrade();
     void runBlobRepair();
     void runMoveToServer();
+    void runParadoxTakeover();
+
+protected:
+    // Esc or the window's close while an action runs asks it to stop.
+    void reject() override;
 
 private:
     void runAction(int action);
@@ -40,4 +45,6 @@ private:
     QProgressBar* m_progress;
     QList<QPushButton*> m_buttons;
     UpdProgressView* m_view;
+    QPushButton* m_cancel;
+    bool m_busy = false;
 };
