@@ -1,3 +1,4 @@
+#include "base/RuleRefusal.h"
 #include "reports/InquiryFixture.h"
 #include "reports/InquiryQueries.h"
 #include "reports/LeltarKorr.h"
@@ -228,6 +229,50 @@ private Q_SLOTS:
                  direction < 0 && quantity != 0 ? QStringLiteral("Leltár korrekciós kiadás")
                                                 : QStringLiteral("Leltár korrekciós bevét"));
         QVERIFY(!ReadLeltarKorr(2, read));
+    }
+
+    // A correction never takes the store below zero: the refusal names the
+    // stock, and nothing is written. A receipt that leaves a negative stock
+    // less negative still passes.
+    void correctionKeepsTheStoreAboveZero_data()
+    {
+        QTest::addColumn<int>("stock");
+        QTest::addColumn<int>("quantity");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("issue of 60 from 50") << 50 << 60 << -1
+                                            << "A(z) VESZO raktárkészlete 50 db, a(z) 60 db kiadás után -10 db lenne.";
+        QTest::newRow("issue of the whole stock") << 50 << 50 << -1 << QString();
+        QTest::newRow("receipt of a negative quantity") << 2 << -3 << 1
+                                                        << "A(z) VESZO raktárkészlete 2 db, a(z) 3 db kiadás után -1 db lenne.";
+        QTest::newRow("issue from an empty store") << 0 << 1 << -1
+                                                   << "A(z) VESZO raktárkészlete 0 db, a(z) 1 db kiadás után -1 db lenne.";
+        QTest::newRow("receipt mending a negative stock") << -5 << 2 << 1 << QString();
+        QTest::newRow("thousands named as the lists show them") << 1500 << 2000 << -1
+                                                                << "A(z) VESZO raktárkészlete 1 500 db, a(z) 2 000 db kiadás után -500 db lenne.";
+    }
+    void correctionKeepsTheStoreAboveZero()
+    {
+        QFETCH(int, stock);
+        QFETCH(int, quantity);
+        QFETCH(int, direction);
+        QFETCH(QString, refusal);
+        addItem(QStringLiteral("VESZO"), QStringLiteral("Vésőkészlet"), stock);
+        addCard(QStringLiteral("VESZO"), QStringLiteral("B"), 5, 0, stock);
+        if (refusal.isEmpty()) {
+            QCOMPARE(BookLeltarKorr(noteFor(QStringLiteral("VESZO"), quantity), direction), 1);
+            QCOMPARE(stockOf(QStringLiteral("VESZO")), stock + quantity * direction);
+            return;
+        }
+        try {
+            BookLeltarKorr(noteFor(QStringLiteral("VESZO"), quantity), direction);
+            QFAIL("the correction was booked");
+        } catch (const RuleRefusal& e) {
+            QCOMPARE(e.message(), QStringLiteral("A korrekció után negatív lenne a raktárkészlet.\r\n") + refusal);
+        }
+        QCOMPARE(stockOf(QStringLiteral("VESZO")), stock);
+        QCOMPARE(cardOf(QStringLiteral("VESZO")).size(), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM leltarkorr")), 0);
     }
 
     // A failure on the way leaves stock, card and notes as they were.

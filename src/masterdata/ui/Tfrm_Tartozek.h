@@ -4,7 +4,7 @@
 #include <QVariantMap>
 
 class QComboBox;
-class QDoubleSpinBox;
+#include "base/ui/NumberEdit.h"
 class QLineEdit;
 
 // The accessory editor ("Tartozék szerkesztés"): name, unit, quantity and
@@ -19,8 +19,8 @@ public:
     QVariantMap values() const;
     QLineEdit* nameEdit() const { return m_nev; }
     QComboBox* unitBox() const { return m_mert; }
-    QDoubleSpinBox* quantityBox() const { return m_db; }
-    QDoubleSpinBox* priceBox() const { return m_ar; }
+    NumberEdit* quantityBox() const { return m_db; }
+    NumberEdit* priceBox() const { return m_ar; }
 
 public Q_SLOTS:
     void okClicked();
@@ -34,6 +34,6 @@ private:
     bool m_isNew;
     QLineEdit* m_nev;
     QComboBox* m_mert;
-    QDoubleSpinBox* m_db;
-    QDoubleSpinBox* m_ar;
+    NumberEdit* m_db;
+    NumberEdit* m_ar;
 };

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QLineEdit;
+#include "base/ui/NumberEdit.h"
 class QToolButton;
 
 // The line editor of both document windows ("Sor szerkesztése"): one line
@@ -25,7 +26,7 @@ public:
     bool isReady() const { return m_ready; }
     const DocumentLine& line() const { return m_line; }
 
-    QLineEdit* quantityEdit() const { return m_quantity; }
+    NumberEdit* quantityEdit() const { return m_quantity; }
     QLineEdit* remarkEdit() const { return m_remark; }
     QLineEdit* reasonEdit() const { return m_reason; }
     QToolButton* reasonButton() const { return m_reasonButton; }
@@ -53,7 +54,7 @@ private:
     QToolButton* m_reasonButton;
     QLabel* m_reasonLabel;
     QLineEdit* m_remark;
-    QLineEdit* m_quantity;
+    NumberEdit* m_quantity;
     QLineEdit* m_serialEdit;
 };
 

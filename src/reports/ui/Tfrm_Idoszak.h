@@ -5,7 +5,7 @@
 #include <QDate>
 #include <QDialog>
 
-class QDateEdit;
+#include "base/ui/DateEdit.h"
 
 // The period picker "Időszak megadása": first and last day, and three
 // quick buttons that set a period ending today.
@@ -24,6 +24,6 @@ public:
     static bool execute(QDate& first, QDate& last, QWidget* parent = nullptr);
 
 private:
-    QDateEdit* m_first;
-    QDateEdit* m_last;
+    DateEdit* m_first;
+    DateEdit* m_last;
 };
