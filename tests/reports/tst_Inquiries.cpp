@@ -143,6 +143,43 @@ private Q_SLOTS:
         QVERIFY(!previewText(output).contains(QStringLiteral("000311")));
     }
 
+    // A worker's history names what he gave away and, marked, what he
+    // received by transfer; an unbooked transfer and another type's second
+    // holder are not his history.
+    void historyShowsTransfersReceived()
+    {
+        addItem(QStringLiteral("FURO-1"), QStringLiteral("Ütvefúró"));
+        const int anna = addHolder(QStringLiteral("Kovács Anna"));
+        const int bela = addHolder(QStringLiteral("Bíró Béla"));
+        const int giving = addDocument(QStringLiteral("A"), 5, anna, QStringLiteral("FURO-1"), 2, true);
+        const int unbooked = addDocument(QStringLiteral("A"), 6, anna, QStringLiteral("FURO-1"), 1, false);
+        const int issue = addDocument(QStringLiteral("K"), 7, anna, QStringLiteral("FURO-1"), 1, true);
+        addDocument(QStringLiteral("K"), 8, bela, QStringLiteral("FURO-1"), 1, true);
+        for (int d : {giving, unbooked, issue})
+            RunSql(QStringLiteral("UPDATE mozgas SET dolgozo2=? WHERE mozgas=?"), {bela, d});
+        auto history = [](int worker) {
+            QueryModel m;
+            m.setSqlLines(InquiryQueries::tortenet());
+            m.setParam(QStringLiteral("pdolgozo"), worker);
+            m.open();
+            QStringList rows;
+            for (int r = 0; r < m.rowCount(); ++r)
+                rows << QStringLiteral("%1 %2 %3")
+                            .arg(m.value(r, QStringLiteral("mozgaz")).toInt())
+                            .arg(m.value(r, QStringLiteral("prntip_nev")).toString())
+                            .arg(m.value(r, QStringLiteral("db")).toInt());
+            return rows;
+        };
+        QCOMPARE(history(bela), QStringList({"5 Átadás (átvett) 2", "8 Kiadás 1"}));
+        QCOMPARE(history(anna), QStringList({"5 Átadás 2", "7 Kiadás 1"}));
+        // The printout shows the same rows.
+        if (!HavePdfToText())
+            QSKIP("pdftotext is not installed");
+        RecordingReportOutput output;
+        PrintTortenet(InquiryQueries::tortenet(), bela, false);
+        QVERIFY(previewText(output).contains(QStringLiteral("Átadás (átvett)")));
+    }
+
     // Sorted on screen, printed in the same order.
     void sortedHistoryPrintsInThatOrder()
     {
