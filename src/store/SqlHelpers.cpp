@@ -6,6 +6,7 @@
 #include "store/SqlDialect.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -144,6 +145,32 @@ QString EngineErrorText(int code, const QString& engineText)
     return text.isEmpty() ? engineText : text;
 }
 
+namespace {
+// What the engine found missing, named in Hungarian for the box.
+QString missingPart(const QString& engineText)
+{
+    static const struct {
+        const char* pattern;
+        const char* what;
+    } forms[] = {{R"(no such table: ([^\s]+))", "tábla"},
+                 {R"(no such column: ([^\s]+))", "mező"},
+                 {R"(table (\S+) has no column named (\S+))", "mező"},
+                 {R"re(relation "([^"]+)" does not exist)re", "tábla"},
+                 {R"re(column "([^"]+)" (?:of relation "([^"]+)" )?does not exist)re", "mező"}};
+    for (const auto& f : forms) {
+        const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(f.pattern)).match(engineText);
+        if (!m.hasMatch())
+            continue;
+        QString name = m.captured(1);
+        if (m.lastCapturedIndex() >= 2 && !m.captured(2).isEmpty())
+            name = QString::fromLatin1(f.pattern).startsWith(QLatin1String("table")) ? m.captured(1) + QLatin1Char('.') + m.captured(2)
+                                                                                     : m.captured(2) + QLatin1Char('.') + m.captured(1);
+        return QStringLiteral(" (Hiányzó %1: %2.)").arg(QString::fromLatin1(f.what), name);
+    }
+    return QString();
+}
+}
+
 QString EngineExplanation(int code, const QString& engineText)
 {
     QString text;
@@ -191,7 +218,7 @@ QString EngineExplanation(int code, const QString& engineText)
             || engineText.contains(QLatin1String("has no column named"))
             || (engineText.contains(QLatin1String("does not exist"))
                 && (engineText.contains(QLatin1String("relation")) || engineText.contains(QLatin1String("column")))))
-            text = OutdatedStructureText();
+            text = OutdatedStructureText() + missingPart(engineText);
         break;
     }
     return text;

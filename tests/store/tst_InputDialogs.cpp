@@ -82,8 +82,15 @@ private Q_SLOTS:
         Tfrm_Inp dlg("c", "p", 0, 12345);
         QCOMPARE(dlg.findChild<QLabel*>("lSzabad")->text(), QString("Szabad: 12 345"));
         dlg.edit()->clear();
-        QTest::keyClicks(dlg.edit(), "1a2.-3,x");
-        QCOMPARE(dlg.edit()->text(), QString("12-3,"));
+        QTest::keyClicks(dlg.edit(), "1a2.-3,x 4");
+        QCOMPARE(dlg.edit()->text(), QString("12.-3, 4"));
+        // A fraction typed with a point is refused, not read as 15.
+        dlg.edit()->clear();
+        QTest::keyClicks(dlg.edit(), "1.5");
+        QCOMPARE(dlg.edit()->text(), QString("1.5"));
+        prompter.expectError(QString::fromUtf8("Nem megfelelő érték."));
+        QVERIFY(!dlg.tryAccept());
+        QVERIFY(prompter.verify());
     }
 
     void inputTextNormalisesKeys_data()
