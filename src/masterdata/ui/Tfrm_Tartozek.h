@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/ui/NumberEdit.h"
+
 #include <QDialog>
 #include <QVariantMap>
 
 class QComboBox;
-#include "base/ui/NumberEdit.h"
 class QLineEdit;
 
 // The accessory editor ("Tartozék szerkesztés"): name, unit, quantity and

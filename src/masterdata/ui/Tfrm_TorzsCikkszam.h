@@ -1,13 +1,13 @@
 #pragma once
 
+#include "base/ui/DateEdit.h"
+#include "base/ui/NumberEdit.h"
 #include "masterdata/ItemMaster.h"
 
 #include <QDialog>
 #include <QVariantMap>
 
 class DataGrid;
-#include "base/ui/NumberEdit.h"
-#include "base/ui/DateEdit.h"
 class QCheckBox;
 class QComboBox;
 class QLineEdit;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ui/DateEdit.h"
 #include "movements/MovementDocument.h"
 #include "store/QueryModel.h"
 
@@ -7,7 +8,6 @@
 
 class DataGrid;
 class QAction;
-#include "base/ui/DateEdit.h"
 class QFormLayout;
 class QLabel;
 class QLineEdit;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/ui/NumberEdit.h"
 #include "movements/DocumentLines.h"
 
 #include <QDialog>
 
 class QLabel;
 class QLineEdit;
-#include "base/ui/NumberEdit.h"
 class QToolButton;
 
 // The line editor of both document windows ("Sor szerkesztése"): one line

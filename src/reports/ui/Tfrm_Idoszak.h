@@ -1,11 +1,10 @@
 #pragma once
 
+#include "base/ui/DateEdit.h"
 #include "reports/ReportPeriod.h"
 
 #include <QDate>
 #include <QDialog>
-
-#include "base/ui/DateEdit.h"
 
 // The period picker "Időszak megadása": first and last day, and three
 // quick buttons that set a period ending today.

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "base/ui/DateEdit.h"
+#include "base/ui/NumberEdit.h"
 #include "reports/LeltarKorr.h"
 
 #include <QDialog>
 
-#include "base/ui/DateEdit.h"
-#include "base/ui/NumberEdit.h"
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;

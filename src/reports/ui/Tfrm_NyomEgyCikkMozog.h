@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/ui/DateEdit.h"
+
 #include <QDate>
 #include <QDialog>
 
 class QComboBox;
-#include "base/ui/DateEdit.h"
 
 // "Cikk karton nyomtatás": the item (an editable list of every item
 // number) and the period of the printed stock card.
