@@ -165,7 +165,7 @@ QString missingPart(const QString& engineText)
         if (m.lastCapturedIndex() >= 2 && !m.captured(2).isEmpty())
             name = QString::fromLatin1(f.pattern).startsWith(QLatin1String("table")) ? m.captured(1) + QLatin1Char('.') + m.captured(2)
                                                                                      : m.captured(2) + QLatin1Char('.') + m.captured(1);
-        return QStringLiteral(" (Hiányzó %1: %2.)").arg(QString::fromLatin1(f.what), name);
+        return QStringLiteral(" (Hiányzó %1: %2.)").arg(QString::fromUtf8(f.what), name);
     }
     return QString();
 }
