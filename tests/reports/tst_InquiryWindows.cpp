@@ -202,21 +202,29 @@ private Q_SLOTS:
         services().itemStockChanged = [&](const QString& item) { changed = item; };
         ScriptedPrompter prompter;
         prompter.expectError(QStringLiteral("Helytelen mennyiség megadás"));
+        prompter.expectError(QStringLiteral("A korrekció után negatív lenne a raktárkészlet.\r\n"
+                                            "A(z) VESZO raktárkészlete 10 db, a(z) 60 db kiadás után -50 db lenne."));
         Tfrm_CikkKarton w(QStringLiteral("VESZO"));
         QVERIFY(w.openList());
         bool stayedOpen = false;
+        bool stayedOpenBelowZero = false;
         WhenModal<Tfrm_LeltarKorr>([&](Tfrm_LeltarKorr* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Leltár korrekciós kiadás"));
             QCOMPARE(d->quantityEdit()->text(), QStringLiteral("1"));
             d->quantityEdit()->clear();
             d->okButton()->click();
             stayedOpen = d->isVisible();
+            // More than the store holds: refused, the dialog stays.
+            d->quantityEdit()->setText(QStringLiteral("60"));
+            d->okButton()->click();
+            stayedOpenBelowZero = d->isVisible();
             d->quantityEdit()->setText(QStringLiteral("3"));
             d->okButton()->click();
         });
         trigger(w, "aKorrKi");
         QVERIFY(prompter.verify());
         QVERIFY(stayedOpen);
+        QVERIFY(stayedOpenBelowZero);
         QCOMPARE(w.model()->rowCount(), 2);
         QCOMPARE(w.grid()->currentRow(), 1);
         QCOMPARE(w.grid()->currentValue(QStringLiteral("zaro")).toDouble(), 7.0);
