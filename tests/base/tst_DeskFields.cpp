@@ -163,6 +163,8 @@ private Q_SLOTS:
         QCOMPARE(cal->locale().standaloneMonthName(1), QStringLiteral("január"));
         QCOMPARE(cal->locale().dayName(1), QStringLiteral("hétfő"));
         QCOMPARE(cal->firstDayOfWeek(), Qt::Monday);
+        if (const QString shots = qEnvironmentVariable("KELVORA_SHOTS"); !shots.isEmpty())
+            cal->window()->grab().save(shots + "/calendar.png");
         Q_EMIT cal->activated(QDate(2027, 3, 4));
         QCOMPARE(edit->text(), QStringLiteral("2027.03.04"));
         QVERIFY(!edit->calendar());

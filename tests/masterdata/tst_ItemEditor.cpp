@@ -6,6 +6,7 @@
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "base/HuFormat.h"
+#include "base/TBeall.h"
 #include "base/ValueHelpers.h"
 #include "base/ui/DateEdit.h"
 #include "base/ui/NumberEdit.h"
@@ -178,6 +179,29 @@ private Q_SLOTS:
             QCOMPARE(input->text(), typed); // kept for mending
             QCOMPARE(editor.focusWidget(), input);
         }
+    }
+
+    // The editor's fields at the middle font size, as the keeper sees
+    // them (KELVORA_SHOTS=<folder> saves a PNG): the date typed shows the
+    // desk's way, the calendar opens in Hungarian on today.
+    void fieldsAtTheMiddleFontSize()
+    {
+        Beall().fontSize = 9;
+        Tfrm_TorzsCikkszam editor("TOLOMERO-150");
+        QVERIFY(editor.load());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        DateEdit* next = editor.dateEdit("dat_kellbevizsg");
+        next->clear();
+        next->setFocus();
+        QTest::keyClicks(next, "2027.01.10.");
+        editor.number("nyilv_ar")->setFocus();
+        QCOMPARE(next->text(), QString("2027.01.10"));
+        if (const QString shots = qEnvironmentVariable("KELVORA_SHOTS"); !shots.isEmpty())
+            editor.grab().save(shots + "/item-editor-9pt.png");
+        for (QWidget* field : std::initializer_list<QWidget*>{next, editor.number("nyilv_ar"), editor.edit("cikkszam_nev")})
+            QVERIFY2(field->width() >= field->fontMetrics().horizontalAdvance("2027.01.10") + 20, qPrintable(field->objectName()));
+        Beall().fontSize = TBeall().fontSize;
     }
 
     void unitMustBeOneOfTheList()
