@@ -48,6 +48,41 @@ QString date(const QDate& d)
     return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();
 }
 
+NumberKind readNumber(const QString& text, double* value)
+{
+    QString t;
+    for (QChar ch : text)
+        if (!ch.isSpace())
+            t.append(ch);
+    if (t.isEmpty())
+        return NumberKind::Empty;
+    qsizetype i = 0;
+    if (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+'))
+        ++i;
+    qsizetype digits = 0;
+    qsizetype marks = 0;
+    for (qsizetype j = i; j < t.size(); ++j) {
+        const QChar ch = t.at(j);
+        if (ch == QLatin1Char(',') || ch == QLatin1Char('.')) {
+            ++marks;
+            t[j] = QLatin1Char('.');
+        } else if (ch.unicode() >= '0' && ch.unicode() <= '9') {
+            ++digits;
+        } else {
+            return NumberKind::Invalid;
+        }
+    }
+    if (digits == 0 || marks > 1)
+        return NumberKind::Invalid;
+    bool ok = false;
+    const double d = t.toDouble(&ok);
+    if (!ok)
+        return NumberKind::Invalid;
+    if (value)
+        *value = d;
+    return marks == 0 ? NumberKind::Whole : NumberKind::Fraction;
+}
+
 QDate parseDate(const QString& text)
 {
     QString t = text.trimmed();
@@ -56,6 +91,43 @@ QDate parseDate(const QString& text)
     t.replace(QLatin1Char('-'), QLatin1Char('.'));
     t.replace(QLatin1Char('/'), QLatin1Char('.'));
     return QDate::fromString(t.left(10), QStringLiteral("yyyy.MM.dd"));
+}
+
+QDate readTypedDate(const QString& text)
+{
+    QString t;
+    for (QChar ch : text)
+        if (!ch.isSpace())
+            t.append(ch);
+    if (t.endsWith(QLatin1Char('.')))
+        t.chop(1);
+    int y = 0;
+    int m = 0;
+    int d = 0;
+    bool ok = false;
+    if (t.size() == 8 && !t.contains(QLatin1Char('.')) && !t.contains(QLatin1Char('-')) && !t.contains(QLatin1Char('/'))) {
+        t.toInt(&ok);
+        if (!ok)
+            return {};
+        y = t.left(4).toInt();
+        m = t.mid(4, 2).toInt();
+        d = t.mid(6, 2).toInt();
+    } else {
+        t.replace(QLatin1Char('-'), QLatin1Char('.'));
+        t.replace(QLatin1Char('/'), QLatin1Char('.'));
+        const QStringList parts = t.split(QLatin1Char('.'));
+        if (parts.size() != 3 || parts.at(0).size() != 4 || parts.at(1).isEmpty() || parts.at(1).size() > 2
+            || parts.at(2).isEmpty() || parts.at(2).size() > 2)
+            return {};
+        for (const QString& p : parts)
+            for (QChar ch : p)
+                if (ch.unicode() < '0' || ch.unicode() > '9')
+                    return {};
+        y = parts.at(0).toInt();
+        m = parts.at(1).toInt();
+        d = parts.at(2).toInt();
+    }
+    return QDate(y, m, d);
 }
 
 QString value(const QVariant& v, const QString& pattern)

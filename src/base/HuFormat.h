@@ -18,7 +18,18 @@ QString date(const QDate& d);
 // A database value in its display form: dates yyyy.mm.dd, numbers grouped
 // when a pattern is given, text unchanged, null as empty.
 QString value(const QVariant& v, const QString& pattern = QString());
+// A number as typed at the desk: blanks of any kind between thousands, a
+// decimal comma (or point), a sign in front. Whole when it has no decimal
+// mark; Fraction when it has one (value holds it); Invalid for anything
+// else (two marks, a lone sign, letters); Empty for blank text.
+enum class NumberKind { Empty, Whole, Fraction, Invalid };
+NumberKind readNumber(const QString& text, double* value = nullptr);
+
 // Reads a date written yyyy.mm.dd, yyyy-mm-dd or yyyy.mm.dd. (with a final dot).
 QDate parseDate(const QString& text);
+// A date as a keeper types it: yyyy.mm.dd with or without the final dot,
+// blanks after the dots ("2027. 01. 10."), one-digit month and day, "-" or
+// "/" for the dots, or the eight digits alone. Invalid for anything else.
+QDate readTypedDate(const QString& text);
 
 }

@@ -56,7 +56,7 @@ ImportValue ImportedValue(const Schema::Field& field, const QString& text, QVari
         if (!ok || !std::isfinite(d) || d < INT_MIN || d > INT_MAX)
             return ImportValue::Refused;
         value = int(std::lround(d));
-        return ImportValue::Store;
+        return double(value.toInt()) == d ? ImportValue::Store : ImportValue::Rounded;
     }
     case T::Number: {
         bool ok = false;

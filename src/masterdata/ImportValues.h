@@ -32,12 +32,15 @@ private:
 // Steps of a long import: lines done of the total.
 using ImportProgress = std::function<void(int done, int total)>;
 
-enum class ImportValue { Store, Skip, Refused };
+// Rounded: a fraction given to a whole-number field, stored as the nearest
+// whole number; the caller says so (or refuses it where a fraction makes no
+// sense, as in a key).
+enum class ImportValue { Store, Skip, Refused, Rounded };
 
 // How an imported text is kept in a field of the given type: text as it
 // stands (refused when longer than the field), numbers with blanks between
 // thousands and either decimal mark (a whole-number field takes the
-// nearest whole number), dates written
+// nearest whole number and answers Rounded), dates written
 // yyyy.mm.dd (final dot optional) or yyyy-mm-dd. An empty text stores null.
 // Fields of other types (logical, counters) are left alone.
 ImportValue ImportedValue(const Schema::Field& field, const QString& text, QVariant& value);

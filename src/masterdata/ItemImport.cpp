@@ -126,8 +126,13 @@ ItemImportResult ImportItemFile(const QString& fileName, const QStringList& tick
             throw ImportError::atLine(i + 1, kKey, key);
         for (int c = 0; c < columns.size(); ++c) {
             const QString piece = pieces.value(columns.at(c).position).trimmed();
-            if (ImportedValue(*columns.at(c).field, piece, values[c]) == ImportValue::Refused)
+            const ImportValue kept = ImportedValue(*columns.at(c).field, piece, values[c]);
+            if (kept == ImportValue::Refused)
                 throw ImportError::atLine(i + 1, columns.at(c).field->name, piece);
+            if (kept == ImportValue::Rounded)
+                result.rounded << QStringLiteral("%1. sor, %2: %3 helyett %4")
+                                      .arg(i + 1)
+                                      .arg(columns.at(c).field->name, piece, values.at(c).toString());
         }
         bool found = false;
         if (!columns.isEmpty()) {

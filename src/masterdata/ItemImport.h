@@ -20,6 +20,9 @@ struct ItemImportResult {
     int refreshed = 0;
     int added = 0;
     QStringList newItems; // "number;name"
+    // A fraction in a whole-number field, stored rounded:
+    // "3. sor, nyilv_ar: 45000,50 helyett 45001"
+    QStringList rounded;
 };
 
 // Refreshes the item master from the file, for the ticked columns: a

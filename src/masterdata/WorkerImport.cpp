@@ -101,7 +101,9 @@ WorkerImportResult ImportWorkerFile(const QString& fileName, const ImportProgres
         for (int f = 0; f < fields.size(); ++f) {
             const QString piece = NthField(QStringLiteral(";"), line, f + 1);
             const Schema::Field* field = table->field(fields.at(f));
-            if (ImportedValue(*field, piece, values[f]) == ImportValue::Refused)
+            // The worker file's numbers are keys: a fraction names no plant.
+            const ImportValue kept = ImportedValue(*field, piece, values[f]);
+            if (kept == ImportValue::Refused || kept == ImportValue::Rounded)
                 throw ImportError::atLine(i + 1, fields.at(f), piece);
             if (values[f].isNull())
                 values[f] = field->type == Schema::FieldType::LongInt ? QVariant(QMetaType(QMetaType::Int))

@@ -23,15 +23,22 @@ const QString kShortOne = QStringLiteral("Nincs elegendő készlet:\r\n");
 const QString kShortList = QStringLiteral("Nincs elegendő készlet: \r\n");
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString notInStore(const QString& serial, const QString& item)
+// The boxes of the piece check: each names its line and says only what is
+// so of the piece.
+QString linePrefix(int sor)
 {
-    return QStringLiteral("A(z) ") + serial + QStringLiteral(" gyártási számú ") + item
+    return QString::number(sor) + QStringLiteral(". sor: ");
+}
+
+QString notInStore(int sor, const QString& serial, const QString& item)
+{
+    return linePrefix(sor) + QStringLiteral("a(z) ") + serial + QStringLiteral(" gyártási számú ") + item
         + QStringLiteral(" nem a raktárban van.");
 }
 
-QString notAtHolder(const QString& serial, const QString& item)
+QString notAtHolder(int sor, const QString& serial, const QString& item)
 {
-    return QStringLiteral("A(z) ") + serial + QStringLiteral(" gyártási számú ") + item
+    return linePrefix(sor) + QStringLiteral("a(z) ") + serial + QStringLiteral(" gyártási számú ") + item
         + QStringLiteral(" nem ennél a dolgozónál van.");
 }
 
@@ -574,28 +581,47 @@ QStringList PostingEngine::serialMessages(const Document& d)
     if (!fromStore && !fromHolder)
         return {};
     QStringList messages;
-    QSet<QString> named;
-    // A piece must exist, belong to the line's item, not be scrapped, lie
-    // where the document takes it from, and be named once.
-    auto check = [&](const QString& serial, const QString& item, int holder, bool store) {
-        bool ok = false;
-        const auto it = serial.isNull() ? pieces.constEnd() : pieces.constFind(serial);
-        if (it != pieces.constEnd())
-            ok = it->item == item && !it->deleted && (store ? (it->holder == -1 && !it->issued) : it->holder == holder);
-        if (ok && !serial.isEmpty() && named.contains(serial))
-            ok = false;
-        named.insert(serial);
-        if (!ok)
-            messages << (store ? notInStore(serial, item) : notAtHolder(serial, item));
+    QHash<QString, int> named; // a piece and the line that named it first
+    // A piece must be named, exist, belong to the line's item, not be
+    // scrapped, lie where the document takes it from, and be named once.
+    auto check = [&](const Line& line, const QString& serial, int holder, bool store, const QString& which) {
+        const QString& item = line.item;
+        const QString p = linePrefix(line.sor);
+        if (serial.trimmed().isEmpty()) {
+            messages << p + QStringLiteral("a(z) ") + item + QStringLiteral(" cikkhez nincs megadva ") + which
+                    + QStringLiteral("gyártási szám.");
+            return;
+        }
+        const auto first = named.constFind(serial);
+        if (first != named.constEnd()) {
+            messages << (*first == line.sor
+                             ? p + QStringLiteral("a(z) ") + serial
+                                   + QStringLiteral(" gyártási szám nem lehet egyszerre kiadott és visszavett.")
+                             : p + QStringLiteral("a(z) ") + serial + QStringLiteral(" gyártási szám már szerepel a(z) ")
+                                   + QString::number(*first) + QStringLiteral(". sorban."));
+            return;
+        }
+        named.insert(serial, line.sor);
+        const auto it = pieces.constFind(serial);
+        if (it == pieces.constEnd())
+            messages << p + QStringLiteral("a(z) ") + serial + QStringLiteral(" gyártási szám nincs nyilvántartva.");
+        else if (it->item != item)
+            messages << p + QStringLiteral("a(z) ") + serial + QStringLiteral(" gyártási szám nem a(z) ") + item
+                    + QStringLiteral(" cikkhez tartozik, hanem a(z) ") + it->item + QStringLiteral(" cikkhez.");
+        else if (it->deleted)
+            messages << p + QStringLiteral("a(z) ") + serial + QStringLiteral(" gyártási számú ") + item
+                    + QStringLiteral(" selejtezve van.");
+        else if (store ? (it->holder != -1 || it->issued) : it->holder != holder)
+            messages << (store ? notInStore(line.sor, serial, item) : notAtHolder(line.sor, serial, item));
     };
     for (const Line& line : lines) {
         if (!line.tracked)
             continue;
         if (t == MovementType::Csere) {
-            check(line.serial, line.item, h.holder, true);
-            check(line.returnedSerial, line.item, h.holder, false);
+            check(line, line.serial, h.holder, true, QStringLiteral("kiadott "));
+            check(line, line.returnedSerial, h.holder, false, QStringLiteral("visszavett "));
         } else {
-            check(line.serial, line.item, h.holder, fromStore);
+            check(line, line.serial, h.holder, fromStore, QString());
         }
     }
     return messages;

@@ -16,6 +16,23 @@ bool IsQuery(const QString& text)
     return text.trimmed().toUpper().startsWith(QLatin1String("SELECT"));
 }
 
+namespace {
+// Whether a text holds anything besides blanks and comments.
+bool hasStatementText(const QString& text)
+{
+    QString t = text;
+    for (qsizetype i = t.indexOf(QLatin1String("--")); i >= 0; i = t.indexOf(QLatin1String("--"), i)) {
+        const qsizetype end = t.indexOf(QLatin1Char('\n'), i);
+        t.remove(i, end < 0 ? t.size() - i : end - i);
+    }
+    for (qsizetype i = t.indexOf(QLatin1String("/*")); i >= 0; i = t.indexOf(QLatin1String("/*"), i)) {
+        const qsizetype end = t.indexOf(QLatin1String("*/"), i + 2);
+        t.remove(i, end < 0 ? t.size() - i : end + 2 - i);
+    }
+    return !t.trimmed().isEmpty() && t.trimmed() != QLatin1String(";");
+}
+}
+
 QStringList SplitStatements(const QString& script)
 {
     // SQLite's own tokenizer decides whether a ";" closes a statement: the
@@ -32,6 +49,12 @@ QStringList SplitStatements(const QString& script)
             out << candidate.trimmed();
         start = i + 1;
     }
+    // The last statement typed without its ";" is meant all the same (the
+    // sqlite3 shell runs it at the end of its input too): left out, it
+    // would be reported done without having run.
+    const QString tail = script.mid(start);
+    if (hasStatementText(tail))
+        out << tail.trimmed();
     return out;
 }
 
@@ -108,6 +131,10 @@ QStringList SplitServerStatements(const QString& script)
             content = true;
         }
     }
+    // As psql does at the end of its input: the last statement runs without
+    // its ";" too.
+    if (content)
+        out << script.mid(start).trimmed();
     return out;
 }
 
@@ -245,6 +272,13 @@ void EndTransaction(bool commit)
     }
 }
 
+QString StatementErrorText(const SqlError& error)
+{
+    if (error.isEnvironmental() && !error.message().startsWith(OutdatedStructureText()))
+        return error.message();
+    return error.engineText();
+}
+
 void ExecStatement(const QString& statement)
 {
     // A server store runs the statement through its driver, as it stands.
@@ -297,7 +331,8 @@ void ExecStatement(const QString& statement)
     }
 }
 
-ScriptResult RunScript(const QStringList& statements, const std::function<bool(int, int)>& beforeEach)
+ScriptResult RunScript(const QStringList& statements, const std::function<bool(int, int)>& beforeEach,
+                       const std::function<void(const QString&)>& onError)
 {
     ScriptResult result;
     const int total = int(statements.size());
@@ -310,7 +345,9 @@ ScriptResult RunScript(const QStringList& statements, const std::function<bool(i
         try {
             ExecStatement(statements.at(i));
         } catch (const SqlError& e) {
-            result.errors << QStringLiteral("SQL hiba: ") + e.message();
+            result.errors << QStringLiteral("SQL hiba: ") + StatementErrorText(e);
+            if (onError)
+                onError(result.errors.last());
         }
     }
     if (beforeEach && !result.stopped)

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class SqlError;
+
 // The free query window's work without the window: what a text is, how a
 // script falls into statements and how a script runs.
 namespace FreeQuery {
@@ -16,12 +18,14 @@ bool IsQuery(const QString& text);
 // The complete statements of a script, each with its closing ";", in order.
 // A ";" inside a quoted string, a quoted name, a comment or a trigger's
 // body does not end a statement; text after the last complete statement is
-// left out, as are statements with nothing but blanks.
+// a statement too (it runs without its ";"), as in the sqlite3 shell;
+// statements with nothing but blanks or comments are left out.
 QStringList SplitStatements(const QString& script);
 // The same by a PostgreSQL server's rules: a ";" inside a string ('..',
 // E'..' with its backslash escapes), a quoted name, a dollar-quoted body
 // ($$..$$, $tag$..$tag$) or a comment (--, nested /* */) does not end a
-// statement; a statement of nothing but comments is left out too.
+// statement; a statement of nothing but comments is left out too, and the
+// text after the last ";" is a statement as it is for psql.
 QStringList SplitServerStatements(const QString& script);
 // The script split by the rules of the engine the shared connection is on.
 QStringList SplitForStore(const QString& script);
@@ -66,6 +70,11 @@ private:
     QString m_refusal;
 };
 
+// A failure of a typed statement as the list shows it: the engine's own
+// words (they name the table, the column, the token), except for a cause
+// outside the statement (a lock, a full disk), told in Hungarian.
+QString StatementErrorText(const SqlError& error);
+
 // Runs one statement on the shared connection to its end, under the
 // Sandbox; throws SqlError (also for a PRAGMA on a server store, which has
 // no such settings, and for a refused statement, naming what was refused).
@@ -80,7 +89,12 @@ struct ScriptResult {
 // Runs the statements one after the other; a failing one is listed and
 // the next runs. beforeEach(done, total) is called before every statement
 // (the window steps its progress bar and lets events through); returning
-// false stops the script there.
+// false stops the script there. onError gets each failure's line as soon
+// as the statement fails, so the window lists it while the script goes on.
+ScriptResult RunScript(const QStringList& statements,
+                       const std::function<bool(int done, int total)>& beforeEach = {},
+                       const std::function<void(const QString& line)>& onError = {});
+
 // True while the free query's statements have left a transaction open on
 // the shared connection (BEGIN, SAVEPOINT without RELEASE ...).
 bool InsideTransaction();
@@ -98,7 +112,5 @@ inline QString RolledBackAtCloseText()
                           "a benne végzett módosítások nem maradtak meg.");
 }
 
-ScriptResult RunScript(const QStringList& statements,
-                       const std::function<bool(int done, int total)>& beforeEach = {});
 
 }

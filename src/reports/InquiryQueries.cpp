@@ -30,14 +30,20 @@ QStringList kinelVanReport()
 
 QStringList tortenet()
 {
+    // Besides the documents made out to the worker, the transfers he
+    // received from another holder (he is their second holder), marked in
+    // the type's name: where a tool came from is part of his history.
     return {QStringLiteral("SELECT mozgas.mozgas, mozgas.datum, mozgas.mozgaz, mozgas.dolgozo, mozgas.prntip, "
-                           "prntip.prntip_nev, mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, mozgas_sorok.db, "
+                           "CASE WHEN mozgas.dolgozo=:pdolgozo THEN prntip.prntip_nev "
+                           "ELSE prntip.prntip_nev||' (átvett)' END AS prntip_nev, "
+                           "mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, mozgas_sorok.db, "
                            "dolgozo.dolgozo_nev"),
             QStringLiteral("FROM mozgas INNER JOIN prntip ON (mozgas.prntip=prntip.prntip) "
                            "INNER JOIN mozgas_sorok ON (mozgas.mozgas=mozgas_sorok.mozgas) "
                            "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
                            "INNER JOIN dolgozo ON (mozgas.dolgozo=dolgozo.dolgozo)"),
-            QStringLiteral("WHERE (mozgas.konyvelve=True) AND (mozgas.dolgozo=:pdolgozo)"),
+            QStringLiteral("WHERE (mozgas.konyvelve=True) AND ((mozgas.dolgozo=:pdolgozo) "
+                           "OR ((mozgas.dolgozo2=:pdolgozo) AND (mozgas.prntip='A')))"),
             QStringLiteral("ORDER BY mozgas.mozgas;")};
 }
 

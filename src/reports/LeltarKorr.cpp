@@ -1,5 +1,7 @@
 #include "reports/LeltarKorr.h"
 
+#include "base/HuFormat.h"
+#include "base/RuleRefusal.h"
 #include "base/ValueHelpers.h"
 #include "store/SqlHelpers.h"
 
@@ -7,6 +9,25 @@ int BookLeltarKorr(const LeltarKorrNote& note, int direction)
 {
     const int change = note.db * (direction < 0 ? -1 : 1);
     WriteTransaction tx;
+    // A count never finds fewer than nothing: a correction that would take
+    // the store below zero is a typing error, and it would flow into every
+    // list and value. A receipt that leaves a negative stock less negative
+    // is let through: it mends, it does not harm.
+    if (change < 0) {
+        QSqlQuery item = RunSql(QStringLiteral("SELECT keszlet, mert FROM cikkszam WHERE cikkszam=?"), {note.cikkszam});
+        if (item.next()) {
+            const int stock = ValueToInt(item.value(0));
+            const QString unit = ValueToText(item.value(1)).trimmed();
+            item.finish();
+            if (stock + change < 0) {
+                const QString u = unit.isEmpty() ? QString() : QLatin1Char(' ') + unit;
+                throw RuleRefusal(QStringLiteral("A korrekció után negatív lenne a raktárkészlet.\r\n"
+                                                 "A(z) %1 raktárkészlete %2%4, a(z) %3%4 kiadás után %5%4 lenne.")
+                                      .arg(note.cikkszam, HuFormat::grouped(stock), HuFormat::grouped(-change), u,
+                                           HuFormat::grouped(stock + change)));
+            }
+        }
+    }
     const int number = QueryInt(QStringLiteral("SELECT MAX(mozgas) AS maxmozg FROM cikkkarton WHERE prntip = 'L';")) + 1;
     QSqlQuery last = RunSql(QStringLiteral("SELECT zaro, kiadva FROM cikkkarton WHERE cikkszam = ? "
                                            "ORDER BY cikkkarton DESC LIMIT 1"),

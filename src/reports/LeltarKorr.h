@@ -17,7 +17,8 @@ struct LeltarKorrNote {
 // Books a correction in one write transaction: the next "L" number (read
 // inside it, so two seats never share one), the card entry continuing the
 // item's last closing stock, the store stock and the note are written
-// together or not at all. Returns the correction's number; throws SqlError.
+// together or not at all. Returns the correction's number; throws SqlError,
+// or RuleRefusal when the correction would leave the store stock below zero.
 int BookLeltarKorr(const LeltarKorrNote& note, int direction);
 
 // The note of a booked correction with the direction of its card entry;

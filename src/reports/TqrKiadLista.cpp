@@ -8,8 +8,10 @@ QString TqrKiadLista::dataSql()
     return QStringLiteral(
         "SELECT mozgas.*, mozgas_sorok.sor, mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, cikkszam.mert, "
         "mozgas_sorok.db, mozgas_sorok.gysz, prntip.prntip_nev, "
-        "SUBSTR(d1.dolgozo_nev||' ('||d1.dolgozo_azon||')', 1, 68) AS dolg1, "
-        "SUBSTR(d2.dolgozo_nev||' ('||d2.dolgozo_azon||')', 1, 68) AS dolg2\n"
+        // A holder without an identifier is named all the same: a NULL in
+        // the concatenation would blank the whole name.
+        "SUBSTR(d1.dolgozo_nev||COALESCE(' ('||NULLIF(d1.dolgozo_azon,'')||')',''), 1, 68) AS dolg1, "
+        "SUBSTR(d2.dolgozo_nev||COALESCE(' ('||NULLIF(d2.dolgozo_azon,'')||')',''), 1, 68) AS dolg2\n"
         "FROM mozgas INNER JOIN mozgas_sorok ON (mozgas.mozgas = mozgas_sorok.mozgas) "
         "INNER JOIN cikkszam ON (mozgas_sorok.cikkszam = cikkszam.cikkszam) "
         "INNER JOIN prntip ON (mozgas.prntip = prntip.prntip) "

@@ -130,7 +130,9 @@ QList<Table> build()
                // A worker's history without reading every document; by
                // holder's or type's name, the documents of each holder and
                // each type read in groups.
-               by("idx_dolgozo", {"dolgozo"}), by("idx_prntip", {"prntip"})}});
+               by("idx_dolgozo", {"dolgozo"}), by("idx_prntip", {"prntip"}),
+               // The transfers a worker received, for his history.
+               by("idx_dolgozo2", {"dolgozo2"})}});
     t.append({"mozgas_sorok",
               {I("mozgas"), I("sor"), A("cikkszam", 25), I("db"), I("okok"), A("megjegyzes", 100), I("klt_regi"),
                I("klt_uj"), A("gysz", 50), A("vgysz", 50)},

@@ -6,6 +6,7 @@
 #include "store/SqlDialect.h"
 
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
 
@@ -23,16 +24,59 @@ SqlError::SqlError(const QSqlError& error, const QString& sql)
 {
     m_code = EngineErrorCode(error);
     const QString engineText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    m_engineText = error.text();
     const QString explanation = EngineExplanation(m_code, engineText);
     if (!explanation.isEmpty())
-        m_message = explanation + QStringLiteral("\r\n") + engineText;
+        m_message = explanation;
 }
 
 SqlError SqlError::fromEngine(int code, const QString& engineText, const QString& sql)
 {
     SqlError e(EngineErrorText(code, engineText), sql);
     e.m_code = code & 0xff;
+    e.m_engineText = engineText;
     return e;
+}
+
+QString SqlError::duplicateField() const
+{
+    if (m_code != SQLITE_CONSTRAINT)
+        return QString();
+    const QString text = engineText();
+    // SQLite: "UNIQUE constraint failed: mert.mert" (one field; a key of
+    // several names no single value).
+    for (const char* head : {"UNIQUE constraint failed: ", "PRIMARY KEY constraint failed: "}) {
+        const qsizetype at = text.indexOf(QLatin1String(head));
+        if (at < 0)
+            continue;
+        QString fields = text.mid(at + qsizetype(qstrlen(head)));
+        const qsizetype end = fields.indexOf(QLatin1Char(' '));
+        if (end >= 0)
+            fields.truncate(end);
+        if (fields.contains(QLatin1Char(',')) || fields.endsWith(QLatin1Char(',')))
+            return QString();
+        return fields.section(QLatin1Char('.'), -1);
+    }
+    // The server: "Key (mert)=(db) already exists."
+    const qsizetype key = text.indexOf(QLatin1String("Key ("));
+    if (key >= 0) {
+        const qsizetype close = text.indexOf(QLatin1Char(')'), key);
+        const QString field = text.mid(key + 5, close - key - 5);
+        if (close > key && !field.contains(QLatin1Char(',')))
+            return field.trimmed();
+    }
+    return QString();
+}
+
+QString DuplicateValueText(const SqlError& error, const QVariantMap& values, const QHash<QString, QString>& captions)
+{
+    const QString field = error.duplicateField();
+    if (field.isEmpty() || !values.contains(field))
+        return QString();
+    QString caption = captions.value(field, field);
+    if (!caption.isEmpty())
+        caption[0] = caption.at(0).toLower();
+    return QStringLiteral("Már van ilyen %1: „%2”.").arg(caption, ValueToText(values.value(field)));
 }
 
 bool SqlError::isEnvironmental() const
@@ -98,7 +142,33 @@ int EngineErrorCode(const QSqlError& error)
 QString EngineErrorText(int code, const QString& engineText)
 {
     const QString text = EngineExplanation(code, engineText);
-    return text.isEmpty() ? engineText : text + QStringLiteral("\r\n") + engineText;
+    return text.isEmpty() ? engineText : text;
+}
+
+namespace {
+// What the engine found missing, named in Hungarian for the box.
+QString missingPart(const QString& engineText)
+{
+    static const struct {
+        const char* pattern;
+        const char* what;
+    } forms[] = {{R"(no such table: ([^\s]+))", "tábla"},
+                 {R"(no such column: ([^\s]+))", "mező"},
+                 {R"(table (\S+) has no column named (\S+))", "mező"},
+                 {R"re(relation "([^"]+)" does not exist)re", "tábla"},
+                 {R"re(column "([^"]+)" (?:of relation "([^"]+)" )?does not exist)re", "mező"}};
+    for (const auto& f : forms) {
+        const QRegularExpressionMatch m = QRegularExpression(QString::fromLatin1(f.pattern)).match(engineText);
+        if (!m.hasMatch())
+            continue;
+        QString name = m.captured(1);
+        if (m.lastCapturedIndex() >= 2 && !m.captured(2).isEmpty())
+            name = QString::fromLatin1(f.pattern).startsWith(QLatin1String("table")) ? m.captured(1) + QLatin1Char('.') + m.captured(2)
+                                                                                     : m.captured(2) + QLatin1Char('.') + m.captured(1);
+        return QStringLiteral(" (Hiányzó %1: %2.)").arg(QString::fromUtf8(f.what), name);
+    }
+    return QString();
+}
 }
 
 QString EngineExplanation(int code, const QString& engineText)
@@ -129,12 +199,26 @@ QString EngineExplanation(int code, const QString& engineText)
     case SQLITE_CANTOPEN:
         text = QStringLiteral("Az adatbázis file nem nyitható meg.");
         break;
+    case SQLITE_CONSTRAINT:
+        // Only the engine's own wording: a rule of the program raised in the
+        // engine speaks Hungarian already.
+        if (engineText.contains(QLatin1String("UNIQUE constraint failed"))
+            || engineText.contains(QLatin1String("PRIMARY KEY constraint failed"))
+            || engineText.contains(QLatin1String("duplicate key value")))
+            text = QStringLiteral("Ez az érték már szerepel, kétszer nem vehető fel.");
+        else if (engineText.contains(QLatin1String("NOT NULL constraint failed"))
+                 || engineText.contains(QLatin1String("violates not-null constraint")))
+            text = QStringLiteral("Egy kötelező adat hiányzik.");
+        else if (engineText.contains(QLatin1String("constraint failed"))
+                 || engineText.contains(QLatin1String("violates")))
+            text = QStringLiteral("Az adat nem felel meg az adatbázis szabályainak.");
+        break;
     default:
         if (engineText.contains(QLatin1String("no such table")) || engineText.contains(QLatin1String("no such column"))
             || engineText.contains(QLatin1String("has no column named"))
             || (engineText.contains(QLatin1String("does not exist"))
                 && (engineText.contains(QLatin1String("relation")) || engineText.contains(QLatin1String("column")))))
-            text = OutdatedStructureText();
+            text = OutdatedStructureText() + missingPart(engineText);
         break;
     }
     return text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -26,6 +27,12 @@ public:
 
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
+    // The engine's own (English) text, kept for support; the message says
+    // the same in Hungarian wherever the cause is known.
+    QString engineText() const { return m_engineText.isEmpty() ? m_message : m_engineText; }
+    // The field whose unique value the row repeated ("mert" of a unit that
+    // exists); empty for any other failure or when the engine does not say.
+    QString duplicateField() const;
     // SQLite's primary result code; 0 when the failure is not the engine's.
     int code() const { return m_code; }
     // The cause lies outside the user's input (another seat's lock, a
@@ -36,15 +43,21 @@ public:
 private:
     QString m_message;
     QString m_sql;
+    QString m_engineText;
     int m_code = 0;
 };
 
-// The engine's failure explained in Hungarian, the engine's own text on a
-// line after it for support. Texts the engine gives for input (a key
-// already taken, a missing value) are returned as they stand.
+// The engine's failure explained in Hungarian (a lock, a full disk, a value
+// already taken, ...); a text the program does not know (a rule of its own
+// raised in the engine) is returned as it stands.
 QString EngineErrorText(int code, const QString& engineText);
 // The Hungarian explanation alone; empty for the texts kept as they stand.
 QString EngineExplanation(int code, const QString& engineText);
+// "Már van ilyen mértékegység: „db”." when the save repeated a unique value
+// the row holds (captions name the fields; the field's name otherwise);
+// empty for any other failure.
+QString DuplicateValueText(const SqlError& error, const QVariantMap& values,
+                           const QHash<QString, QString>& captions = {});
 inline QString OutdatedStructureText()
 {
     return QStringLiteral("Az adatbázis szerkezete régebbi, mint a programé. "

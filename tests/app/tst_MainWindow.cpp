@@ -20,6 +20,7 @@
 #include <QDate>
 #include <QDir>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -572,11 +573,14 @@ private Q_SLOTS:
         QCOMPARE(w.storeGrid()->font().pointSize(), 8);
     }
 
-    // No title or value is clipped at any font size, and no room is left
+    // No title or value is clipped at any font size where the window has
+    // the room (at the default size the texts give way rather than push the
+    // value out of view: panelsFitTheDefaultWindow), and no room is left
     // unused on the right.
     void columnsShowTheirTitlesAndValues()
     {
         Tfrm_Main& w = *m_main;
+        w.resize(1280, 700);
         ExecSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve, megjegyzes) "
                                "VALUES (12345, 'K', 1, '2024-03-01', True, 'Hosszú megjegyzés a bizonylaton')"));
         for (int size : {8, 10}) {
@@ -605,6 +609,53 @@ private Q_SLOTS:
                     }
                 }
                 QVERIFY2(total >= grid->viewport()->width(), qPrintable(QString("panel %1").arg(panel)));
+            }
+        }
+    }
+
+    // At the default size and the middle font size every panel fits: the
+    // grids without a horizontal scroll bar, every title whole, and every
+    // tool bar command on view; made wider, the grids take the room.
+    // KELVORA_SHOTS=<folder> saves each panel as a PNG for a look.
+    void panelsFitTheDefaultWindow()
+    {
+        Tfrm_Main& w = *m_main;
+        w.setFontSize(9);
+        const QString shots = qEnvironmentVariable("KELVORA_SHOTS");
+        for (const QSize& size : {QSize(833, 555), QSize(1100, 600), QSize(833, 555)}) {
+            w.resize(size);
+            for (int panel : {0, 1, 2}) {
+                w.switchPanel(panel);
+                QTest::qWait(20);
+                DataGrid* grid = panel == 0 ? w.storeGrid() : panel == 1 ? w.activeWorkerGrid() : w.movementGrid();
+                const QString where = QString("%1x%2, panel %3").arg(size.width()).arg(size.height()).arg(panel);
+                if (!shots.isEmpty())
+                    w.grab().save(QString("%1/main-%2x%3-panel%4.png").arg(shots).arg(size.width()).arg(size.height()).arg(panel));
+                QVERIFY2(!grid->horizontalScrollBar()->isVisible(), qPrintable(where));
+                QAbstractItemModel* m = grid->model();
+                const QFontMetrics titles(grid->horizontalHeader()->font());
+                int total = 0;
+                for (int c = 0; c < m->columnCount(); ++c) {
+                    if (grid->isColumnHidden(c))
+                        continue;
+                    total += grid->columnWidth(c);
+                    if (panel == 0 && c == 0)
+                        continue; // the "!" column
+                    const QString title = m->headerData(c, Qt::Horizontal).toString();
+                    QVERIFY2(grid->columnWidth(c) > titles.horizontalAdvance(title), qPrintable(where + ": " + title));
+                }
+                QVERIFY2(total == grid->viewport()->width(), qPrintable(where + QString(": %1 of %2").arg(total).arg(grid->viewport()->width())));
+                for (QToolBar* bar : w.findChildren<QToolBar*>()) {
+                    if (!bar->isVisible())
+                        continue;
+                    for (QAction* a : bar->actions()) {
+                        QWidget* button = bar->widgetForAction(a);
+                        if (!a->isVisible() || !button)
+                            continue;
+                        QVERIFY2(button->isVisible() && bar->rect().contains(button->geometry()),
+                                 qPrintable(where + ": " + bar->objectName() + " " + a->text()));
+                    }
+                }
             }
         }
     }

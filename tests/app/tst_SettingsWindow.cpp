@@ -17,6 +17,8 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
+#include <QTabBar>
 
 #include <memory>
 
@@ -68,6 +70,26 @@ private Q_SLOTS:
         ExecSql(QStringLiteral("UPDATE mail SET host = 'smtp.ceg.hu', pwd = 'levél-titok', port = 587"));
     }
     void cleanup() { m_folder.reset(); }
+
+    // Every page tab is on view at every font size the program offers: no
+    // scroll arrows hide a page.
+    void everyPageTabOnView()
+    {
+        for (int size : {8, 9, 10}) {
+            Beall().fontSize = size;
+            Tfrm_Beallit w;
+            w.load();
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            if (const QString shots = qEnvironmentVariable("KELVORA_SHOTS"); !shots.isEmpty())
+                w.grab().save(QString("%1/settings-%2pt.png").arg(shots).arg(size));
+            QTabBar* tabs = w.pages()->tabBar();
+            for (int i = 0; i < tabs->count(); ++i)
+                QVERIFY2(tabs->rect().contains(tabs->tabRect(i)), qPrintable(QString("%1 pt: %2").arg(size).arg(tabs->tabText(i))));
+            for (QToolButton* arrow : tabs->findChildren<QToolButton*>())
+                QVERIFY2(!arrow->isVisible(), qPrintable(QString("%1 pt").arg(size)));
+        }
+    }
 
     void pagesAndFieldsFromTheTablesAndTheRecord()
     {

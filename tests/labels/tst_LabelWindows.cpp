@@ -82,6 +82,41 @@ private Q_SLOTS:
         QCOMPARE(ini.readString(QStringLiteral("Dymo"), QStringLiteral("Printer")), QStringLiteral("DYMO_LabelWriter"));
     }
 
+    // A count typed with a separator is refused with a box and the count
+    // kept, never read as another number; blanks between thousands pass.
+    void countWithASeparatorIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("decimal point") << "1.5" << 0 << QString::fromUtf8("A(z) „címke darabszám” egész szám, a(z) „1.5” nem írható bele.");
+        QTest::newRow("decimal comma") << "1,5" << 0 << QString::fromUtf8("A(z) „címke darabszám” egész szám, a(z) „1,5” nem írható bele.");
+        QTest::newRow("whole") << "15" << 15 << QString();
+    }
+    void countWithASeparatorIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, stored);
+        QFETCH(QString, refusal);
+        ScriptedPrompter prompter;
+        if (!refusal.isEmpty())
+            prompter.expectError(refusal);
+        Tfrm_Dymo w;
+        w.open(QStringLiteral("B-2"));
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.grid()->setFocus();
+        QTest::keyClicks(w.grid(), typed.left(1));
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor->objectName() == QStringLiteral("edCimkeDb"));
+        QTest::keyClicks(editor, typed.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        QVERIFY(prompter.verify());
+        QCOMPARE(QueryInt(QStringLiteral("SELECT vkod FROM cikkszam WHERE cikkszam='B-2'")), stored);
+    }
+
     void countsAreEditedInPlaceAndReset()
     {
         ScriptedPrompter prompter;

@@ -166,7 +166,7 @@ private:
             "DROP INDEX cikkszam_idx_torolve_kategoria",
             "DROP INDEX cikkszam_idx_dat_kellbevizsg", "DROP INDEX cikkszam_idx_kiadva", "DROP INDEX mozgas_sorok_idx_gysz",
             "DROP INDEX cikkszam_idx_figyelmeztet", "DROP INDEX cikkszam_idx_polc", "DROP INDEX cikkszam_idx_kiadva_sorrend",
-            "DROP INDEX cikkszam_idx_teljeskeszlet", "DROP INDEX cikkszam_idx_osszertek",
+            "DROP INDEX cikkszam_idx_teljeskeszlet", "DROP INDEX cikkszam_idx_osszertek", "DROP INDEX mozgas_idx_dolgozo2",
             "DELETE FROM prntip WHERE prntip='A'"};
         for (const QString& sql : statements)
             QVERIFY(exec(db, sql));

@@ -46,6 +46,9 @@ private Q_SLOTS:
         prompter.expectError("Hiányos, vagy hibás adatmegadás\r\n");
         editor.okClicked();
         QVERIFY(editor.result() != QDialog::Accepted);
+        // Said in Hungarian, naming the value; nothing of the engine's English.
+        QCOMPARE(prompter.prompts().last().text,
+                 QString::fromUtf8("Hiányos, vagy hibás adatmegadás\r\nMár van ilyen mértékegység: „db”."));
         QCOMPARE(editor.edit("mert")->text(), QString("db"));
         editor.edit("mert")->setText("tekercs");
         editor.okClicked();

@@ -105,6 +105,15 @@ private Q_SLOTS:
             QCOMPARE(e.message(), QStringLiteral("Hiba a(z) 4. sorban: uzem: egy"));
         }
         QCOMPARE(tableRows(QStringLiteral("dolgozo"), QStringLiteral("dolgozo")), before);
+        // A plant key with a fraction names no plant: refused, not rounded.
+        writeFile(file, CodePage::toCp1250(WorkerFileHeader() + QStringLiteral("\r\nA;A-1;1,5;;;;N;;;;\r\n")));
+        try {
+            ImportWorkerFile(file);
+            QFAIL("the import went through");
+        } catch (const ImportError& e) {
+            QCOMPARE(e.message(), QStringLiteral("Hiba a(z) 2. sorban: uzem: 1,5"));
+        }
+        QCOMPARE(tableRows(QStringLiteral("dolgozo"), QStringLiteral("dolgozo")), before);
     }
 
     void importedValues_data()
@@ -121,7 +130,7 @@ private Q_SLOTS:
         QTest::newRow("letters") << number << "sok" << QVariant();
         QTest::newRow("whole") << whole << "1 234" << QVariant(1234);
         QTest::newRow("whole keeps minus") << whole << "-12" << QVariant(-12);
-        QTest::newRow("whole from fraction") << whole << "1234,5" << QVariant(1235);
+        QTest::newRow("whole from fraction") << whole << "1234,5" << QVariant(1235); // and says so
         QTest::newRow("whole letters") << whole << "12a" << QVariant();
         QTest::newRow("desk date") << date << "2024.03.05" << QVariant(QStringLiteral("2024-03-05"));
         QTest::newRow("desk date, dot") << date << "2024.03.05." << QVariant(QStringLiteral("2024-03-05"));
@@ -141,7 +150,7 @@ private Q_SLOTS:
             QCOMPARE(r, ImportValue::Refused);
             return;
         }
-        QCOMPARE(r, ImportValue::Store);
+        QCOMPARE(r, QString(QTest::currentDataTag()).contains("fraction") ? ImportValue::Rounded : ImportValue::Store);
         QCOMPARE(value, expected);
     }
 
@@ -184,6 +193,8 @@ private Q_SLOTS:
         QCOMPARE(r.refreshed, 1);
         QCOMPARE(r.added, 1);
         QCOMPARE(r.newItems, QStringList{QString::fromUtf8("ÚJ-1;Fúrószár ő")});
+        // Whole-number prices kept rounded, each one told.
+        QCOMPARE(r.rounded, QStringList({"2. sor, nyilv_ar: 1 234,5 helyett 1235", "3. sor, nyilv_ar: 1234.5 helyett 1235"}));
         QSqlQuery q = RunSql(QStringLiteral("SELECT keszlet, nyilv_ar, cikkszam_nev, polc FROM cikkszam WHERE cikkszam=?"),
                              {existing});
         QVERIFY(q.next());

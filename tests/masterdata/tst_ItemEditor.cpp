@@ -5,7 +5,11 @@
 #include "masterdata/ui/Tfrm_ToroltCikk.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
+#include "base/HuFormat.h"
+#include "base/TBeall.h"
 #include "base/ValueHelpers.h"
+#include "base/ui/DateEdit.h"
+#include "base/ui/NumberEdit.h"
 #include "store/ui/DataGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -13,7 +17,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QImage>
 #include <QLabel>
@@ -128,6 +131,77 @@ private Q_SLOTS:
         QCOMPARE(QueryInt("SELECT count(*) FROM cikkszam WHERE cikkszam='TOLOMERO-150' AND kellbevizsg='N' "
                           "AND dat_bevizsg IS NULL AND dat_kellbevizsg IS NULL"),
                  1);
+    }
+
+    // What the keeper types into the number and date fields is what is
+    // stored, or it is refused with the field named and nothing saved.
+    void typedNumbersAndDatesReachTheItem_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // the field's value afterwards
+        QTest::addColumn<QString>("refusal"); // empty: saved
+        const QString whole = QString::fromUtf8("A(z) „%1” egész szám, a(z) „%2” nem írható bele.\r\n"
+                                                "Tizedesjegy nélkül add meg (az ezresek közé szóköz írható).");
+        QTest::newRow("price with a decimal comma") << "nyilv_ar" << "45000,50" << "1200" << whole.arg("nyilv.ár", "45000,50");
+        QTest::newRow("price with blanks") << "nyilv_ar" << "45 000" << "45000" << QString();
+        QTest::newRow("minimum with a point") << "minkeszlet" << "2.5" << "1" << whole.arg("minimum készlet", "2.5");
+        QTest::newRow("wear period") << "kihordas" << "12" << "12" << QString();
+        QTest::newRow("inspection typed with the final dot") << "dat_bevizsg" << "2027.01.10." << "2027-01-10" << QString();
+        QTest::newRow("next inspection without it") << "dat_kellbevizsg" << "2027.07.10" << "2027-07-10" << QString();
+        QTest::newRow("no such day")
+            << "dat_kellbevizsg" << "2027.13.01" << ""
+            << QString::fromUtf8("A(z) „következő bevizsg.” mezőbe írt „2027.13.01” nem dátum.\r\nÍgy add meg: éééé.hh.nn, például ")
+                   + HuFormat::date(QDate::currentDate()) + ".";
+    }
+    void typedNumbersAndDatesReachTheItem()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        QFETCH(QString, refusal);
+        RunSql("UPDATE cikkszam SET nyilv_ar=1200, minkeszlet=1, kellbevizsg='I', dat_bevizsg=NULL, "
+               "dat_kellbevizsg=NULL WHERE cikkszam='TOLOMERO-150'");
+        ScriptedPrompter prompter;
+        Tfrm_TorzsCikkszam editor("TOLOMERO-150");
+        QVERIFY(editor.load());
+        QLineEdit* input = editor.number(field) ? static_cast<QLineEdit*>(editor.number(field)) : editor.dateEdit(field);
+        QVERIFY(input);
+        input->selectAll();
+        QTest::keyClicks(input, typed);
+        if (!refusal.isEmpty())
+            prompter.expectError(refusal);
+        editor.okClicked();
+        QVERIFY(prompter.verify());
+        QCOMPARE(editor.result(), refusal.isEmpty() ? int(QDialog::Accepted) : 0);
+        QCOMPARE(ValueToText(QueryValue("SELECT " + field + " FROM cikkszam WHERE cikkszam='TOLOMERO-150'")), stored);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(input->text(), typed); // kept for mending
+            QCOMPARE(editor.focusWidget(), input);
+        }
+    }
+
+    // The editor's fields at the middle font size, as the keeper sees
+    // them (KELVORA_SHOTS=<folder> saves a PNG): the date typed shows the
+    // desk's way, the calendar opens in Hungarian on today.
+    void fieldsAtTheMiddleFontSize()
+    {
+        Beall().fontSize = 9;
+        Tfrm_TorzsCikkszam editor("TOLOMERO-150");
+        QVERIFY(editor.load());
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        DateEdit* next = editor.dateEdit("dat_kellbevizsg");
+        next->clear();
+        next->setFocus();
+        QTest::keyClicks(next, "2027.01.10.");
+        editor.number("nyilv_ar")->setFocus();
+        QCOMPARE(next->text(), QString("2027.01.10"));
+        if (const QString shots = qEnvironmentVariable("KELVORA_SHOTS"); !shots.isEmpty())
+            editor.grab().save(shots + "/item-editor-9pt.png");
+        for (QWidget* field : std::initializer_list<QWidget*>{next, editor.number("nyilv_ar"), editor.edit("cikkszam_nev")})
+            QVERIFY2(field->width() >= field->fontMetrics().horizontalAdvance("2027.01.10") + 20, qPrintable(field->objectName()));
+        Beall().fontSize = TBeall().fontSize;
     }
 
     void unitMustBeOneOfTheList()

@@ -21,6 +21,9 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include "base/TBeall.h"
+#include <QHeaderView>
+#include <QTableView>
 #include <QToolButton>
 
 #include <memory>
@@ -80,6 +83,32 @@ private Q_SLOTS:
         QTest::newRow("exchange") << "C" << "dolgozó/csoport" << false;
         QTest::newRow("transfer") << "A" << "Átadó" << true;
     }
+    // The line grid's titles are whole at every font size, at the window's
+    // first size and at its narrowest.
+    void lineTitlesAreWhole()
+    {
+        for (int size : {8, 9, 10}) {
+            Beall().fontSize = size;
+            std::unique_ptr<Tfrm_Kiad> w(Tfrm_Kiad::create(-1, "K", m_f->holder("W1"), -1));
+            for (int width : {700, 582}) {
+                w->resize(width, 480);
+                w->show();
+                QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+                QTest::qWait(10);
+                if (const QString shots = qEnvironmentVariable("KELVORA_SHOTS"); !shots.isEmpty())
+                    w->grab().save(QString("%1/kiad-%2pt-%3.png").arg(shots).arg(size).arg(width));
+                auto* grid = w->findChild<QTableView*>("DBGrid1");
+                const QFontMetrics fm(grid->horizontalHeader()->font());
+                for (int c = 0; c < grid->model()->columnCount(); ++c) {
+                    const QString title = grid->model()->headerData(c, Qt::Horizontal).toString();
+                    QVERIFY2(grid->columnWidth(c) > fm.horizontalAdvance(title),
+                             qPrintable(QString("%1 pt, %2 px: %3").arg(size).arg(width).arg(title)));
+                }
+            }
+        }
+        Beall().fontSize = TBeall().fontSize;
+    }
+
     void headerByType()
     {
         QFETCH(QString, type);

@@ -129,21 +129,23 @@ private Q_SLOTS:
                                                        << QStringList{shortOne + "C1: Név C1"};
         // A draft saved before another posting moved its piece must not move
         // it again: every piece is checked where the document takes it from.
-        const QString notInStore = "A(z) %1 gyártási számú %2 nem a raktárban van.";
-        const QString notHere = "A(z) %1 gyártási számú %2 nem ennél a dolgozónál van.";
+        const QString notInStore = "1. sor: a(z) %1 gyártási számú %2 nem a raktárban van.";
+        const QString notHere = "1. sor: a(z) %1 gyártási számú %2 nem ennél a dolgozónál van.";
         QTest::newRow("stale issue of an issued piece")
             << "B - S1:1:SN1 S1:1:SN2;K W2 S1:1:SN1" << "K W1 S1:1:SN1" << "unposted S1=1/1 W2.S1=1 W1.S1=- SN1=W2/I/N"
             << QStringList{} << QStringList{notInStore.arg("SN1", "S1")};
         QTest::newRow("issue of a scrapped piece") << "B - S1:1:SN1 S1:1:SN2;S - S1:1:SN1" << "K W1 S1:1:SN1"
                                                    << "unposted SN1=store/N/I" << QStringList{}
-                                                   << QStringList{notInStore.arg("SN1", "S1")};
+                                                   << QStringList{"1. sor: a(z) SN1 gyártási számú S1 selejtezve van."};
         QTest::newRow("issue of an unknown piece") << "B - S1:1:SN1" << "K W1 S1:1:SN9" << "unposted SN1=store/N/N"
-                                                   << QStringList{} << QStringList{notInStore.arg("SN9", "S1")};
+                                                   << QStringList{} << QStringList{"1. sor: a(z) SN9 gyártási szám nincs nyilvántartva."};
         QTest::newRow("piece of another item") << "B - S1:1:SN1 S2:1:SN2" << "K W1 S2:1:SN1" << "unposted S1=1/0 S2=1/0"
-                                               << QStringList{} << QStringList{notInStore.arg("SN1", "S2")};
+                                               << QStringList{}
+                                               << QStringList{"1. sor: a(z) SN1 gyártási szám nem a(z) S2 cikkhez tartozik, "
+                                                              "hanem a(z) S1 cikkhez."};
         QTest::newRow("one piece on two lines") << "B - S1:1:SN1 S1:1:SN2" << "K W1 S1:1:SN1 S1:1:SN1"
                                                 << "unposted S1=2/0 SN1=store/N/N" << QStringList{}
-                                                << QStringList{notInStore.arg("SN1", "S1")};
+                                                << QStringList{"2. sor: a(z) SN1 gyártási szám már szerepel a(z) 1. sorban."};
         QTest::newRow("stale return of a returned piece")
             << "B - S1:1:SN1 S1:1:SN2;K W1 S1:1:SN1 S1:1:SN2;V W1 S1:1:SN1" << "V W1 S1:1:SN1"
             << "unposted S1=1/1 W1.S1=1 SN1=store/N/N SN2=W1/I/N" << QStringList{}
@@ -155,6 +157,21 @@ private Q_SLOTS:
             << "B - S1:1:SN1 S1:1:SN2 S1:1:SN3;K W1 S1:1:SN1;K W2 S1:1:SN2" << "C W1 S1:1:SN2:SN3"
             << "unposted SN1=W1/I/N SN2=W2/I/N SN3=store/N/N" << QStringList{}
             << QStringList{notInStore.arg("SN2", "S1"), notHere.arg("SN3", "S1")};
+        // One piece named as given and returned: the worker holds it, and
+        // the box says so rather than that he does not.
+        QTest::newRow("exchange giving and taking back one piece")
+            << "B - S1:1:SN1 S1:1:SN2;K W1 S1:1:SN1" << "C W1 S1:1:SN1:SN1"
+            << "unposted SN1=W1/I/N SN2=store/N/N" << QStringList{}
+            << QStringList{notInStore.arg("SN1", "S1"),
+                           "1. sor: a(z) SN1 gyártási szám nem lehet egyszerre kiadott és visszavett."};
+        QTest::newRow("tracked line without a serial number")
+            << "B - S1:1:SN1 N1:5" << "K W1 N1:1 S1:1"
+            << "unposted S1=1/0 SN1=store/N/N" << QStringList{}
+            << QStringList{"2. sor: a(z) S1 cikkhez nincs megadva gyártási szám."};
+        QTest::newRow("exchange without the returned piece")
+            << "B - S1:1:SN1 S1:1:SN2;K W1 S1:1:SN1" << "C W1 S1:1:SN2"
+            << "unposted SN1=W1/I/N SN2=store/N/N" << QStringList{}
+            << QStringList{"1. sor: a(z) S1 cikkhez nincs megadva visszavett gyártási szám."};
         QTest::newRow("scrapping an issued piece") << "B - S1:1:SN1 S1:1:SN2;K W1 S1:1:SN1" << "S - S1:1:SN1"
                                                    << "unposted S1=1/1 SN1=W1/I/N" << QStringList{}
                                                    << QStringList{notInStore.arg("SN1", "S1")};

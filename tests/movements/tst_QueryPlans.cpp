@@ -114,8 +114,11 @@ private Q_SLOTS:
                                            << QVariantList{} << "cikkkarton_idx_cikkszam";
         QTest::newRow("who holds it window") << InquiryQueries::kinelVanWindow().join(QLatin1Char('\n')) << item
                                              << "dolgozo_cikkszam_idx_cikkszam";
-        QTest::newRow("worker history window") << InquiryQueries::tortenet().join(QLatin1Char('\n'))
-                                               << QVariantList{7} << "mozgas_idx_dolgozo";
+        // The worker's own documents and the transfers he received, each
+        // through its holder's index.
+        const QString history = InquiryQueries::tortenet().join(QLatin1Char('\n')).replace(QStringLiteral(":pdolgozo"), QStringLiteral("7"));
+        QTest::newRow("worker history window") << history << QVariantList{} << "mozgas_idx_dolgozo ";
+        QTest::newRow("worker history window, transfers received") << history << QVariantList{} << "mozgas_idx_dolgozo2";
     }
     void usesIndex()
     {

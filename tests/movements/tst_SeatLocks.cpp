@@ -154,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(took.elapsed() < 10000);
         QCOMPARE(watcher.shownText, LockWaitWindow::waitText());
         QVERIFY(watcher.paints >= 5);
-        QVERIFY(prompter.prompts().last().text.endsWith(TestFolder::onServer() ? "writer lock" : "database is locked"));
+        QVERIFY(!prompter.prompts().last().text.contains(TestFolder::onServer() ? "writer lock" : "database is locked"));
         // The failed start left no transaction behind for the next write.
         QVERIFY(!SqlDialect::insideTransaction(Database::connection()));
 

@@ -43,14 +43,20 @@ private Q_SLOTS:
     }
 
     // A ";" ends a statement only where SQLite's tokenizer says the
-    // statement is complete; text after the last one is left out.
+    // statement is complete; text after the last one is the last statement
+    // unless it is only blanks or comments.
     void split_data()
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("statements");
         QTest::newRow("two and a tail")
             << "insert into proba values (1, 'a');\n  insert into proba values (2, 'b');\ninsert into proba values (3, 'c')"
-            << QStringList{"insert into proba values (1, 'a');", "insert into proba values (2, 'b');"};
+            << QStringList{"insert into proba values (1, 'a');", "insert into proba values (2, 'b');",
+                           "insert into proba values (3, 'c')"};
+        QTest::newRow("one statement without its ;") << "  update proba set nev = 'x'\n"
+                                                      << QStringList{"update proba set nev = 'x'"};
+        QTest::newRow("only a comment after the last")
+            << "delete from proba; -- kész\n/* vége */\n" << QStringList{"delete from proba;"};
         QTest::newRow("; inside a string")
             << "insert into proba values (1, 'egy; kettő');update proba set nev = 'x;y';"
             << QStringList{"insert into proba values (1, 'egy; kettő');", "update proba set nev = 'x;y';"};
@@ -81,7 +87,8 @@ private Q_SLOTS:
             << QStringList{"create function f() returns int as $$ select 1; $$ language sql;", "select f();"};
         QTest::newRow("tagged dollar quote holding $$")
             << "do $body$ begin raise notice '$$;'; end $body$;\nselect 2;\nselect 3"
-            << QStringList{"do $body$ begin raise notice '$$;'; end $body$;", "select 2;"};
+            << QStringList{"do $body$ begin raise notice '$$;'; end $body$;", "select 2;", "select 3"};
+        QTest::newRow("a comment after the last") << "select 1; -- vége\n" << QStringList{"select 1;"};
         QTest::newRow("E'' escapes and doubled quotes")
             << "insert into proba values (1, E'a\\'; b');insert into proba values (2, 'it''s; x');"
             << QStringList{"insert into proba values (1, E'a\\'; b');", "insert into proba values (2, 'it''s; x');"};
@@ -108,7 +115,8 @@ private Q_SLOTS:
     void scriptByTheStoresRules()
     {
         ScriptedPrompter prompter;
-        prompter.expectInfo(QStringLiteral("SQL futtatás kész."));
+        prompter.expectInfo(TestFolder::onServer() ? QStringLiteral("SQL futtatás kész: 3 utasításból 1 hibás")
+                                                   : QStringLiteral("SQL futtatás kész."));
         Tfrm_SQL w;
         const bool server = TestFolder::onServer();
         w.editor()->setText(server ? QStringLiteral("create function ketto() returns int as $$ select 2; $$ language sql;\n"
@@ -160,7 +168,7 @@ private Q_SLOTS:
     void scriptGoesOnAfterAnError()
     {
         ScriptedPrompter prompter;
-        prompter.expectInfo(QStringLiteral("SQL futtatás kész."));
+        prompter.expectInfo(QStringLiteral("SQL futtatás kész: 3 utasításból 1 hibás, lásd a hibalistát."));
         Tfrm_SQL w;
         w.editor()->setText(QStringLiteral("insert into proba values (1, 'a; b');\n"
                                            "insert into nincs_ilyen values (2);\n"
@@ -174,6 +182,49 @@ private Q_SLOTS:
         QCOMPARE(QueryInt(QStringLiteral("SELECT count(*) FROM proba")), 2);
         QCOMPARE(QueryStr(QStringLiteral("SELECT nev FROM proba WHERE id = 1")), QStringLiteral("a; b"));
         QVERIFY(w.findChild<QWidget*>(QStringLiteral("pbFuttat"))->isHidden());
+    }
+
+    // Ctrl+A and a new statement typed over the old text: the new one runs
+    // (without its ";" too), and "kész" is said only of what ran.
+    void statementTypedOverTheTextRuns()
+    {
+        ScriptedPrompter prompter;
+        prompter.expectInfo(QStringLiteral("SQL futtatás kész."));
+        Tfrm_SQL w;
+        w.editor()->setText(QStringLiteral("delete from proba;\n"));
+        w.editor()->selectAll();
+        w.editor()->replaceSelectedText(QStringLiteral("insert into proba values (7, 'új')"));
+        QVERIFY(!w.editor()->hasSelectedText());
+        w.run();
+        QVERIFY(prompter.verify());
+        QVERIFY(w.errors().isEmpty());
+        QCOMPARE(QueryStr(QStringLiteral("SELECT nev FROM proba WHERE id = 7")), QStringLiteral("új"));
+
+        // Nothing to run is not reported as done.
+        prompter.expectInfo(QStringLiteral("Nincs futtatható utasítás: a szöveg üres, vagy csak megjegyzés."));
+        w.editor()->setText(QStringLiteral("-- csak megjegyzés\n"));
+        w.run();
+        QVERIFY(prompter.verify());
+    }
+
+    // Each failure is listed as its statement fails, before the next runs.
+    void failuresAreListedAsTheyHappen()
+    {
+        QStringList listed;
+        QList<int> listedBefore;
+        const FreeQuery::ScriptResult r = FreeQuery::RunScript(
+            {QStringLiteral("insert into nincs_egy values (1);"), QStringLiteral("insert into proba values (1, 'a');"),
+             QStringLiteral("insert into nincs_ketto values (2);")},
+            [&](int, int) {
+                listedBefore << int(listed.size());
+                return true;
+            },
+            [&](const QString& line) { listed << line; });
+        // Before the 2nd and 3rd statements (and at the end) the failures so
+        // far are already listed.
+        QCOMPARE(listedBefore, QList<int>({0, 1, 1, 2}));
+        QCOMPARE(listed, r.errors);
+        QVERIFY(listed.last().startsWith(QStringLiteral("SQL hiba: ")));
     }
 
     // With a selection only the selected text runs.

@@ -1,3 +1,4 @@
+#include "base/RuleRefusal.h"
 #include "reports/InquiryFixture.h"
 #include "reports/InquiryQueries.h"
 #include "reports/LeltarKorr.h"
@@ -142,6 +143,43 @@ private Q_SLOTS:
         QVERIFY(!previewText(output).contains(QStringLiteral("000311")));
     }
 
+    // A worker's history names what he gave away and, marked, what he
+    // received by transfer; an unbooked transfer and another type's second
+    // holder are not his history.
+    void historyShowsTransfersReceived()
+    {
+        addItem(QStringLiteral("FURO-1"), QStringLiteral("Ütvefúró"));
+        const int anna = addHolder(QStringLiteral("Kovács Anna"));
+        const int bela = addHolder(QStringLiteral("Bíró Béla"));
+        const int giving = addDocument(QStringLiteral("A"), 5, anna, QStringLiteral("FURO-1"), 2, true);
+        const int unbooked = addDocument(QStringLiteral("A"), 6, anna, QStringLiteral("FURO-1"), 1, false);
+        const int issue = addDocument(QStringLiteral("K"), 7, anna, QStringLiteral("FURO-1"), 1, true);
+        addDocument(QStringLiteral("K"), 8, bela, QStringLiteral("FURO-1"), 1, true);
+        for (int d : {giving, unbooked, issue})
+            RunSql(QStringLiteral("UPDATE mozgas SET dolgozo2=? WHERE mozgas=?"), {bela, d});
+        auto history = [](int worker) {
+            QueryModel m;
+            m.setSqlLines(InquiryQueries::tortenet());
+            m.setParam(QStringLiteral("pdolgozo"), worker);
+            m.open();
+            QStringList rows;
+            for (int r = 0; r < m.rowCount(); ++r)
+                rows << QStringLiteral("%1 %2 %3")
+                            .arg(m.value(r, QStringLiteral("mozgaz")).toInt())
+                            .arg(m.value(r, QStringLiteral("prntip_nev")).toString())
+                            .arg(m.value(r, QStringLiteral("db")).toInt());
+            return rows;
+        };
+        QCOMPARE(history(bela), QStringList({"5 Átadás (átvett) 2", "8 Kiadás 1"}));
+        QCOMPARE(history(anna), QStringList({"5 Átadás 2", "7 Kiadás 1"}));
+        // The printout shows the same rows.
+        if (!HavePdfToText())
+            QSKIP("pdftotext is not installed");
+        RecordingReportOutput output;
+        PrintTortenet(InquiryQueries::tortenet(), bela, false);
+        QVERIFY(previewText(output).contains(QStringLiteral("Átadás (átvett)")));
+    }
+
     // Sorted on screen, printed in the same order.
     void sortedHistoryPrintsInThatOrder()
     {
@@ -228,6 +266,50 @@ private Q_SLOTS:
                  direction < 0 && quantity != 0 ? QStringLiteral("Leltár korrekciós kiadás")
                                                 : QStringLiteral("Leltár korrekciós bevét"));
         QVERIFY(!ReadLeltarKorr(2, read));
+    }
+
+    // A correction never takes the store below zero: the refusal names the
+    // stock, and nothing is written. A receipt that leaves a negative stock
+    // less negative still passes.
+    void correctionKeepsTheStoreAboveZero_data()
+    {
+        QTest::addColumn<int>("stock");
+        QTest::addColumn<int>("quantity");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("issue of 60 from 50") << 50 << 60 << -1
+                                            << "A(z) VESZO raktárkészlete 50 db, a(z) 60 db kiadás után -10 db lenne.";
+        QTest::newRow("issue of the whole stock") << 50 << 50 << -1 << QString();
+        QTest::newRow("receipt of a negative quantity") << 2 << -3 << 1
+                                                        << "A(z) VESZO raktárkészlete 2 db, a(z) 3 db kiadás után -1 db lenne.";
+        QTest::newRow("issue from an empty store") << 0 << 1 << -1
+                                                   << "A(z) VESZO raktárkészlete 0 db, a(z) 1 db kiadás után -1 db lenne.";
+        QTest::newRow("receipt mending a negative stock") << -5 << 2 << 1 << QString();
+        QTest::newRow("thousands named as the lists show them") << 1500 << 2000 << -1
+                                                                << "A(z) VESZO raktárkészlete 1 500 db, a(z) 2 000 db kiadás után -500 db lenne.";
+    }
+    void correctionKeepsTheStoreAboveZero()
+    {
+        QFETCH(int, stock);
+        QFETCH(int, quantity);
+        QFETCH(int, direction);
+        QFETCH(QString, refusal);
+        addItem(QStringLiteral("VESZO"), QStringLiteral("Vésőkészlet"), stock);
+        addCard(QStringLiteral("VESZO"), QStringLiteral("B"), 5, 0, stock);
+        if (refusal.isEmpty()) {
+            QCOMPARE(BookLeltarKorr(noteFor(QStringLiteral("VESZO"), quantity), direction), 1);
+            QCOMPARE(stockOf(QStringLiteral("VESZO")), stock + quantity * direction);
+            return;
+        }
+        try {
+            BookLeltarKorr(noteFor(QStringLiteral("VESZO"), quantity), direction);
+            QFAIL("the correction was booked");
+        } catch (const RuleRefusal& e) {
+            QCOMPARE(e.message(), QStringLiteral("A korrekció után negatív lenne a raktárkészlet.\r\n") + refusal);
+        }
+        QCOMPARE(stockOf(QStringLiteral("VESZO")), stock);
+        QCOMPARE(cardOf(QStringLiteral("VESZO")).size(), 1);
+        QCOMPARE(count(QStringLiteral("SELECT count(*) FROM leltarkorr")), 0);
     }
 
     // A failure on the way leaves stock, card and notes as they were.

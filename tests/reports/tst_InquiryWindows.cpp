@@ -8,6 +8,8 @@
 #include "reports/ui/Tfrm_LeltarKorr.h"
 #include "reports/ui/Tfrm_NyomEgyCikkMozog.h"
 #include "reports/ui/Tfrm_Tortenet.h"
+#include "masterdata/ui/Tfrm_TorzsCikkszam.h"
+#include "movements/ui/Tfrm_SorSzerkeszt.h"
 #include "store/ui/DataGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -70,6 +72,49 @@ private Q_SLOTS:
     {
         services() = m_services;
         m_folder.reset();
+    }
+
+    // The dialogs open where their users start typing: the correction on
+    // its quantity, the line editor on the quantity (the remark for a
+    // piece), the item editor on the number of a new item and the name of
+    // an existing one.
+    void dialogsOpenOnTheirOwnField_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("correction") << 0 << "DBEditDb";
+        QTest::newRow("line editor") << 1 << "edDb";
+        QTest::newRow("line editor of a piece") << 2 << "edMegjegyzes";
+        QTest::newRow("new item") << 3 << "Edit_cikkszam";
+        QTest::newRow("existing item") << 4 << "Edit_cikkszam_nev";
+    }
+    void dialogsOpenOnTheirOwnField()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, focused);
+        addItem(QStringLiteral("VESZO"), QStringLiteral("Vésőkészlet"), 10);
+        DocumentLine line;
+        line.cikkszam = QStringLiteral("VESZO");
+        LeltarKorrNote note;
+        note.cikkszam = QStringLiteral("VESZO");
+        std::unique_ptr<QDialog> dlg;
+        switch (which) {
+        case 0: dlg = std::make_unique<Tfrm_LeltarKorr>(note, -1, false); break;
+        case 1: dlg = std::make_unique<Tfrm_SorSzerkeszt>(true, 1, 1, false, true, line); break;
+        case 2: dlg = std::make_unique<Tfrm_SorSzerkeszt>(true, 1, 1, true, true, line); break;
+        case 3:
+        case 4: {
+            auto editor = std::make_unique<Tfrm_TorzsCikkszam>(which == 3 ? QString() : QStringLiteral("VESZO"));
+            QVERIFY(editor->load());
+            dlg = std::move(editor);
+            break;
+        }
+        }
+        dlg->show();
+        QVERIFY(QTest::qWaitForWindowActive(dlg.get()));
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focused);
+        dlg->reject();
     }
 
     void kinelVanShowsAPiecePerRow()
@@ -174,21 +219,29 @@ private Q_SLOTS:
         services().itemStockChanged = [&](const QString& item) { changed = item; };
         ScriptedPrompter prompter;
         prompter.expectError(QStringLiteral("Helytelen mennyiség megadás"));
+        prompter.expectError(QStringLiteral("A korrekció után negatív lenne a raktárkészlet.\r\n"
+                                            "A(z) VESZO raktárkészlete 10 db, a(z) 60 db kiadás után -50 db lenne."));
         Tfrm_CikkKarton w(QStringLiteral("VESZO"));
         QVERIFY(w.openList());
         bool stayedOpen = false;
+        bool stayedOpenBelowZero = false;
         WhenModal<Tfrm_LeltarKorr>([&](Tfrm_LeltarKorr* d) {
             QCOMPARE(d->windowTitle(), QStringLiteral("Leltár korrekciós kiadás"));
             QCOMPARE(d->quantityEdit()->text(), QStringLiteral("1"));
             d->quantityEdit()->clear();
             d->okButton()->click();
             stayedOpen = d->isVisible();
+            // More than the store holds: refused, the dialog stays.
+            d->quantityEdit()->setText(QStringLiteral("60"));
+            d->okButton()->click();
+            stayedOpenBelowZero = d->isVisible();
             d->quantityEdit()->setText(QStringLiteral("3"));
             d->okButton()->click();
         });
         trigger(w, "aKorrKi");
         QVERIFY(prompter.verify());
         QVERIFY(stayedOpen);
+        QVERIFY(stayedOpenBelowZero);
         QCOMPARE(w.model()->rowCount(), 2);
         QCOMPARE(w.grid()->currentRow(), 1);
         QCOMPARE(w.grid()->currentValue(QStringLiteral("zaro")).toDouble(), 7.0);

@@ -285,6 +285,39 @@ private Q_SLOTS:
         QVERIFY(!text.contains(QStringLiteral("Fúrógép")));
     }
 
+    // "átvevő" and "átadó" name every holder: with an identifier in
+    // brackets, without one (never recorded, or left blank) by name alone.
+    void movementListNamesHoldersWithoutIdentifier_data()
+    {
+        QTest::addColumn<QVariant>("azon");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("identifier") << QVariant(QStringLiteral("T-7")) << "Tóth Ákos (T-7)";
+        QTest::newRow("no identifier") << QVariant() << "Tóth Ákos";
+        QTest::newRow("blank identifier") << QVariant(QString()) << "Tóth Ákos";
+    }
+    void movementListNamesHoldersWithoutIdentifier()
+    {
+        QFETCH(QVariant, azon);
+        QFETCH(QString, shown);
+        RunSql(QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, dolgozo_azon, torolve, csoport) VALUES (?, ?, False, 'N')"),
+               {QStringLiteral("Tóth Ákos"), azon});
+        const int toth = QueryInt(QStringLiteral("SELECT max(dolgozo) FROM dolgozo"));
+        const int kiss = addWorker(QStringLiteral("Kiss Péter"), QStringLiteral("K1"));
+        addItem(QStringLiteral("KES-1"), QStringLiteral("Kesztyű"), 5, 100);
+        addDocument(QStringLiteral("A"), 3, toth, QDate(2024, 3, 5), true, {{QStringLiteral("KES-1"), 1}}, kiss);
+        addDocument(QStringLiteral("A"), 4, kiss, QDate(2024, 3, 6), true, {{QStringLiteral("KES-1"), 1}}, toth);
+        RecordingReportOutput output;
+        output.choice = 0;
+        output.periodAccepted = true;
+        output.periodFirst = QDate(2024, 3, 1);
+        output.periodLast = QDate(2024, 3, 31);
+        PrintKiadLista(QStringLiteral("A"));
+        const QString text = onlyDocument(output.previewed);
+        // Once as the receiver of one document, once as the giver of the other.
+        QCOMPARE(text.count(shown), 2);
+        QCOMPARE(text.count(QStringLiteral("Kiss Péter (K1)")), 2);
+    }
+
     // Documents are numbered per type: booked K 1 and V 1 print as two
     // documents, each with its own lines.
     void summaryGroupsByTypeAndNumber()

@@ -82,8 +82,15 @@ private Q_SLOTS:
         Tfrm_Inp dlg("c", "p", 0, 12345);
         QCOMPARE(dlg.findChild<QLabel*>("lSzabad")->text(), QString("Szabad: 12 345"));
         dlg.edit()->clear();
-        QTest::keyClicks(dlg.edit(), "1a2.-3,x");
-        QCOMPARE(dlg.edit()->text(), QString("12-3,"));
+        QTest::keyClicks(dlg.edit(), "1a2.-3,x 4");
+        QCOMPARE(dlg.edit()->text(), QString("12.-3, 4"));
+        // A fraction typed with a point is refused, not read as 15.
+        dlg.edit()->clear();
+        QTest::keyClicks(dlg.edit(), "1.5");
+        QCOMPARE(dlg.edit()->text(), QString("1.5"));
+        prompter.expectError(QString::fromUtf8("Nem megfelelő érték."));
+        QVERIFY(!dlg.tryAccept());
+        QVERIFY(prompter.verify());
     }
 
     void inputTextNormalisesKeys_data()
@@ -266,6 +273,62 @@ private Q_SLOTS:
         // Enter on the last field accepts through the default button.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+
+    // A dialog that says where it opens keeps that field, whether it chose
+    // it in its constructor or when shown, and whether or not another
+    // window had the focus: only a dialog without a choice (or with a
+    // read-only one) opens on its first editable field.
+    void theDialogsOwnFocusWins_data()
+    {
+        QTest::addColumn<int>("choice"); // 0 none, 1 in the constructor, 2 when shown, 3 a read-only field
+        QTest::addColumn<bool>("otherWindowFirst");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("chosen before showing") << 1 << false << "quantity";
+        QTest::newRow("chosen when shown") << 2 << false << "quantity";
+        QTest::newRow("chosen, over another window") << 1 << true << "quantity";
+        QTest::newRow("no choice") << 0 << false << "remark";
+        QTest::newRow("a read-only choice") << 3 << false << "remark";
+    }
+    void theDialogsOwnFocusWins()
+    {
+        QFETCH(int, choice);
+        QFETCH(bool, otherWindowFirst);
+        QFETCH(QString, focused);
+        QLineEdit other;
+        if (otherWindowFirst) {
+            other.show();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        struct Dialog : QDialog {
+            QLineEdit* number = new QLineEdit("00012", this);
+            QLineEdit* remark = new QLineEdit(this);
+            QLineEdit* quantity = new QLineEdit(this);
+            int choice = 0;
+            void showEvent(QShowEvent* e) override
+            {
+                QDialog::showEvent(e);
+                if (choice == 2)
+                    quantity->setFocus();
+            }
+        } dlg;
+        dlg.choice = choice;
+        dlg.number->setReadOnly(true);
+        dlg.number->setObjectName("number");
+        dlg.remark->setObjectName("remark");
+        dlg.quantity->setObjectName("quantity");
+        auto* layout = new QVBoxLayout(&dlg);
+        for (QWidget* w : std::initializer_list<QWidget*>{dlg.number, dlg.remark, dlg.quantity})
+            layout->addWidget(w);
+        DialogBehaviour::install(&dlg);
+        if (choice == 1)
+            dlg.quantity->setFocus();
+        if (choice == 3)
+            dlg.number->setFocus();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dlg));
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focused);
     }
 
     // Read-only fields look read-only, the dialog opens on the first field

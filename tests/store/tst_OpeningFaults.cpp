@@ -225,16 +225,16 @@ private Q_SLOTS:
              "Betelt a lemez", "database or disk is full", true},
             {"missing table", [] { QueryInt("SELECT count(*) FROM nincs_ilyen"); },
              "Az adatbázis szerkezete régebbi, mint a programé.", "no such table: nincs_ilyen", true},
-            {"key taken", [] { ExecSql("INSERT INTO okok (okok, okok_nev) VALUES (1, 'x')"); }, QString(),
-             "UNIQUE constraint failed", false},
+            {"key taken", [] { ExecSql("INSERT INTO okok (okok, okok_nev) VALUES (1, 'x')"); },
+             "Ez az érték már szerepel, kétszer nem vehető fel.", "UNIQUE constraint failed", false},
         };
         for (const Case& c : cases) {
             const std::optional<SqlError> e = failure(c.run);
             QVERIFY2(e.has_value(), c.name);
-            QVERIFY2(e->message().contains(c.engine), qPrintable(e->message()));
-            if (!c.hungarian.isEmpty())
-                QVERIFY2(e->message().startsWith(c.hungarian) && e->message().indexOf(c.engine) > c.hungarian.size(),
-                         qPrintable(e->message()));
+            // The box says it in Hungarian alone; the engine's English text
+            // is kept beside it for support.
+            QVERIFY2(e->engineText().contains(c.engine), qPrintable(e->engineText()));
+            QVERIFY2(e->message().startsWith(c.hungarian) && !e->message().contains(c.engine), qPrintable(e->message()));
             QCOMPARE(e->isEnvironmental(), c.environmental);
             QCOMPARE(SaveErrorText(*e).startsWith("Hiányos, vagy hibás adatmegadás"), !c.environmental);
         }
@@ -258,7 +258,7 @@ private Q_SLOTS:
             QVERIFY(e.has_value());
             error = e->message();
         }
-        QVERIFY2(error.startsWith("Az adatbázis file sérült.") && error.contains("malformed"), qPrintable(error));
+        QVERIFY2(error.startsWith("Az adatbázis file sérült.") && !error.contains("malformed"), qPrintable(error));
     }
 
     // Another seat's write lock: a write waits for it, then fails in
@@ -280,7 +280,8 @@ private Q_SLOTS:
             QFAIL("the write lock was had");
         } catch (const SqlError& e) {
             QVERIFY2(e.message().startsWith("Az adatbázist egy másik gép foglalta"), qPrintable(e.message()));
-            QVERIFY(e.message().endsWith("database is locked"));
+            QVERIFY(!e.message().contains("database is locked"));
+            QVERIFY(e.engineText().contains("database is locked"));
             QVERIFY(e.isEnvironmental());
         }
         // Reading goes on meanwhile.

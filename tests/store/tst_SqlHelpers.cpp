@@ -107,6 +107,34 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(SqlError, ExecSql("SELECT * FROM nincs_ilyen"));
     }
 
+    // The engine's failures reach the box in Hungarian on either engine: a
+    // value taken twice names the value, a missing table its name; the
+    // engine's English stays beside for support.
+    void failuresToldInHungarian()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        try {
+            RunSql("INSERT INTO mert (mert) VALUES (?)", {QString("db")});
+            QFAIL("a unit went in twice");
+        } catch (const SqlError& e) {
+            QCOMPARE(e.message(), QString::fromUtf8("Ez az érték már szerepel, kétszer nem vehető fel."));
+            QCOMPARE(e.duplicateField(), QString("mert"));
+            QCOMPARE(DuplicateValueText(e, {{"mert", "db"}}, {{"mert", QString::fromUtf8("Mértékegység")}}),
+                     QString::fromUtf8("Már van ilyen mértékegység: „db”."));
+            QVERIFY(!e.engineText().isEmpty() && e.engineText() != e.message());
+        }
+        try {
+            QueryInt("SELECT count(*) FROM nincs_ilyen");
+            QFAIL("a missing table was read");
+        } catch (const SqlError& e) {
+            QVERIFY2(e.message().startsWith(OutdatedStructureText()) && e.message().endsWith(QString::fromUtf8("(Hiányzó tábla: nincs_ilyen.)")),
+                     qPrintable(e.message()));
+        }
+        // A rule of the program's own raised in the engine keeps its words.
+        QCOMPARE(EngineErrorText(19 /* SQLITE_CONSTRAINT */, QString::fromUtf8("a lemez megtelt")), QString::fromUtf8("a lemez megtelt"));
+    }
+
     void quotedTextCannotChangeTheStatement()
     {
         TestFolder folder;

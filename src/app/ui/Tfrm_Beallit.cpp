@@ -21,6 +21,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -149,6 +150,18 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent)
     resize(520, 360);
     DialogBehaviour::install(this);
     KeepWindowPos(this);
+}
+
+void Tfrm_Beallit::showEvent(QShowEvent* event)
+{
+    // Every page tab on view at the font and the texts the window shows
+    // with: no arrows to find a page behind.
+    const QMargins m = layout()->contentsMargins();
+    const int need = m_pages->tabBar()->sizeHint().width() + m.left() + m.right() + 8;
+    setMinimumWidth(qMax(minimumWidth(), need));
+    if (width() < need)
+        resize(need, height());
+    QDialog::showEvent(event);
 }
 
 QWidget* Tfrm_Beallit::page(const QString& objectName, const QString& title)

@@ -34,6 +34,9 @@ public:
 public Q_SLOTS:
     void okClicked();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* page(const QString& objectName, const QString& title);
     QLineEdit* lineEdit(const QString& name, const QString& table = QString(), const QString& fieldName = QString());

@@ -190,6 +190,7 @@ private:
     void workerTitleClicked(DataGrid* grid, int column);
     void movementTitleClicked(int column);
     void fitGrid(DataGrid* grid, int fixedFirst);
+    void fitToolBar(QToolBar* bar);
     void updateActionStates();
     void dispatch(const QString& name);
     void showDetailedSearch();
@@ -216,6 +217,7 @@ private:
     QueryModel* m_holdings = nullptr;
     QueryModel* m_moves = nullptr;
     std::array<DataGrid*, 6> m_grids{}; // DBGrid1 .. DBGrid5 at their numbers
+    QList<QToolBar*> m_panelBars; // the panels' own tool bars, fitted to their width
     std::array<QLineEdit*, 3> m_search{};
     std::array<QWidget*, 3> m_panels{};
     std::array<QLabel*, 4> m_status{};

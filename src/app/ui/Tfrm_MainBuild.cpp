@@ -125,6 +125,10 @@ QToolBar* Tfrm_Main::createToolBar(const QString& objectName, const QStringList&
     bar->setFloatable(false);
     bar->setIconSize(QSize(20, 20));
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (parent != this) {
+        m_panelBars << bar;
+        bar->installEventFilter(this);
+    }
     QMenu* dropDown = nullptr;
     for (const QString& entry : entries) {
         if (entry == QLatin1String("-")) {

@@ -22,6 +22,8 @@
 #include <QStyle>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -477,6 +479,8 @@ bool Tfrm_Main::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::Resize && qobject_cast<DataGrid*>(watched)) {
         FitGridColumns();
+    } else if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && qobject_cast<QToolBar*>(watched)) {
+        fitToolBar(qobject_cast<QToolBar*>(watched));
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -507,9 +511,11 @@ void Tfrm_Main::fitGrid(DataGrid* grid, int fixedFirst)
     const int available = grid->viewport()->width();
     const int cap = qMax(60, available / 2);
     QList<int> widths(columns, 0);
+    QList<int> titleWidths(columns, 0);
+    QList<bool> numbers(columns, false);
     for (int c = 0; c < columns; ++c) {
         if (c == 0 && fixedFirst > 0) {
-            widths[c] = fixedFirst;
+            widths[c] = titleWidths[c] = fixedFirst;
             continue;
         }
         int need = titles.horizontalAdvance(model->headerData(c, Qt::Horizontal).toString()) + titlePadding;
@@ -517,15 +523,63 @@ void Tfrm_Main::fitGrid(DataGrid* grid, int fixedFirst)
         for (int r : std::as_const(rows))
             content = qMax(content, cells.horizontalAdvance(model->index(r, c).data().toString()) + padding);
         widths[c] = qMax(need, qMin(content, cap));
+        titleWidths[c] = need;
+        const QVariant align = model->rowCount() > 0 ? model->index(0, c).data(Qt::TextAlignmentRole) : QVariant();
+        numbers[c] = align.isValid() && (Qt::Alignment(align.toInt()) & Qt::AlignRight);
     }
-    int used = 0;
+    // The header keeps no section narrower than its minimum: counted as
+    // less, the columns would add up to more than the view.
+    const int minimum = grid->horizontalHeader()->minimumSectionSize();
+    for (int c = 0; c < columns; ++c) {
+        widths[c] = qMax(widths[c], minimum);
+        titleWidths[c] = qMax(titleWidths[c], minimum);
+    }
     int last = columns - 1;
     while (last > 0 && grid->isColumnHidden(last))
         --last;
+    // More than the view holds: the texts (a name, a remark) give up room
+    // first and are cut with "…", the numbers only when that is not enough,
+    // no column below its title. A scroll bar would hide the last columns
+    // (the value) from a keeper who does not know they are there.
+    auto total = [&] {
+        int sum = 0;
+        for (int c = 0; c <= last; ++c)
+            if (!grid->isColumnHidden(c))
+                sum += widths[c];
+        return sum;
+    };
+    for (bool numbersToo : {false, true}) {
+        const int excess = total() - available;
+        if (excess <= 0)
+            break;
+        int spare = 0;
+        for (int c = 0; c <= last; ++c)
+            if (!grid->isColumnHidden(c) && (numbersToo || !numbers[c]))
+                spare += widths[c] - titleWidths[c];
+        if (spare <= 0)
+            continue;
+        const int cut = qMin(excess, spare);
+        int done = 0;
+        for (int c = 0; c <= last; ++c) {
+            if (grid->isColumnHidden(c) || (!numbersToo && numbers[c]))
+                continue;
+            const int give = int(qint64(widths[c] - titleWidths[c]) * cut / spare);
+            widths[c] -= give;
+            done += give;
+        }
+        // What rounding left over comes off the widest text.
+        for (int c = 0; c <= last && done < cut; ++c)
+            if (!grid->isColumnHidden(c) && (numbersToo || !numbers[c]) && widths[c] > titleWidths[c]) {
+                const int give = qMin(cut - done, widths[c] - titleWidths[c]);
+                widths[c] -= give;
+                done += give;
+            }
+    }
+    int used = 0;
     for (int c = 0; c < last; ++c)
         if (!grid->isColumnHidden(c))
             used += widths[c];
-    widths[last] = qMax(widths[last], available - used);
+    widths[last] = qMax(titleWidths[last], available - used);
     for (int c = 0; c < columns; ++c)
         grid->setColumnWidth(c, widths[c]);
 }
@@ -539,6 +593,25 @@ void Tfrm_Main::FitGridColumns()
     fitGrid(movementGrid(), 0);
     fitGrid(holdingsGrid(), 0);
     m_holdingsArea->setFixedHeight(qMax(80, height() / 2 - 100));
+    for (QToolBar* bar : std::as_const(m_panelBars))
+        fitToolBar(bar);
+}
+
+void Tfrm_Main::fitToolBar(QToolBar* bar)
+{
+    // Captions beside the pictures while every command fits; pictures alone
+    // (the caption in the tip) rather than commands hidden behind "»".
+    if (!bar->isVisible() || bar->width() <= 0)
+        return;
+    auto setStyle = [bar](Qt::ToolButtonStyle style) {
+        bar->setToolButtonStyle(style);
+        for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            if (b->menu())
+                b->setToolButtonStyle(style);
+    };
+    setStyle(Qt::ToolButtonTextBesideIcon);
+    if (bar->sizeHint().width() > bar->width())
+        setStyle(Qt::ToolButtonIconOnly);
 }
 
 void Tfrm_Main::setFontSize(int size)

@@ -105,9 +105,15 @@ void DialogBehaviour::showReadOnly(QWidget* field)
 
 void DialogBehaviour::focusFirstEditable()
 {
-    QWidget* now = QApplication::focusWidget();
-    if (now && now->window() != m_dialog)
-        return;
+    // The dialog's own choice wins: a field it focused in its constructor or
+    // when shown is its focus child even before the window is active (the
+    // application's focus may still be nowhere, or in the window below).
+    QWidget* now = m_dialog->focusWidget();
+    if (!now) {
+        now = QApplication::focusWidget();
+        if (now && now->window() != m_dialog)
+            return;
+    }
     QWidget* field = now ? (fieldOf(now) ? fieldOf(now) : now) : nullptr;
     if (field && !isReadOnlyField(field))
         return;

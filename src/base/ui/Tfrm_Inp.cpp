@@ -50,11 +50,14 @@ Tfrm_Inp::Tfrm_Inp(const QString& caption, const QString& prompt, int number, in
 bool Tfrm_Inp::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_edit && event->type() == QEvent::KeyPress) {
-        // Typed characters other than digits, "-" and "," are dropped;
-        // control keys (backspace, arrows, clipboard) pass.
+        // Typed characters other than digits, "-", the decimal marks and
+        // blanks are dropped; control keys (backspace, arrows, clipboard)
+        // pass. A dropped "." would turn 1.5 into 15: kept, it is refused
+        // with the rest of the fraction.
         const QString text = static_cast<QKeyEvent*>(event)->text();
         if (!text.isEmpty() && text.at(0).isPrint() && !(text.at(0).isDigit() && text.at(0).unicode() < 128)
-            && text.at(0) != QLatin1Char('-') && text.at(0) != QLatin1Char(','))
+            && text.at(0) != QLatin1Char('-') && text.at(0) != QLatin1Char(',') && text.at(0) != QLatin1Char('.')
+            && text.at(0) != QLatin1Char(' '))
             return true;
     }
     return QDialog::eventFilter(watched, event);

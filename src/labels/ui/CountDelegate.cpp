@@ -4,15 +4,17 @@
 #include "base/Prompter.h"
 #include "store/SqlHelpers.h"
 
-#include <QIntValidator>
+#include "base/ui/NumberEdit.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
 QWidget* CountDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const
 {
-    auto* edit = new QLineEdit(parent);
+    // Whole labels: a typed "1.5" is refused, never read as 15.
+    auto* edit = new NumberEdit(QStringLiteral("címke darabszám"), 0, parent);
     edit->setObjectName(QStringLiteral("edCimkeDb"));
-    edit->setValidator(new QIntValidator(0, LabelItemModel::kMaxCount, edit));
+    edit->setRange(0, LabelItemModel::kMaxCount);
     edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return edit;
 }
@@ -38,11 +40,16 @@ void CountDelegate::setEditorData(QWidget* editor, const QModelIndex& index) con
 
 void CountDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
-    auto* edit = static_cast<QLineEdit*>(editor);
+    auto* edit = static_cast<NumberEdit*>(editor);
     if (edit->text() == index.data(Qt::EditRole).toString())
         return;
+    if (const QString problem = edit->problem(); !problem.isEmpty()) {
+        ShowError(problem);
+        return;
+    }
     try {
-        model->setData(index, edit->text(), Qt::EditRole);
+        model->setData(index, edit->text().trimmed().isEmpty() ? QString() : QString::number(edit->intValue()),
+                       Qt::EditRole);
     } catch (const SqlError& e) {
         ShowError(QStringLiteral("A címke darabszám mentése nem sikerült: ") + e.message());
     }

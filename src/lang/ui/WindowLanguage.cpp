@@ -54,10 +54,11 @@ bool isRadioGroup(const QGroupBox* box)
     return !choicesOf(box).isEmpty();
 }
 
-// The actions of the window's own, not the hidden actions of its menus.
+// The actions of the window's own, not the hidden actions of its menus nor
+// those a field brings along (a date field's calendar button).
 bool isOwnAction(const QAction* a)
 {
-    return isNamed(a) && !a->menu() && !a->isSeparator();
+    return isNamed(a) && !a->menu() && !a->isSeparator() && !a->property("languageSkip").toBool();
 }
 
 // A button that shows an action takes its text from the action.

@@ -225,6 +225,10 @@ QString Tfrm_CikktorzsFrissit::resultText(const ItemImportResult& result)
                       QStringLiteral("Frissített tételek száma: %1").arg(result.refreshed),
                       QStringLiteral("Új tételek száma: %1").arg(result.added), QString()};
     lines << result.newItems;
+    if (!result.rounded.isEmpty()) {
+        lines << QString() << QStringLiteral("Egészre kerekített értékek (a mező csak egész számot tart):");
+        lines << result.rounded;
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

@@ -2,6 +2,7 @@
 
 #include "masterdata/ItemMaster.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/NumberEdit.h"
 #include "base/Prompter.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
@@ -10,22 +11,16 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
-QDoubleSpinBox* numberBox(QWidget* parent, const QString& field)
+NumberEdit* numberBox(QWidget* parent, const QString& field, const QString& caption)
 {
-    auto* s = new QDoubleSpinBox(parent);
+    auto* s = new NumberEdit(caption, 2, parent);
     s->setObjectName(QStringLiteral("Edit_") + field);
-    s->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
-    s->setRange(-999999999.0, 999999999.0);
-    s->setDecimals(2);
-    s->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    s->setAlignment(Qt::AlignRight);
     return s;
 }
 }
@@ -36,8 +31,8 @@ Tfrm_Tartozek::Tfrm_Tartozek(const QVariantMap& values, bool isNew, QWidget* par
     , m_isNew(isNew)
     , m_nev(new QLineEdit(this))
     , m_mert(new QComboBox(this))
-    , m_db(numberBox(this, QStringLiteral("db")))
-    , m_ar(numberBox(this, QStringLiteral("ar")))
+    , m_db(numberBox(this, QStringLiteral("db"), QStringLiteral("mennyiség")))
+    , m_ar(numberBox(this, QStringLiteral("ar"), QStringLiteral("egységár")))
 {
     setObjectName(QStringLiteral("frm_Tartozek"));
     setWindowTitle(QStringLiteral("Tartozék szerkesztés"));
@@ -91,6 +86,8 @@ QVariantMap Tfrm_Tartozek::values() const
 
 void Tfrm_Tartozek::okClicked()
 {
+    if (!NumberEdit::checkAll(this))
+        return;
     try {
         StoreAccessory(values(), m_isNew);
     } catch (const SqlError& e) {

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/ui/NumberEdit.h"
+
 #include <QDialog>
 #include <QVariantMap>
 
 class QComboBox;
-class QDoubleSpinBox;
 class QLineEdit;
 
 // The accessory editor ("Tartozék szerkesztés"): name, unit, quantity and
@@ -19,8 +20,8 @@ public:
     QVariantMap values() const;
     QLineEdit* nameEdit() const { return m_nev; }
     QComboBox* unitBox() const { return m_mert; }
-    QDoubleSpinBox* quantityBox() const { return m_db; }
-    QDoubleSpinBox* priceBox() const { return m_ar; }
+    NumberEdit* quantityBox() const { return m_db; }
+    NumberEdit* priceBox() const { return m_ar; }
 
 public Q_SLOTS:
     void okClicked();
@@ -34,6 +35,6 @@ private:
     bool m_isNew;
     QLineEdit* m_nev;
     QComboBox* m_mert;
-    QDoubleSpinBox* m_db;
-    QDoubleSpinBox* m_ar;
+    NumberEdit* m_db;
+    NumberEdit* m_ar;
 };

@@ -4,7 +4,9 @@
 #include "masterdata/ItemMaster.h"
 #include "store/RowWriter.h"
 #include "store/ui/ListWindow.h"
+#include "base/ui/DateEdit.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/NumberEdit.h"
 #include "masterdata/ui/Tfrm_Tartozek.h"
 #include "masterdata/ui/Tfrm_TorzsBeszallito.h"
 #include "base/HuFormat.h"
@@ -21,7 +23,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -31,7 +32,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
@@ -56,25 +56,19 @@ QComboBox* textCombo(QWidget* parent, const QString& field)
     return c;
 }
 
-QSpinBox* integerBox(QWidget* parent, const QString& field)
+NumberEdit* integerBox(QWidget* parent, const QString& field, const QString& caption)
 {
-    auto* s = new QSpinBox(parent);
+    auto* s = new NumberEdit(caption, 0, parent);
     s->setObjectName(QStringLiteral("Edit_") + field);
-    s->setRange(-999999999, 999999999);
-    s->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    s->setAlignment(Qt::AlignRight);
     return s;
 }
 
-QDateEdit* dateBox(QWidget* parent, const QString& field)
+DateEdit* dateBox(QWidget* parent, const QString& field, const QString& caption)
 {
-    auto* d = new QDateEdit(parent);
+    auto* d = new DateEdit(caption, parent);
     d->setObjectName(QStringLiteral("Edit_") + field);
-    d->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    d->setMinimumDate(kZeroDate);
-    // The zero date stands for "no date" and is shown blank.
-    d->setSpecialValueText(QStringLiteral(" "));
-    d->setCalendarPopup(true);
+    // An empty field stands for "no date".
+    d->setBlankAllowed(true);
     return d;
 }
 
@@ -119,9 +113,9 @@ void Tfrm_TorzsCikkszam::build()
     m_mert->installEventFilter(this);
     form->addRow(QStringLiteral("mértékegység"), m_mert);
 
-    m_minkeszlet = integerBox(basic, QStringLiteral("minkeszlet"));
+    m_minkeszlet = integerBox(basic, QStringLiteral("minkeszlet"), QStringLiteral("minimum készlet"));
     form->addRow(QStringLiteral("minimum készlet"), m_minkeszlet);
-    m_nyilvAr = integerBox(basic, QStringLiteral("nyilv_ar"));
+    m_nyilvAr = integerBox(basic, QStringLiteral("nyilv_ar"), QStringLiteral("nyilv.ár"));
     form->addRow(QStringLiteral("nyilv.ár"), m_nyilvAr);
 
     m_keszlet = new QLineEdit(basic);
@@ -141,14 +135,13 @@ void Tfrm_TorzsCikkszam::build()
     m_kellbevizsg->setObjectName(QStringLiteral("Edit_kellbevizsg"));
     form->addRow(QString(), m_kellbevizsg);
 
-    m_datBevizsg = dateBox(basic, QStringLiteral("dat_bevizsg"));
+    m_datBevizsg = dateBox(basic, QStringLiteral("dat_bevizsg"), QStringLiteral("utolsó bevizsgálás"));
     form->addRow(QStringLiteral("utolsó bevizsgálás"), m_datBevizsg);
-    m_datKellbevizsg = dateBox(basic, QStringLiteral("dat_kellbevizsg"));
+    m_datKellbevizsg = dateBox(basic, QStringLiteral("dat_kellbevizsg"), QStringLiteral("következő bevizsg."));
     form->addRow(QStringLiteral("következő bevizsg."), m_datKellbevizsg);
-    m_bevizsgHonap = integerBox(basic, QStringLiteral("bevizsg_honap"));
-    m_bevizsgHonap->setRange(0, 999);
+    m_bevizsgHonap = integerBox(basic, QStringLiteral("bevizsg_honap"), QStringLiteral("bevizsgálási időköz (hónap)"));
     // Empty: "Bevizsgálva" asks for the interval each time.
-    m_bevizsgHonap->setSpecialValueText(QStringLiteral(" "));
+    m_bevizsgHonap->setRange(0, 999);
     form->addRow(QStringLiteral("bevizsgálási időköz (hónap)"), m_bevizsgHonap);
 
     auto* supplierRow = new QHBoxLayout;
@@ -170,7 +163,7 @@ void Tfrm_TorzsCikkszam::build()
     m_munkaruha = new QCheckBox(QStringLiteral("munkaruha?"), basic);
     m_munkaruha->setObjectName(QStringLiteral("Edit_munkaruha"));
     form->addRow(QString(), m_munkaruha);
-    m_kihordas = integerBox(basic, QStringLiteral("kihordas"));
+    m_kihordas = integerBox(basic, QStringLiteral("kihordas"), QStringLiteral("kihordási idő (hónap)"));
     form->addRow(QStringLiteral("kihordási idő (hónap)"), m_kihordas);
     m_polc = textCombo(basic, QStringLiteral("polc"));
     form->addRow(QStringLiteral("polc"), m_polc);
@@ -268,7 +261,10 @@ void Tfrm_TorzsCikkszam::fillInputs(const QVariantMap& item)
     m_kellbevizsg->setChecked(IsFlagI(item.value(QStringLiteral("kellbevizsg"))));
     setDate(m_datBevizsg, item.value(QStringLiteral("dat_bevizsg")));
     setDate(m_datKellbevizsg, item.value(QStringLiteral("dat_kellbevizsg")));
-    m_bevizsgHonap->setValue(qMax(0, ValueToInt(item.value(QStringLiteral("bevizsg_honap")))));
+    if (const int months = ValueToInt(item.value(QStringLiteral("bevizsg_honap"))); months > 0)
+        m_bevizsgHonap->setValue(months);
+    else
+        m_bevizsgHonap->clear();
     m_beszallitoNev->setText(ValueToText(item.value(QStringLiteral("beszallito_nev"))));
     setComboText(m_kategoria, ValueToText(item.value(QStringLiteral("kategoria"))));
     m_munkaruha->setChecked(IsFlagI(item.value(QStringLiteral("munkaruha"))));
@@ -277,20 +273,21 @@ void Tfrm_TorzsCikkszam::fillInputs(const QVariantMap& item)
     m_megjegyzes->setPlainText(ValueToText(item.value(QStringLiteral("megjegyzes"))));
 }
 
-void Tfrm_TorzsCikkszam::setDate(QDateEdit* edit, const QVariant& value)
+void Tfrm_TorzsCikkszam::setDate(DateEdit* edit, const QVariant& value)
 {
     QDate d;
     if (value.typeId() == QMetaType::QDate)
         d = value.toDate();
     else if (!IsNullValue(value))
         d = HuFormat::parseDate(value.toString());
-    edit->setDate(d.isValid() && d > kZeroDate ? d : kZeroDate);
+    // The zero date of older folders stands for "no date" and is shown blank.
+    edit->setDate(d.isValid() && d > kZeroDate ? d : QDate());
 }
 
-QVariant Tfrm_TorzsCikkszam::dateValue(QDateEdit* edit, const QString& field) const
+QVariant Tfrm_TorzsCikkszam::dateValue(DateEdit* edit, const QString& field) const
 {
-    // Only a real date is written; the blank (zero) date leaves the field.
-    if (edit->date() > kZeroDate)
+    // Only a real date is written; a blank field leaves the field.
+    if (edit->date().isValid() && edit->date() > kZeroDate)
         return edit->date();
     return m_item.value(field);
 }
@@ -301,17 +298,17 @@ QVariantMap Tfrm_TorzsCikkszam::values() const
     v.insert(QStringLiteral("cikkszam"), m_isNew ? m_cikkszamEdit->text().trimmed() : m_cikkszam);
     v.insert(QStringLiteral("cikkszam_nev"), m_nev->text());
     v.insert(QStringLiteral("mert"), m_mert->currentText());
-    v.insert(QStringLiteral("minkeszlet"), m_minkeszlet->value());
-    v.insert(QStringLiteral("nyilv_ar"), m_nyilvAr->value());
+    v.insert(QStringLiteral("minkeszlet"), m_minkeszlet->intValue());
+    v.insert(QStringLiteral("nyilv_ar"), m_nyilvAr->intValue());
     v.insert(QStringLiteral("fogyo"), m_fogyo->isChecked());
     v.insert(QStringLiteral("vangysz"), FlagToIN(m_vangysz->isChecked()));
     v.insert(QStringLiteral("kellbevizsg"), FlagToIN(m_kellbevizsg->isChecked()));
     v.insert(QStringLiteral("dat_bevizsg"), dateValue(m_datBevizsg, QStringLiteral("dat_bevizsg")));
     v.insert(QStringLiteral("dat_kellbevizsg"), dateValue(m_datKellbevizsg, QStringLiteral("dat_kellbevizsg")));
-    v.insert(QStringLiteral("bevizsg_honap"), m_bevizsgHonap->value() > 0 ? QVariant(m_bevizsgHonap->value()) : QVariant());
+    v.insert(QStringLiteral("bevizsg_honap"), m_bevizsgHonap->intValue() > 0 ? QVariant(m_bevizsgHonap->intValue()) : QVariant());
     v.insert(QStringLiteral("kategoria"), m_kategoria->currentText());
     v.insert(QStringLiteral("munkaruha"), FlagToIN(m_munkaruha->isChecked()));
-    v.insert(QStringLiteral("kihordas"), m_kihordas->value());
+    v.insert(QStringLiteral("kihordas"), m_kihordas->intValue());
     v.insert(QStringLiteral("polc"), m_polc->currentText());
     v.insert(QStringLiteral("megjegyzes"), m_megjegyzes->toPlainText());
     return v;
@@ -351,14 +348,14 @@ QCheckBox* Tfrm_TorzsCikkszam::check(const QString& field) const
     return findChild<QCheckBox*>(QStringLiteral("Edit_") + field);
 }
 
-QAbstractSpinBox* Tfrm_TorzsCikkszam::number(const QString& field) const
+NumberEdit* Tfrm_TorzsCikkszam::number(const QString& field) const
 {
-    return findChild<QAbstractSpinBox*>(QStringLiteral("Edit_") + field);
+    return findChild<NumberEdit*>(QStringLiteral("Edit_") + field);
 }
 
-QDateEdit* Tfrm_TorzsCikkszam::dateEdit(const QString& field) const
+DateEdit* Tfrm_TorzsCikkszam::dateEdit(const QString& field) const
 {
-    return findChild<QDateEdit*>(QStringLiteral("Edit_") + field);
+    return findChild<DateEdit*>(QStringLiteral("Edit_") + field);
 }
 
 void Tfrm_TorzsCikkszam::focusInput(ItemInput which)
@@ -383,6 +380,11 @@ void Tfrm_TorzsCikkszam::focusInput(ItemInput which)
 
 void Tfrm_TorzsCikkszam::okClicked()
 {
+    // A fraction in a whole-number field, or a date that is none, is told
+    // and mended before anything else: read as some other value it would
+    // be saved without a word.
+    if (!NumberEdit::checkAll(this) || !DateEdit::checkAll(this))
+        return;
     if (!isPending()) {
         accept();
         return;
@@ -456,6 +458,8 @@ bool Tfrm_TorzsCikkszam::eventFilter(QObject* watched, QEvent* event)
 
 bool Tfrm_TorzsCikkszam::saveBeforeAccessory()
 {
+    if (!NumberEdit::checkAll(this) || !DateEdit::checkAll(this))
+        return false;
     if (!isPending())
         return true;
     const QVariantMap v = values();

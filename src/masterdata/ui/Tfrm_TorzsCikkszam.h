@@ -1,19 +1,18 @@
 #pragma once
 
+#include "base/ui/DateEdit.h"
+#include "base/ui/NumberEdit.h"
 #include "masterdata/ItemMaster.h"
 
 #include <QDialog>
 #include <QVariantMap>
 
 class DataGrid;
-class QAbstractSpinBox;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 class QueryModel;
 
@@ -41,8 +40,8 @@ public:
     QLineEdit* edit(const QString& field) const;
     QComboBox* combo(const QString& field) const;
     QCheckBox* check(const QString& field) const;
-    QAbstractSpinBox* number(const QString& field) const;
-    QDateEdit* dateEdit(const QString& field) const;
+    NumberEdit* number(const QString& field) const;
+    DateEdit* dateEdit(const QString& field) const;
     QPlainTextEdit* remark() const { return m_megjegyzes; }
     DataGrid* accessoryGrid() const { return m_accGrid; }
     QueryModel* accessories() const { return m_accModel; }
@@ -66,8 +65,8 @@ protected:
 private:
     void build();
     void fillInputs(const QVariantMap& item);
-    void setDate(QDateEdit* edit, const QVariant& value);
-    QVariant dateValue(QDateEdit* edit, const QString& field) const;
+    void setDate(DateEdit* edit, const QVariant& value);
+    QVariant dateValue(DateEdit* edit, const QString& field) const;
     QVariantMap comparable() const;
     bool saveBeforeAccessory();
     void reloadAccessories(int sorToShow);
@@ -82,20 +81,20 @@ private:
     QLineEdit* m_cikkszamEdit = nullptr;
     QLineEdit* m_nev = nullptr;
     QComboBox* m_mert = nullptr;
-    QSpinBox* m_minkeszlet = nullptr;
-    QSpinBox* m_nyilvAr = nullptr;
+    NumberEdit* m_minkeszlet = nullptr;
+    NumberEdit* m_nyilvAr = nullptr;
     QLineEdit* m_keszlet = nullptr;
     QCheckBox* m_fogyo = nullptr;
     QCheckBox* m_vangysz = nullptr;
     QCheckBox* m_kellbevizsg = nullptr;
-    QDateEdit* m_datBevizsg = nullptr;
-    QDateEdit* m_datKellbevizsg = nullptr;
-    QSpinBox* m_bevizsgHonap = nullptr;
+    DateEdit* m_datBevizsg = nullptr;
+    DateEdit* m_datKellbevizsg = nullptr;
+    NumberEdit* m_bevizsgHonap = nullptr;
     QLineEdit* m_beszallitoNev = nullptr;
     QPushButton* m_beszallitoButton = nullptr;
     QComboBox* m_kategoria = nullptr;
     QCheckBox* m_munkaruha = nullptr;
-    QSpinBox* m_kihordas = nullptr;
+    NumberEdit* m_kihordas = nullptr;
     QComboBox* m_polc = nullptr;
     QPlainTextEdit* m_megjegyzes = nullptr;
     QPushButton* m_cancelButton = nullptr;

@@ -9,12 +9,12 @@
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
 #include "store/ui/DataGrid.h"
+#include "base/ui/DateEdit.h"
 #include "base/ui/DialogBehaviour.h"
 #include "base/ui/WindowAction.h"
 #include "base/ui/WindowState.h"
 
 #include <QAction>
-#include <QDateEdit>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -85,10 +85,8 @@ void DocumentWindow::build(const QList<GridColumn>& columns, const QList<double>
     form->addRow(QStringLiteral("biz.szám."), m_number);
     form->addRow(QStringLiteral("típus"), m_type);
     addHeaderFields(form);
-    m_date = new QDateEdit(this);
+    m_date = new DateEdit(QStringLiteral("dátum"), this);
     m_date->setObjectName(QStringLiteral("edDatum"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    m_date->setCalendarPopup(true);
     m_remark = new QLineEdit(this);
     m_remark->setObjectName(QStringLiteral("edMegjegyzes"));
     m_remark->setMaxLength(Schema::fieldWidth(QStringLiteral("mozgas"), QStringLiteral("megjegyzes")));
@@ -150,6 +148,8 @@ bool DocumentWindow::saveHeader()
 {
     if (m_doc.isPosted())
         return true;
+    if (!DateEdit::checkAll(this))
+        return false;
     readHeader();
     if (!m_doc.isModified())
         return true;

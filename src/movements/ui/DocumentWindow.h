@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ui/DateEdit.h"
 #include "movements/MovementDocument.h"
 #include "store/QueryModel.h"
 
@@ -7,7 +8,6 @@
 
 class DataGrid;
 class QAction;
-class QDateEdit;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -29,7 +29,7 @@ public:
     DataGrid* grid() const { return m_grid; }
     QueryModel* linesModel() const { return m_lines; }
     QLineEdit* numberEdit() const { return m_number; }
-    QDateEdit* dateEdit() const { return m_date; }
+    DateEdit* dateEdit() const { return m_date; }
     QLineEdit* remarkEdit() const { return m_remark; }
     // The line number of the selected line, or 0.
     int currentLine() const;
@@ -94,7 +94,7 @@ private:
     DataGrid* m_grid = nullptr;
     QLineEdit* m_number = nullptr;
     QLineEdit* m_type = nullptr;
-    QDateEdit* m_date = nullptr;
+    DateEdit* m_date = nullptr;
     QDate m_shownDate;
     QLineEdit* m_remark = nullptr;
     QLabel* m_linesCaption = nullptr;

@@ -7,12 +7,12 @@
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/NumberEdit.h"
 #include "base/ui/WindowState.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -62,8 +62,8 @@ Tfrm_SorSzerkeszt::Tfrm_SorSzerkeszt(bool insertMode, int document, int sor, boo
     m_reasonButton->setText(QStringLiteral("..."));
     m_remark = field(this, QStringLiteral("edMegjegyzes"), false);
     m_remark->setMaxLength(Schema::fieldWidth(QStringLiteral("mozgas_sorok"), QStringLiteral("megjegyzes")));
-    m_quantity = field(this, QStringLiteral("edDb"), false);
-    m_quantity->setValidator(new QIntValidator(-999999999, 999999999, m_quantity));
+    m_quantity = new NumberEdit(QStringLiteral("mennyiség"), 0, this);
+    m_quantity->setObjectName(QStringLiteral("edDb"));
     m_serialEdit = field(this, QStringLiteral("edGysz"), true);
 
     auto* form = new QFormLayout;
@@ -103,7 +103,7 @@ Tfrm_SorSzerkeszt::Tfrm_SorSzerkeszt(bool insertMode, int document, int sor, boo
     }
     showReasonName();
     m_remark->setText(m_line.megjegyzes);
-    m_quantity->setText(QString::number(m_line.db));
+    m_quantity->setValue(m_line.db);
     m_quantity->setEnabled(!serialTracked);
     m_serialEdit->setText(m_line.gysz.toUpper());
     m_serialEdit->setEnabled(!serialTracked);
@@ -147,12 +147,14 @@ void Tfrm_SorSzerkeszt::chooseReason()
 
 bool Tfrm_SorSzerkeszt::tryAccept()
 {
-    bool number = false;
-    const int quantity = m_serial ? m_line.db : m_quantity->text().trimmed().toInt(&number);
-    if (!m_serial && !number) {
+    if (!m_serial && m_quantity->text().trimmed().isEmpty()) {
         ShowError(DocumentLines::belowOneMessage());
         return false;
     }
+    // A fraction is told as such, not read as another number.
+    if (!m_serial && !NumberEdit::checkAll(this))
+        return false;
+    const int quantity = m_serial ? m_line.db : m_quantity->intValue();
     DocumentLine l = m_line;
     l.db = quantity;
     l.megjegyzes = m_remark->text();

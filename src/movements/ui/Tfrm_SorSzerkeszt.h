@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ui/NumberEdit.h"
 #include "movements/DocumentLines.h"
 
 #include <QDialog>
@@ -25,7 +26,7 @@ public:
     bool isReady() const { return m_ready; }
     const DocumentLine& line() const { return m_line; }
 
-    QLineEdit* quantityEdit() const { return m_quantity; }
+    NumberEdit* quantityEdit() const { return m_quantity; }
     QLineEdit* remarkEdit() const { return m_remark; }
     QLineEdit* reasonEdit() const { return m_reason; }
     QToolButton* reasonButton() const { return m_reasonButton; }
@@ -53,7 +54,7 @@ private:
     QToolButton* m_reasonButton;
     QLabel* m_reasonLabel;
     QLineEdit* m_remark;
-    QLineEdit* m_quantity;
+    NumberEdit* m_quantity;
     QLineEdit* m_serialEdit;
 };
 

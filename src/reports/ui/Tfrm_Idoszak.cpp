@@ -1,10 +1,10 @@
 #include "reports/ui/Tfrm_Idoszak.h"
 
+#include "base/ui/DateEdit.h"
 #include "base/ui/DialogBehaviour.h"
 #include "base/ui/WindowState.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -12,12 +12,10 @@
 #include <QVBoxLayout>
 
 namespace {
-QDateEdit* dateEdit(const QString& name, QWidget* parent)
+DateEdit* dateEdit(const QString& name, const QString& caption, QWidget* parent)
 {
-    auto* edit = new QDateEdit(parent);
+    auto* edit = new DateEdit(caption, parent);
     edit->setObjectName(name);
-    edit->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    edit->setCalendarPopup(true);
     return edit;
 }
 }
@@ -30,8 +28,8 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget* parent)
 
     auto* period = new QGroupBox(QStringLiteral("Időszak"), this);
     period->setObjectName(QStringLiteral("GroupBox1"));
-    m_first = dateEdit(QStringLiteral("DateTimePicker1"), period);
-    m_last = dateEdit(QStringLiteral("DateTimePicker2"), period);
+    m_first = dateEdit(QStringLiteral("DateTimePicker1"), QStringLiteral("Kezdő nap"), period);
+    m_last = dateEdit(QStringLiteral("DateTimePicker2"), QStringLiteral("Utolsó nap"), period);
     auto* periodLayout = new QFormLayout(period);
     periodLayout->addRow(QStringLiteral("Kezdő nap"), m_first);
     periodLayout->addRow(QStringLiteral("Utolsó nap"), m_last);
@@ -55,7 +53,13 @@ Tfrm_Idoszak::Tfrm_Idoszak(QWidget* parent)
         quickLayout->addWidget(button);
     }
 
-    QDialogButtonBox* box = DialogBehaviour::addOkCancel(this, {}, QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2"));
+    QDialogButtonBox* box = DialogBehaviour::addOkCancel(
+        this,
+        [this] {
+            if (DateEdit::checkAll(this))
+                accept();
+        },
+        QStringLiteral("BitBtn1"), QStringLiteral("BitBtn2"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(period);

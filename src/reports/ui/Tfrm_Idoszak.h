@@ -1,11 +1,10 @@
 #pragma once
 
+#include "base/ui/DateEdit.h"
 #include "reports/ReportPeriod.h"
 
 #include <QDate>
 #include <QDialog>
-
-class QDateEdit;
 
 // The period picker "Időszak megadása": first and last day, and three
 // quick buttons that set a period ending today.
@@ -24,6 +23,6 @@ public:
     static bool execute(QDate& first, QDate& last, QWidget* parent = nullptr);
 
 private:
-    QDateEdit* m_first;
-    QDateEdit* m_last;
+    DateEdit* m_first;
+    DateEdit* m_last;
 };

@@ -1,14 +1,16 @@
 #include "reports/ui/Tfrm_LeltarKorr.h"
 
 #include "base/Prompter.h"
+#include "base/RuleRefusal.h"
 #include "base/Services.h"
+#include "base/ui/DateEdit.h"
 #include "base/ui/DialogBehaviour.h"
+#include "base/ui/NumberEdit.h"
 #include "base/ui/WindowState.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
 
 #include <QApplication>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -23,8 +25,8 @@ Tfrm_LeltarKorr::Tfrm_LeltarKorr(const LeltarKorrNote& note, int direction, bool
     , m_direction(direction < 0 ? -1 : 1)
     , m_viewOnly(viewOnly)
     , m_item(new QLineEdit(this))
-    , m_date(new QDateEdit(this))
-    , m_quantity(new QLineEdit(this))
+    , m_date(new DateEdit(QStringLiteral("dátum"), this))
+    , m_quantity(new NumberEdit(QStringLiteral("korrekció"), 0, this))
     , m_note(new QPlainTextEdit(this))
 {
     setObjectName(QStringLiteral("frm_LeltarKorr"));
@@ -40,15 +42,13 @@ Tfrm_LeltarKorr::Tfrm_LeltarKorr(const LeltarKorrNote& note, int direction, bool
     m_item->setMaxLength(Schema::fieldWidth(QStringLiteral("leltarkorr"), QStringLiteral("cikkszam")));
     m_item->setText(note.cikkszam);
     m_date->setObjectName(QStringLiteral("DBEditDatum"));
-    m_date->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-    m_date->setCalendarPopup(true);
     m_date->setDate(note.datum.isValid() ? note.datum : QDate::currentDate());
     m_quantity->setObjectName(QStringLiteral("DBEditDb"));
     QFont big = m_quantity->font();
     big.setBold(true);
     big.setPointSize(big.pointSize() + 6);
     m_quantity->setFont(big);
-    m_quantity->setText(QString::number(note.db));
+    m_quantity->setValue(note.db);
     m_note->setObjectName(QStringLiteral("DBMemoMegjegyzes"));
     m_note->setPlainText(note.megjegyzes);
     m_note->setTabChangesFocus(true);
@@ -110,7 +110,7 @@ LeltarKorrNote Tfrm_LeltarKorr::note() const
     LeltarKorrNote n;
     n.cikkszam = m_item->text().trimmed().toUpper();
     n.datum = m_date->date();
-    n.db = m_quantity->text().trimmed().toInt();
+    n.db = m_quantity->intValue();
     n.megjegyzes = m_note->toPlainText();
     n.direction = m_direction;
     return n;
@@ -127,16 +127,23 @@ void Tfrm_LeltarKorr::showEvent(QShowEvent* event)
 void Tfrm_LeltarKorr::book()
 {
     // Whole numbers only: the store stock is counted in whole pieces.
-    bool ok = false;
-    m_quantity->text().trimmed().toInt(&ok);
-    if (!ok) {
+    if (m_quantity->text().trimmed().isEmpty()) {
         ShowError(QStringLiteral("Helytelen mennyiség megadás"));
         m_quantity->setFocus();
         return;
     }
+    if (!NumberEdit::checkAll(this))
+        return;
+    if (!DateEdit::checkAll(this))
+        return;
     const LeltarKorrNote n = note();
     try {
         m_booked = BookLeltarKorr(n, m_direction);
+    } catch (const RuleRefusal& e) {
+        ShowError(e.message());
+        m_quantity->setFocus();
+        m_quantity->selectAll();
+        return;
     } catch (const SqlError& e) {
         ShowError(QStringLiteral("A korrekció nem került könyvelésre: ") + e.message());
         return;

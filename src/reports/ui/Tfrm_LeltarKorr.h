@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/ui/DateEdit.h"
+#include "base/ui/NumberEdit.h"
 #include "reports/LeltarKorr.h"
 
 #include <QDialog>
 
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -24,8 +25,8 @@ public:
     int booked() const { return m_booked; }
 
     QLineEdit* itemEdit() const { return m_item; }
-    QDateEdit* dateEdit() const { return m_date; }
-    QLineEdit* quantityEdit() const { return m_quantity; }
+    DateEdit* dateEdit() const { return m_date; }
+    NumberEdit* quantityEdit() const { return m_quantity; }
     QPlainTextEdit* noteEdit() const { return m_note; }
     QPushButton* okButton() const { return m_ok; }
     // "Mégsem", or "Bezár" when viewing.
@@ -42,8 +43,8 @@ private:
     bool m_viewOnly;
     int m_booked = 0;
     QLineEdit* m_item;
-    QDateEdit* m_date;
-    QLineEdit* m_quantity;
+    DateEdit* m_date;
+    NumberEdit* m_quantity;
     QPlainTextEdit* m_note;
     QPushButton* m_ok;
     QPushButton* m_cancel;

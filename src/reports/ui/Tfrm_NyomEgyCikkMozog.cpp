@@ -1,6 +1,7 @@
 #include "reports/ui/Tfrm_NyomEgyCikkMozog.h"
 
 #include "base/Prompter.h"
+#include "base/ui/DateEdit.h"
 #include "base/ui/DialogBehaviour.h"
 #include "base/ui/WindowState.h"
 #include "reports/ReportPeriod.h"
@@ -9,7 +10,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -20,8 +20,8 @@
 Tfrm_NyomEgyCikkMozog::Tfrm_NyomEgyCikkMozog(const QString& cikkszam, QWidget* parent)
     : QDialog(parent)
     , m_item(new QComboBox(this))
-    , m_first(new QDateEdit(this))
-    , m_last(new QDateEdit(this))
+    , m_first(new DateEdit(QStringLiteral("időszak kezdete"), this))
+    , m_last(new DateEdit(QStringLiteral("időszak vége"), this))
 {
     setObjectName(QStringLiteral("frm_NyomEgyCikkMozog"));
     setWindowTitle(QStringLiteral("Cikk karton nyomtatás"));
@@ -43,10 +43,6 @@ Tfrm_NyomEgyCikkMozog::Tfrm_NyomEgyCikkMozog(const QString& cikkszam, QWidget* p
 
     m_first->setObjectName(QStringLiteral("DateTimePicker1"));
     m_last->setObjectName(QStringLiteral("DateTimePicker2"));
-    for (QDateEdit* e : {m_first, m_last}) {
-        e->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
-        e->setCalendarPopup(true);
-    }
     const QPair<QDate, QDate> preset = LastMonthPeriod();
     setPeriod(preset.first, preset.second);
 
@@ -69,7 +65,10 @@ Tfrm_NyomEgyCikkMozog::Tfrm_NyomEgyCikkMozog(const QString& cikkszam, QWidget* p
     ok->setDefault(true);
     QPushButton* cancel = box->addButton(QStringLiteral("Mégsem"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("BitBtn2"));
-    connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(box, &QDialogButtonBox::accepted, this, [this] {
+        if (DateEdit::checkAll(this))
+            accept();
+    });
     connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "base/ui/DateEdit.h"
+
 #include <QDate>
 #include <QDialog>
 
 class QComboBox;
-class QDateEdit;
 
 // "Cikk karton nyomtatás": the item (an editable list of every item
 // number) and the period of the printed stock card.
@@ -23,8 +24,8 @@ public:
 
 private:
     QComboBox* m_item;
-    QDateEdit* m_first;
-    QDateEdit* m_last;
+    DateEdit* m_first;
+    DateEdit* m_last;
 };
 
 // The dialog; on "OK" the card is printed for the typed item and period.

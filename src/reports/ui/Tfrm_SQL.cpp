@@ -267,7 +267,7 @@ void Tfrm_SQL::runQuery(const QString& text)
         if (m_result->isReading())
             m_reader->start();
     } catch (const SqlError& e) {
-        addError(QStringLiteral("Hiba: ") + (refusal.isEmpty() ? e.message() : refusal));
+        addError(QStringLiteral("Hiba: ") + (refusal.isEmpty() ? FreeQuery::StatementErrorText(e) : refusal));
     }
     m_pages->setCurrentWidget(m_resultPage);
     for (int c = 0; c < m_result->columnCount(); ++c)
@@ -285,7 +285,7 @@ void Tfrm_SQL::readOn()
             if (clock.elapsed() >= kSliceMs)
                 return;
     } catch (const SqlError& e) {
-        addError(QStringLiteral("Hiba: ") + e.message());
+        addError(QStringLiteral("Hiba: ") + FreeQuery::StatementErrorText(e));
     }
     m_reader->stop();
 }
@@ -298,13 +298,14 @@ void Tfrm_SQL::runScript(const QString& text)
     m_progress->setRange(0, qMax(1, int(statements.size())));
     m_progress->setValue(0);
     m_progress->show();
-    const FreeQuery::ScriptResult result = FreeQuery::RunScript(statements, [this](int done, int) {
-        m_progress->setValue(done);
-        QCoreApplication::processEvents();
-        return !m_closeAsked;
-    });
-    for (const QString& e : result.errors)
-        addError(e);
+    const FreeQuery::ScriptResult result = FreeQuery::RunScript(
+        statements,
+        [this](int done, int) {
+            m_progress->setValue(done);
+            QCoreApplication::processEvents();
+            return !m_closeAsked;
+        },
+        [this](const QString& line) { addError(line); });
     m_running = false;
     m_progress->hide();
     updateActions();
@@ -322,7 +323,14 @@ void Tfrm_SQL::runScript(const QString& text)
             addError(QStringLiteral("SQL hiba: ") + e.message());
         }
     }
-    ShowInfo(QStringLiteral("SQL futtatás kész."));
+    if (statements.isEmpty())
+        ShowInfo(QStringLiteral("Nincs futtatható utasítás: a szöveg üres, vagy csak megjegyzés."));
+    else if (!result.errors.isEmpty())
+        ShowInfo(QStringLiteral("SQL futtatás kész: %1 utasításból %2 hibás, lásd a hibalistát.")
+                     .arg(result.run)
+                     .arg(result.errors.size()));
+    else
+        ShowInfo(QStringLiteral("SQL futtatás kész."));
 }
 
 void Tfrm_SQL::rollBackLeftOpen()
@@ -406,7 +414,7 @@ void Tfrm_SQL::exportResult()
         QApplication::restoreOverrideCursor();
     } catch (const SqlError& e) {
         QApplication::restoreOverrideCursor();
-        addError(QStringLiteral("Hiba: ") + e.message());
+        addError(QStringLiteral("Hiba: ") + FreeQuery::StatementErrorText(e));
     }
     ExportReportDataset(*m_result, SuggestedReportCsvFile());
 }

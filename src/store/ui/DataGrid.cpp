@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -161,8 +162,39 @@ void DataGrid::fitColumns()
         return;
     const int avail = qMax(0, viewport()->width() + (verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0)
                                   - m_reserve);
-    for (int i = 0; i < m_shares.size() && i < model()->columnCount(); ++i)
-        setColumnWidth(i, int(avail * m_shares.at(i)));
+    const int n = int(qMin<qsizetype>(m_shares.size(), model()->columnCount()));
+    QList<int> widths(n);
+    QList<int> titles(n);
+    const QFontMetrics fm(horizontalHeader()->font());
+    const int padding = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this) + 8;
+    for (int i = 0; i < n; ++i) {
+        widths[i] = int(avail * m_shares.at(i));
+        titles[i] = qMax(horizontalHeader()->minimumSectionSize(),
+                         fm.horizontalAdvance(model()->headerData(i, Qt::Horizontal).toString()) + padding);
+    }
+    // No title is cut: a column whose share is narrower than its title gets
+    // the title's width, taken from the columns with room beyond theirs.
+    int lack = 0;
+    int spare = 0;
+    for (int i = 0; i < n; ++i) {
+        if (isColumnHidden(i))
+            continue;
+        lack += qMax(0, titles[i] - widths[i]);
+        spare += qMax(0, widths[i] - titles[i]);
+    }
+    if (lack > 0 && spare > 0) {
+        const int take = qMin(lack, spare);
+        for (int i = 0; i < n; ++i) {
+            if (isColumnHidden(i))
+                continue;
+            if (widths[i] < titles[i])
+                widths[i] += int(qint64(titles[i] - widths[i]) * take / lack);
+            else
+                widths[i] -= int(qint64(widths[i] - titles[i]) * take / spare);
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        setColumnWidth(i, widths[i]);
 }
 
 bool DataGrid::isTypeAheadChar(const QString& text)

@@ -69,7 +69,13 @@ void RecordEditDialog::okClicked()
         try {
             m_save(values());
         } catch (const SqlError& e) {
-            ShowError(SaveErrorText(e));
+            // A value already taken is named as typed, with the field's caption.
+            QHash<QString, QString> captions;
+            for (const Field& f : m_fields)
+                captions.insert(f.name, f.caption);
+            const QString duplicate = DuplicateValueText(e, values(), captions);
+            ShowError(duplicate.isEmpty() ? SaveErrorText(e)
+                                          : QStringLiteral("Hiányos, vagy hibás adatmegadás\r\n") + duplicate);
             return;
         }
     }

@@ -1,0 +1,25 @@
+# Cross build for 64-bit Windows with mingw-w64 (posix threads), against the
+# libraries scripts/win64/sdk.sh builds: -DKELVORA_WIN64_SDK=<that folder>.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+if(NOT KELVORA_WIN64_SDK)
+  set(KELVORA_WIN64_SDK $ENV{KELVORA_WIN64_SDK})
+endif()
+if(NOT KELVORA_WIN64_SDK OR NOT EXISTS ${KELVORA_WIN64_SDK}/qt6)
+  message(FATAL_ERROR "KELVORA_WIN64_SDK must name the folder scripts/win64/sdk.sh made")
+endif()
+# try_compile runs see the toolchain file again; pass the folder on.
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES KELVORA_WIN64_SDK)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 ${KELVORA_WIN64_SDK}/deps ${KELVORA_WIN64_SDK}/qt6)
+set(CMAKE_PREFIX_PATH ${KELVORA_WIN64_SDK}/qt6)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+set(QT_HOST_PATH /usr)
+# pkg-config must see the Windows libraries only, never the host's.
+set(ENV{PKG_CONFIG_LIBDIR} ${KELVORA_WIN64_SDK}/deps/lib/pkgconfig)
+set(ENV{PKG_CONFIG_PATH} "")
