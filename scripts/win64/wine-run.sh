@@ -38,11 +38,15 @@ case "$(basename "$prog")" in
   for a in "$@"; do
     case "$a" in -o|-functions|-datatags|-help|--help) exec wine "$prog" "$@" ;; esac
   done
+  # Nothing of Wine's keeps CTest's pipe: a console that Wine opens for a
+  # helper the test starts (conhost) outlives the test with what it inherited.
   log=$(mktemp "${TMPDIR:-/tmp}/kelvora-wine-XXXXXX.txt")
-  wine "$prog" "$@" -o "Z:${log//\//\\},txt"
+  err=$(mktemp "${TMPDIR:-/tmp}/kelvora-wine-XXXXXX.err")
+  wine "$prog" "$@" -o "Z:${log//\//\\},txt" </dev/null >/dev/null 2>"$err"
   rc=$?
   cat "$log"
-  rm -f "$log"
+  [ -s "$err" ] && cat "$err" >&2
+  rm -f "$log" "$err"
   exit $rc
   ;;
 esac
