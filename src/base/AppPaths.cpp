@@ -58,6 +58,23 @@ QString rootSubfolder(const QString& name)
     return QDir::toNativeSeparators(QDir(g_root).filePath(name));
 }
 
+QString absoluteFolder(const QString& path, const QString& root)
+{
+    const QString typed = path.trimmed();
+    if (typed.isEmpty())
+        return {};
+    const bool windowsAbsolute = typed.startsWith(QLatin1String("\\\\"))
+        || (typed.size() == 2 && typed.at(0).isLetter() && typed.at(1) == QLatin1Char(':'))
+        || (typed.size() >= 3 && typed.at(0).isLetter() && typed.at(1) == QLatin1Char(':')
+            && (typed.at(2) == QLatin1Char('\\') || typed.at(2) == QLatin1Char('/')));
+    if (windowsAbsolute)
+        return typed.size() > 3 ? noTrailingSeparator(typed) : typed;
+    if (!QDir::isRelativePath(QDir::fromNativeSeparators(typed)))
+        return noTrailingSeparator(typed);
+    return QDir::toNativeSeparators(
+        QDir::cleanPath(QDir(QDir::fromNativeSeparators(root)).absoluteFilePath(QDir::fromNativeSeparators(typed))));
+}
+
 QString documentsFolder()
 {
     const QString documents = SpecialFolder(SpecialFolderKind::Documents);
@@ -68,7 +85,7 @@ QString documentsFolder()
 
 QString pdfFolder()
 {
-    const QString pdf = Beall().pdfPath.trimmed();
+    const QString pdf = absoluteFolder(Beall().pdfPath);
     if (!pdf.isEmpty() && QFileInfo(pdf).isDir())
         return QDir::toNativeSeparators(pdf);
     return documentsFolder();

@@ -1,5 +1,6 @@
 #include "base/TBeall.h"
 
+#include "base/AppPaths.h"
 #include "base/IniFile.h"
 
 #include <QDir>
@@ -45,7 +46,7 @@ void LoadSettings(const IniFile& ini, const QString& rootFolder, TBeall& b)
     b.cfSeparator = ini.readInteger(kCF, QStringLiteral("CF_separator"), 0);
     b.pdfPrinter = ini.readString(kPrinters, QStringLiteral("Pdf"));
     b.pdfPath = ini.readString(kPrinters, QStringLiteral("PdfPath"));
-    if (b.pdfPath.isEmpty() || !QFileInfo(b.pdfPath).isDir())
+    if (b.pdfPath.isEmpty() || !QFileInfo(AppPaths::absoluteFolder(b.pdfPath, rootFolder)).isDir())
         b.pdfPath.clear();
     b.showPicture = ini.readBool(kDefaults, QStringLiteral("Picture"), b.showPicture);
     b.fontSize = qBound(kMinFontSize, ini.readInteger(kDefaults, QStringLiteral("FontSize"), 9), kMaxFontSize);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -150,10 +151,34 @@ private Q_SLOTS:
         QCOMPARE(raw.last(), QString("db 25;/d25;"));
     }
 
-    void folderOfTrimsBlanksAndTrailingSeparator()
+    // The folder of an entry: blanks and a trailing separator dropped, and a
+    // relative one taken from the root folder whatever the working folder.
+    void folderOfAnEntry_data()
     {
-        QCOMPARE(DatabaseList::folderOf("x;  /srv/data/ ;"), QString("/srv/data"));
-        QCOMPARE(DatabaseList::folderOf("x;C:\\Data\\;"), QString("C:\\Data"));
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("underRoot"); // the expected path below the root, or "=" and the path itself
+        QTest::newRow("absolute") << "x;  /srv/data/ ;" << "=/srv/data";
+        QTest::newRow("drive") << "x;C:\\Data\\;" << "=C:\\Data";
+        QTest::newRow("drive root") << "x;D:\\;" << "=D:";
+        QTest::newRow("network") << "x;\\\\szerver\\raktar;" << "=\\\\szerver\\raktar";
+        QTest::newRow("server") << "x;postgresql://raktar@db.ceg.hu/kelvora;" << "=postgresql://raktar@db.ceg.hu/kelvora";
+        QTest::newRow("relative") << "x;Data;" << "Data";
+        QTest::newRow("relative, dotted") << "x; ./Adat/régi/ ;" << "Adat/régi";
+        QTest::newRow("beside the root") << "x;../Közös;" << "../Közös";
+        QTest::newRow("empty") << "x; ;" << "=";
+    }
+    void folderOfAnEntry()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, underRoot);
+        TestFolder folder;
+        const QString working = QDir::currentPath();
+        auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+        const QString expected = underRoot.startsWith('=')
+            ? underRoot.mid(1)
+            : QDir::toNativeSeparators(QDir::cleanPath(QDir(AppPaths::rootFolder()).filePath(underRoot)));
+        QCOMPARE(DatabaseList::folderOf(entry), expected);
     }
 
     void workFoldersAreMade()

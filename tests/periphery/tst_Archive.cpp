@@ -136,9 +136,18 @@ private Q_SLOTS:
 
     // Archives taken while another seat posts in a loop: each one restores
     // to a database that passes the engine's check and the books'
-    // invariants, holds the database under its own name and no journal.
+    // invariants, holds the database under its own name and no journal;
+    // also when the folder is named relative to the working folder.
+    void archiveWhileAnotherSeatPosts_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::newRow("absolute") << "absolute";
+        QTest::newRow("relative") << "Data";
+        QTest::newRow("relative, dotted") << "./Data/";
+    }
     void archiveWhileAnotherSeatPosts()
     {
+        QFETCH(QString, spelling);
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
             QSKIP("unzip is not installed");
         const QString helper = QDir(qEnvironmentVariable("KELVORA_TEST_HELPER_DIR", QCoreApplication::applicationDirPath()))
@@ -173,12 +182,16 @@ private Q_SLOTS:
         });
 
         QTemporaryDir out;
+        const QString working = QDir::currentPath();
+        auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+        QVERIFY(QDir::setCurrent(folder.root()));
+        const QString data = spelling == QLatin1String("absolute") ? folder.path(QStringLiteral("Data")) : spelling;
         int lastPosted = -1;
         int growing = 0;
         for (int i = 0; i < 12; ++i) {
             const QString zip = QDir(out.path()).filePath(QStringLiteral("%1.zip").arg(i));
             QString error;
-            QVERIFY2(Archive::zipFolder(folder.path(QStringLiteral("Data")), zip, &error), qPrintable(error));
+            QVERIFY2(Archive::zipFolder(data, zip, &error), qPrintable(error));
             QCOMPARE(zipEntries(zip), (QStringList{QStringLiteral("jegyzet.txt"), QStringLiteral("kelvora.sqlite")}));
 
             const QString restored = QDir(out.path()).filePath(QStringLiteral("r%1").arg(i));
