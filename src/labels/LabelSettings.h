@@ -53,7 +53,7 @@ struct LabelSettings {
     bool vkStar = false;
     bool vkAr = false;
     int barcodeType = 14;
-    int bcLeft = 2;
+    double bcLeft = 2.0; // kept as read, though unused
 
     // rootFolder supplies the default label file "cimke.lwl"; a file name
     // whose file is missing is dropped.

@@ -4,6 +4,8 @@
 #include "base/IniFile.h"
 #include "base/TBeall.h"
 #include "base/WindowPlacement.h"
+#include "labels/LabelSettings.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
@@ -66,6 +68,130 @@ private Q_SLOTS:
         QCOMPARE(ini.readString("Adatbazis", "ConStr1"), QString::fromUtf8("1. Éles adatbázis;D:\\Szerszám;"));
     }
 
+    // A file that is not read cleanly is never written back: its values are
+    // read as far as they go, changes hold in memory, the bytes stay, and
+    // the refusal is told once. A file of the 1250 code page is clean, a
+    // stray pair of its accented letters that happens to be UTF-8 included.
+    void fileReadCleanlyOrKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("clean");
+        const QByteArray list = QString::fromUtf8("[Adatbazis]\r\nConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n").toUtf8();
+        const QByteArray rest = "[Main]\r\nFontSize=9\r\n";
+        QTest::newRow("UTF-8, a damaged byte") << list + "; megjegyz\xE9s\r\n" + rest << false;
+        QTest::newRow("UTF-8, damaged bytes") << list + "; \xFF\xFE\x80 r\xE9gi\r\n" + rest << false;
+        QTest::newRow("UTF-8 with mark, damaged") << "\xEF\xBB\xBF" + list + "; r\xE9gi\r\n" + rest << false;
+        QTest::newRow("code page 1250")
+            << CodePage::toCp1250(QString::fromUtf8("[Adatbazis]\r\nConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n"
+                                                    "; őrzött tűzoltó\r\n"))
+                   + rest
+            << true;
+        QTest::newRow("code page 1250, a pair that reads as UTF-8")
+            << CodePage::toCp1250(QString::fromUtf8("[Adatbazis]\r\nConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n"
+                                                    "; ÉŠ: szép, jó, tűrő\r\n"))
+                   + rest
+            << true;
+    }
+    void fileReadCleanlyOrKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, clean);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Kelvora.ini");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        ScriptedPrompter prompter;
+        if (!clean)
+            prompter.expectWarning("A beállítások fájlja nem olvasható be hibátlanul (sérült vagy ismeretlen kódolású "
+                                   "karakterek): " + QDir::toNativeSeparators(file));
+        IniFile ini(file);
+        QCOMPARE(ini.readCleanly(), clean);
+        QCOMPARE(ini.readString("Adatbazis", "ConStr1"), QString::fromUtf8("1. Éles adatbázis;D:\\Szerszám;"));
+        ini.writeInteger("Main", "FontSize", 10);
+        ini.writeString("Adatbazis", "ConStr2", "2. Telephely;E:\\Raktár;");
+        QVERIFY(prompter.verify());
+        QCOMPARE(ini.readInteger("Main", "FontSize"), 10);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        if (!clean) {
+            QCOMPARE(now, bytes);
+        } else {
+            const QString back = QString::fromUtf8(now);
+            QVERIFY(back.contains(QString::fromUtf8("ConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n")));
+            QVERIFY(back.contains("FontSize=10\r\n"));
+            QCOMPARE(IniFile(file).readString("Adatbazis", "ConStr2"), QString::fromUtf8("2. Telephely;E:\\Raktár;"));
+        }
+    }
+
+    // A boolean is read as a Windows profile reads it: a number, true when
+    // it is not zero.
+    void booleanKeys_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("1") << "1" << false << true;
+        QTest::newRow("2") << "2" << false << true;
+        QTest::newRow("-1") << "-1" << false << true;
+        QTest::newRow("blanks around 5") << " 5 " << false << true;
+        QTest::newRow("hexadecimal $10") << "$10" << false << true;
+        QTest::newRow("0") << "0" << true << false;
+        QTest::newRow("00") << "00" << true << false;
+        QTest::newRow("true") << "true" << false << true;
+        QTest::newRow("False") << "False" << true << false;
+        QTest::newRow("text gives the default") << "igen" << true << true;
+        QTest::newRow("empty gives the default") << "" << true << true;
+    }
+    void booleanKeys()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, fallback);
+        QFETCH(bool, expected);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Kelvora.ini");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(("[Defaults]\r\nGroup=" + value + "\r\n").toUtf8());
+        }
+        QCOMPARE(IniFile(file).readBool("Defaults", "Group", fallback), expected);
+    }
+
+    // A real-valued key of the label settings stays real through a load and
+    // a save, whichever decimal mark it was written with.
+    void realKeysStayReal_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<double>("value");
+        QTest::newRow("decimal comma") << "2,5" << 2.5;
+        QTest::newRow("decimal point") << "3.75" << 3.75;
+        QTest::newRow("whole") << "2" << 2.0;
+    }
+    void realKeysStayReal()
+    {
+        QFETCH(QString, written);
+        QFETCH(double, value);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Kelvora.ini");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(("[BarCode]\r\nVK_BcLeft=" + written + "\r\n").toUtf8());
+        }
+        IniFile ini(file);
+        LabelSettings s;
+        s.load(ini, dir.path());
+        QCOMPARE(s.bcLeft, value);
+        s.save(ini);
+        LabelSettings again;
+        again.load(IniFile(file), dir.path());
+        QCOMPARE(again.bcLeft, value);
+    }
+
     // A file saved as "Unicode" by Notepad keeps its database list, and a
     // change is written back in the file's own encoding.
     void fileWithByteOrderMark_data()
@@ -75,6 +201,9 @@ private Q_SLOTS:
         QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE") << int(QStringConverter::Utf16LE);
         QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF") << int(QStringConverter::Utf16BE);
         QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF") << int(QStringConverter::Utf8);
+        QTest::newRow("UTF-16 LE, no mark") << QByteArray() << int(QStringConverter::Utf16LE);
+        QTest::newRow("UTF-16 BE, no mark") << QByteArray() << int(QStringConverter::Utf16BE);
+        QTest::newRow("UTF-8, no mark") << QByteArray() << int(QStringConverter::Utf8);
     }
     void fileWithByteOrderMark()
     {
@@ -101,6 +230,8 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith(mark));
+        if (mark.isEmpty())
+            QVERIFY(!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF") && !bytes.startsWith("\xEF\xBB\xBF"));
         QStringDecoder decoder{QStringConverter::Encoding(encoding)};
         const QString back = decoder.decode(bytes.mid(mark.size()));
         QVERIFY(!decoder.hasError());
