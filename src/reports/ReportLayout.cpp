@@ -392,6 +392,11 @@ void Layouter::putItems(const QVector<Prepared>& prepared, double x0, double y0,
             item.kind = ReportPageItem::Barcode;
             item.rect = r;
             item.text = Code128::modules(p.lines.value(0));
+            if (e.quietZones && !item.text.isEmpty()) {
+                const double module = r.width() / (item.text.size() + 2 * Code128::kQuietModules);
+                item.rect = QRectF(r.left() + Code128::kQuietModules * module, r.top(), item.text.size() * module,
+                                   r.height());
+            }
             if (!item.text.isEmpty())
                 items.append(item);
             continue;

@@ -16,6 +16,7 @@
 #include "reports/Trpt_MozgasOssz1.h"
 #include "reports/Trpt_SzerszamDolgnal.h"
 #include "store/SqlHelpers.h"
+#include "support/PdfWords.h"
 #include "support/TestFolder.h"
 
 #include <QRegularExpression>
@@ -31,57 +32,16 @@ const QString kLongName = QStringLiteral("Mérőórás tolómérő MWM 0-150 mm 
 const QString kNote = QStringLiteral("Kalibrálva a gyártónál, tokban tárolandó, ütéstől óvni");
 const QString kWorker = QStringLiteral("Szentgyörgyi-Kovács Mária Magdolna");
 
-struct Word {
-    QRectF box;
-    QString text;
-};
+using Word = PdfWord;
 
-// The words of every page of the PDF, with their boxes in points.
+// The words of every page of the report's PDF.
 QList<QList<Word>> pdfWords(const ReportDocument& doc)
 {
     QTemporaryDir dir;
     const QString file = QDir(dir.path()).filePath(QStringLiteral("report.pdf"));
     if (!ReportRenderer::writePdf(doc, file))
         return {};
-    QProcess p;
-    p.start(QStandardPaths::findExecutable(QStringLiteral("pdftotext")),
-            {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file, QStringLiteral("-")});
-    if (!p.waitForFinished(30000))
-        return {};
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    QList<QList<Word>> pages;
-    static const QRegularExpression page(QStringLiteral("<page "));
-    static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
-    for (const QString& part : html.split(page).mid(1)) {
-        QList<Word> words;
-        for (auto it = word.globalMatch(part); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
-            words << Word{QRectF(QPointF(x0, y0), QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                          m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&"))};
-        }
-        pages << words;
-    }
-    return pages;
-}
-
-// Two words overprint when their boxes share a good part of their height
-// and any of their width (neighbouring lines touch at the edges only).
-QStringList overprints(const QList<QList<Word>>& pages)
-{
-    QStringList out;
-    for (int n = 0; n < pages.size(); ++n) {
-        const QList<Word>& words = pages.at(n);
-        for (int i = 0; i < words.size(); ++i)
-            for (int j = i + 1; j < words.size(); ++j) {
-                const QRectF a = words.at(i).box, b = words.at(j).box;
-                const QRectF both = a.intersected(b);
-                if (both.width() > 0.3 && both.height() > 0.3 * qMin(a.height(), b.height()))
-                    out << QStringLiteral("page %1: \"%2\" over \"%3\"").arg(n + 1).arg(words.at(i).text, words.at(j).text);
-            }
-    }
-    return out;
+    return PdfWords(file);
 }
 
 // Whether the text is printed whole: its words (or, for a text without
@@ -182,7 +142,7 @@ private Q_SLOTS:
         const ReportDocument doc = LayoutReport(*report);
         const QList<QList<Word>> pages = pdfWords(doc);
         QVERIFY(!pages.isEmpty());
-        const QStringList over = overprints(pages);
+        const QStringList over = PdfOverprints(pages);
         QVERIFY2(over.isEmpty(), qPrintable(over.join(QLatin1Char('\n'))));
         QVERIFY2(printedWhole(pages, kLongItem), qPrintable(kLongItem));
         QVERIFY2(printedWhole(pages, kLongName), qPrintable(kLongName));
