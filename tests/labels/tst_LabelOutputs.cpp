@@ -240,6 +240,10 @@ private Q_SLOTS:
         s.printer = QStringLiteral("Zebra");
         s.file = m_folder->path(QStringLiteral("nincs.epl"));
         QCOMPARE(LabelJobs::check(s, 2), LabelJobs::Check::NoFile);
+        // Our own DYMO label reads no label file; DYMO's printlabel does.
+        QCOMPARE(LabelJobs::check(s, 2, LabelJobs::Job::Dymo),
+                 LabelJobs::hasDymoCommandLine() ? LabelJobs::Check::NoFile : LabelJobs::Check::Ok);
+        QCOMPARE(LabelJobs::check(s, 0, LabelJobs::Job::Dymo), LabelJobs::Check::NoLabels);
         QCOMPARE(LabelJobs::checkMessage(LabelJobs::Check::NoFile), QStringLiteral("Válassz címke file-t!"));
 
         AddLabelItem(QStringLiteral("A"), QStringLiteral("a"), 4);

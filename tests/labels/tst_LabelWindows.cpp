@@ -1,5 +1,6 @@
 #include "labels/LabelCounts.h"
 #include "labels/LabelItemModel.h"
+#include "labels/LabelJobs.h"
 #include "labels/ui/LabelMockup.h"
 #include "labels/ui/Tfrm_CimkeNyom.h"
 #include "labels/ui/Tfrm_Dymo.h"
@@ -75,6 +76,15 @@ private Q_SLOTS:
         w.action(QStringLiteral("aNyomtatZebra"))->trigger();
         QVERIFY(prompter.verify());
         QCOMPARE(w.focusWidget(), w.findChild<QLineEdit*>(QStringLiteral("edCimkeFile")));
+        // Where DYMO's printlabel does not run, the labels are our own
+        // drawing: no label file is asked for, the labels print.
+        if (!LabelJobs::hasDymoCommandLine()) {
+            w.action(QStringLiteral("aNyomtatDymo"))->trigger();
+            QVERIFY(prompter.verify());
+            QCOMPARE(output.printedOn, QStringList{QStringLiteral("DYMO_LabelWriter")});
+            output.printed.clear();
+            output.printedOn.clear();
+        }
 
         // The chosen printer is kept in the settings file when the window closes.
         w.reject();
