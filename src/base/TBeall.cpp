@@ -57,6 +57,7 @@ void LoadSettings(const IniFile& ini, const QString& rootFolder, TBeall& b)
     b.archivePath = ini.readString(QStringLiteral("Archive"), QStringLiteral("Path"));
     if (b.archivePath.trimmed().isEmpty())
         b.archivePath = defaultFolder(rootFolder, QStringLiteral("Archiv"));
+    b.mailCaFile = ini.readString(QStringLiteral("Mail"), QStringLiteral("CAFile"));
     b.htmlPath = ini.readString(QStringLiteral("Export"), QStringLiteral("Html"));
     if (b.htmlPath.trimmed().isEmpty())
         b.htmlPath = defaultFolder(rootFolder, QStringLiteral("Html"));
@@ -76,6 +77,7 @@ void SaveSettings(IniFile& ini, const TBeall& b)
     ini.writeBool(kLang, QStringLiteral("Reports"), b.langReports);
     ini.writeBool(kDefaults, QStringLiteral("Group"), b.csoportElol);
     ini.writeString(QStringLiteral("Export"), QStringLiteral("Html"), b.htmlPath);
+    ini.writeString(QStringLiteral("Mail"), QStringLiteral("CAFile"), b.mailCaFile);
     ini.writeString(QStringLiteral("Archive"), QStringLiteral("Path"), b.archivePath);
     ini.writeString(kCF, QStringLiteral("CF_locfile"), b.cfLocFile);
     ini.writeString(kCF, QStringLiteral("CF_http"), b.cfHttp);

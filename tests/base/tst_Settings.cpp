@@ -27,7 +27,7 @@ QStringList seatFields(const TBeall& b)
             "cfLocal=" + b.cfLocal, "cfSeparator=" + QString::number(b.cfSeparator), "htmlPath=" + b.htmlPath,
             "archivePath=" + b.archivePath, "csoportElol=" + f(b.csoportElol), "fontSize=" + QString::number(b.fontSize),
             "langForms=" + f(b.langForms), "langReports=" + f(b.langReports), "langFile=" + b.langFile,
-            "showPicture=" + f(b.showPicture), "showWorkerPanel=" + f(b.showWorkerPanel)};
+            "showPicture=" + f(b.showPicture), "showWorkerPanel=" + f(b.showWorkerPanel), "mailCaFile=" + b.mailCaFile};
 }
 
 }
@@ -347,6 +347,7 @@ private Q_SLOTS:
         b.cfLocal = "c:\\letolt.txt";
         b.cfSeparator = 1;
         b.htmlPath = "h";
+        b.mailCaFile = "/etc/ceg/ca.pem";
         b.archivePath = "a";
         b.csoportElol = true;
         b.fontSize = 10;

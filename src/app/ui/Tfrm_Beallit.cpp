@@ -76,6 +76,12 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent)
     mailForm->addRow(QStringLiteral("port"), m_port);
     mailForm->addRow(QStringLiteral("felhasználónév"), lineEdit(QStringLiteral("edUsername"), mailTable, QStringLiteral("username")));
     mailForm->addRow(QStringLiteral("elektronikus levélcím"), lineEdit(QStringLiteral("edEmil"), mailTable, QStringLiteral("Emil")));
+    // This seat's own: a company that signs its mail server's certificate
+    // itself gives its authority's file here (PEM); the system's authorities
+    // are trusted all the same.
+    mailForm->addRow(QStringLiteral("tanúsítványkiadó (CA) fájlja"),
+                     withBrowseButton(lineEdit(QStringLiteral("edCaFile")), QStringLiteral("btnCaFile"), false,
+                                      QStringLiteral("Tanúsítványkiadó fájlja")));
 
     // Nyelvi beállítások
     QWidget* lang = page(QStringLiteral("TabSheetNyelv"), QStringLiteral("Nyelvi beállítások"));
@@ -232,6 +238,7 @@ void Tfrm_Beallit::load()
     m_port->setValue(rows.mail.port);
     setText(QStringLiteral("edUsername"), rows.mail.username);
     setText(QStringLiteral("edEmil"), rows.mail.emil);
+    setText(QStringLiteral("edCaFile"), b.mailCaFile);
     setText(QStringLiteral("edLangFile"), b.langFile);
     setChecked(QStringLiteral("cbLangForms"), b.langForms);
     setChecked(QStringLiteral("cbLangReports"), b.langReports);
@@ -296,6 +303,7 @@ void Tfrm_Beallit::okClicked()
     b.langForms = checked(QStringLiteral("cbLangForms"));
     b.langReports = checked(QStringLiteral("cbLangReports"));
     b.pdfPath = text(QStringLiteral("edPdfPath"));
+    b.mailCaFile = text(QStringLiteral("edCaFile"));
     b.pdfPrinter = m_pdfPrinter->currentText().trimmed();
     const QString archive = text(QStringLiteral("edArchivPath"));
     if (!archive.isEmpty())
