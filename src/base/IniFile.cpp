@@ -44,8 +44,9 @@ int utf16WithoutMark(const QByteArray& bytes)
 
 }
 
-IniFile::IniFile(const QString& fileName)
+IniFile::IniFile(const QString& fileName, bool keepCodePage)
     : m_fileName(fileName)
+    , m_keepCodePage(keepCodePage)
 {
     reload();
 }
@@ -96,10 +97,12 @@ void IniFile::reload()
             // letters as UTF-8 (and in the code page as "Ã©"-like pairs):
             // that one is read as far as it goes, and kept.
             const QString cp1250 = CodePage::fromCp1250(bytes);
-            if (mark || hungarianLetters(text) >= hungarianLetters(cp1250))
+            if (mark || hungarianLetters(text) >= hungarianLetters(cp1250)) {
                 m_clean = false;
-            else
+            } else {
                 text = cp1250;
+                m_encoding = Encoding::Cp1250;
+            }
         }
     }
 
@@ -323,6 +326,15 @@ bool IniFile::save() const
     if (!f.open(QIODevice::WriteOnly))
         return false;
     switch (m_encoding) {
+    case Encoding::Cp1250:
+        // A text the code page cannot hold goes in UTF-8 rather than lose
+        // its letters.
+        if (m_keepCodePage && CodePage::fromCp1250(CodePage::toCp1250(text)) == text) {
+            f.write(CodePage::toCp1250(text));
+            break;
+        }
+        f.write(text.toUtf8());
+        break;
     case Encoding::Utf8:
         f.write(text.toUtf8());
         break;

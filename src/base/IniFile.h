@@ -19,7 +19,10 @@
 class IniFile
 {
 public:
-    explicit IniFile(const QString& fileName = QString());
+    // keepCodePage: a file read in the 1250 code page is written back in it
+    // (the language files, which translators edit in their own editors);
+    // otherwise such a file is written in UTF-8 from then on.
+    explicit IniFile(const QString& fileName = QString(), bool keepCodePage = false);
 
     QString fileName() const { return m_fileName; }
     void reload();
@@ -61,11 +64,12 @@ private:
     const Section* findSection(const QString& name) const;
     void changed();
 
-    enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Utf16LeNoBom, Utf16BeNoBom };
+    enum class Encoding { Utf8, Utf8Bom, Utf16Le, Utf16Be, Utf16LeNoBom, Utf16BeNoBom, Cp1250 };
 
     QString m_fileName;
     Encoding m_encoding = Encoding::Utf8;
     bool m_clean = true;
+    bool m_keepCodePage = false;
     mutable bool m_warned = false;
     QList<Entry> m_preamble;
     QList<Section> m_sections;

@@ -16,6 +16,7 @@
 #include "base/TBeall.h"
 #include "export/ui/ExportEntries.h"
 #include "labels/ui/Tfrm_Dymo.h"
+#include "lang/LanguageFile.h"
 #include "lang/ui/WindowLanguage.h"
 #include "masterdata/RecordPictures.h"
 #include "masterdata/ui/MasterDataActions.h"
@@ -100,6 +101,9 @@ bool Tfrm_Main::runLogin()
 // The language file on the main window's texts, once the settings are read.
 void Tfrm_Main::applyLanguage()
 {
+    const QString problem = Language::writeOutProblem(Beall());
+    if (!problem.isEmpty())
+        ShowWarning(problem);
     WindowLanguage::apply(this);
 }
 
