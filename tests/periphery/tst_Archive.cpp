@@ -6,6 +6,8 @@
 #include "periphery/ui/ArchiveDatabase.h"
 #include "periphery/ui/Tfrm_Nevjegy.h"
 #include "base/AppPaths.h"
+#include "base/OpenTarget.h"
+#include "platform/ShellOpen.h"
 #include "store/DatabaseList.h"
 #include "store/ui/Tfrm_AdatbazisokBDE.h"
 #include "store/Database.h"
@@ -305,6 +307,38 @@ private Q_SLOTS:
         QCOMPARE(Links::mailLink(QStringLiteral("tamogatas@ceg.example")),
                  QStringLiteral("mailto:tamogatas@ceg.example?subject=Kelvora%20V11%20-%20%C3%A9szrev%C3%A9tel"));
         QVERIFY(!Links::readmeText().contains(QStringLiteral("jelszó:"), Qt::CaseInsensitive));
+    }
+
+    // Help, a link or an exported file that nothing on the machine can open
+    // is told to the user, naming it, instead of nothing happening.
+    void nothingToOpenWithIsTold_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing help file") << "Help/index.htm" << "A fájl nem található: ";
+        QTest::newRow("file, no program") << "lista.csv" << "Nem sikerült megnyitni, nincs hozzá program ezen a gépen: ";
+        QTest::newRow("address, no program") << "https://www.pelda.hu"
+                                             << "Nem sikerült megnyitni, nincs hozzá program ezen a gépen: https://www.pelda.hu";
+    }
+    void nothingToOpenWithIsTold()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        writeFile(QDir(dir.path()).filePath(QStringLiteral("lista.csv")), "a;b\r\n");
+        // No xdg-open to be found, as on a machine without xdg-utils.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray());
+        auto back = qScopeGuard([&] { qputenv("PATH", path); });
+        ScriptedPrompter prompter;
+        prompter.expectError(told);
+        QVERIFY(!OpenOrTell(target, dir.path()));
+        QVERIFY(prompter.verify());
+        const QString text = prompter.prompts().last().text;
+        QVERIFY(text.contains(QDir::toNativeSeparators(target.startsWith(QLatin1String("http")) ? target : QDir(dir.path()).filePath(target)))
+                || text.contains(target));
+        if (!told.startsWith(QStringLiteral("A fájl")))
+            QVERIFY(text.endsWith(ShellOpenHint()));
     }
 };
 
