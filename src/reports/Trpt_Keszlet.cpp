@@ -14,7 +14,7 @@ QString Trpt_Keszlet::dataSql()
 {
     return QStringLiteral(
         "SELECT cikkszam.cikkszam, cikkszam.cikkszam_nev, cikkszam.keszlet, cikkszam.nyilv_ar, "
-        "SUM(dolgozo_cikkszam.db) AS kiadva\n"
+        "COALESCE(SUM(dolgozo_cikkszam.db), 0) AS kiadva\n"
         "FROM cikkszam LEFT OUTER JOIN dolgozo_cikkszam ON (cikkszam.cikkszam = dolgozo_cikkszam.cikkszam)\n"
         "WHERE cikkszam.torolve=False\n"
         "GROUP BY cikkszam.cikkszam, cikkszam.cikkszam_nev, cikkszam.keszlet, cikkszam.nyilv_ar\n"

@@ -471,7 +471,7 @@ void Tfrm_Main::wireHelpActions()
     });
     wireAction(QStringLiteral("aFontos"), [this] { Tfrm_Readme::execute(this); });
     wireAction(QStringLiteral("aNevjegy"), [this] { Tfrm_Nevjegy::execute(this); });
-    const QString web = Links::webAddress(AppPaths::ini());
+    const QString web = Links::webLink(Links::webAddress(AppPaths::ini()));
     if (!web.isEmpty())
         wireAction(QStringLiteral("aHonlap"), [web] { OpenOrTell(web); });
     const QString mail = Links::mailLink(Links::mailAddress(AppPaths::ini()));

@@ -1,9 +1,11 @@
 #include "app/ui/Tfrm_Beallit.h"
 
+#include "base/AppPaths.h"
 #include "base/Prompter.h"
 #include "base/TBeall.h"
 #include "base/ui/DialogBehaviour.h"
 #include "base/ui/WindowState.h"
+#include "periphery/Links.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
 
@@ -59,6 +61,11 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent)
     generalLayout->addWidget(group(general, QStringLiteral("gbMegnyitas"), QStringLiteral("Megnyitás"), opening));
     generalLayout->addWidget(group(general, QStringLiteral("gbAdatbazis"), QStringLiteral("Adatbázis"), database));
     generalLayout->addWidget(group(general, QStringLiteral("gbAltalanos"), QStringLiteral("Általános"), common));
+    // The maker's addresses behind the help menu's links and in the about box.
+    auto* contact = new QFormLayout;
+    contact->addRow(QStringLiteral("honlap"), lineEdit(QStringLiteral("edHonlap")));
+    contact->addRow(QStringLiteral("támogatás e-mail címe"), lineEdit(QStringLiteral("edKapcsolatEmail")));
+    generalLayout->addWidget(group(general, QStringLiteral("gbKapcsolat"), QStringLiteral("Kapcsolat"), contact));
     generalLayout->addStretch();
 
     // Levélküldés beállításai
@@ -233,6 +240,8 @@ void Tfrm_Beallit::load()
     setChecked(QStringLiteral("cbVanbelep"), rows.switches.vanbelep);
     setChecked(QStringLiteral("cbMegjmodosit"), rows.switches.megjmodosit);
     setText(QStringLiteral("edArchivPath"), b.archivePath);
+    setText(QStringLiteral("edHonlap"), Links::webAddress(AppPaths::ini()));
+    setText(QStringLiteral("edKapcsolatEmail"), Links::mailAddress(AppPaths::ini()));
     setText(QStringLiteral("edHost"), rows.mail.host);
     setText(QStringLiteral("edPwd"), rows.mail.pwd);
     m_port->setValue(rows.mail.port);
@@ -286,8 +295,12 @@ SettingsRows::Rows Tfrm_Beallit::rowsFromFields() const
 void Tfrm_Beallit::okClicked()
 {
     const SettingsRows::Rows rows = rowsFromFields();
+    const QString web = text(QStringLiteral("edHonlap"));
+    const QString mail = text(QStringLiteral("edKapcsolatEmail"));
     try {
-        const QString refused = SettingsRows::refusal(rows);
+        QString refused = SettingsRows::refusal(rows);
+        if (refused.isEmpty())
+            refused = Links::addressRefusal(web, mail);
         if (!refused.isEmpty()) {
             ShowError(refused);
             m_pages->setCurrentIndex(0);
@@ -309,6 +322,7 @@ void Tfrm_Beallit::okClicked()
     if (!archive.isEmpty())
         b.archivePath = archive;
     b.tulajdonos = rows.owner.tulajdonos;
+    Links::setAddresses(AppPaths::ini(), web, mail);
     ShowWarning(QStringLiteral("Indítsa újra a programot a beállítások érvénybe léptetéséhez."));
     accept();
 }
