@@ -58,19 +58,27 @@ QString rootSubfolder(const QString& name)
     return QDir::toNativeSeparators(QDir(g_root).filePath(name));
 }
 
+bool isRelativeFolder(const QString& path)
+{
+    const QString typed = path.trimmed();
+    if (typed.isEmpty())
+        return false;
+    const bool windowsAbsolute = typed.startsWith(QLatin1String("\\\\"))
+        || (typed.size() >= 2 && typed.at(0).isLetter() && typed.at(1) == QLatin1Char(':')
+            && (typed.size() == 2 || typed.at(2) == QLatin1Char('\\') || typed.at(2) == QLatin1Char('/')));
+    return !windowsAbsolute && QDir::isRelativePath(QDir::fromNativeSeparators(typed));
+}
+
 QString absoluteFolder(const QString& path, const QString& root)
 {
     const QString typed = path.trimmed();
     if (typed.isEmpty())
         return {};
-    const bool windowsAbsolute = typed.startsWith(QLatin1String("\\\\"))
-        || (typed.size() == 2 && typed.at(0).isLetter() && typed.at(1) == QLatin1Char(':'))
-        || (typed.size() >= 3 && typed.at(0).isLetter() && typed.at(1) == QLatin1Char(':')
-            && (typed.at(2) == QLatin1Char('\\') || typed.at(2) == QLatin1Char('/')));
-    if (windowsAbsolute)
-        return typed.size() > 3 ? noTrailingSeparator(typed) : typed;
-    if (!QDir::isRelativePath(QDir::fromNativeSeparators(typed)))
-        return noTrailingSeparator(typed);
+    if (!isRelativeFolder(typed)) {
+        // A drive's root keeps its separator.
+        const bool driveRoot = typed.size() <= 3 && typed.size() >= 2 && typed.at(1) == QLatin1Char(':');
+        return driveRoot ? typed : noTrailingSeparator(typed);
+    }
     return QDir::toNativeSeparators(
         QDir::cleanPath(QDir(QDir::fromNativeSeparators(root)).absoluteFilePath(QDir::fromNativeSeparators(typed))));
 }

@@ -25,6 +25,8 @@ QString rootSubfolder(const QString& name);
 // separator dropped. A drive or network path of Windows counts as absolute
 // on every system; an empty path stays empty.
 QString absoluteFolder(const QString& path, const QString& root = rootFolder());
+// Whether absoluteFolder would take the path from the root.
+bool isRelativeFolder(const QString& path);
 
 // Makes Data, Archiv, Lang and Kepek under the root; failures are silent.
 void prepareFolders();

@@ -18,7 +18,8 @@ QString startPath(const IniFile& ini, const QString& rootFolder)
         path = NthField(QStringLiteral(";"), ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")), 2);
     if (path.isEmpty())
         path = QDir::toNativeSeparators(QDir(rootFolder).filePath(QStringLiteral("Data")));
-    return Database::isServer(path) ? path : AppPaths::absoluteFolder(path, rootFolder);
+    // An absolute path is shown as it was written.
+    return Database::isServer(path) || !AppPaths::isRelativeFolder(path) ? path : AppPaths::absoluteFolder(path, rootFolder);
 }
 
 bool workingFolder(const QString& typed, QString* working)
