@@ -12,6 +12,7 @@ PKGS=(
   pxlib-dev
   xvfb xauth unzip sqlite3 poppler-utils python3-xlrd python3-aiosmtpd zbar-tools cups
   qt6-translations-l10n
+  xdg-utils
   fonts-dejavu-core
 )
 missing=()

@@ -58,6 +58,31 @@ QString rootSubfolder(const QString& name)
     return QDir::toNativeSeparators(QDir(g_root).filePath(name));
 }
 
+bool isRelativeFolder(const QString& path)
+{
+    const QString typed = path.trimmed();
+    if (typed.isEmpty())
+        return false;
+    const bool windowsAbsolute = typed.startsWith(QLatin1String("\\\\"))
+        || (typed.size() >= 2 && typed.at(0).isLetter() && typed.at(1) == QLatin1Char(':')
+            && (typed.size() == 2 || typed.at(2) == QLatin1Char('\\') || typed.at(2) == QLatin1Char('/')));
+    return !windowsAbsolute && QDir::isRelativePath(QDir::fromNativeSeparators(typed));
+}
+
+QString absoluteFolder(const QString& path, const QString& root)
+{
+    const QString typed = path.trimmed();
+    if (typed.isEmpty())
+        return {};
+    if (!isRelativeFolder(typed)) {
+        // A drive's root keeps its separator.
+        const bool driveRoot = typed.size() <= 3 && typed.size() >= 2 && typed.at(1) == QLatin1Char(':');
+        return driveRoot ? typed : noTrailingSeparator(typed);
+    }
+    return QDir::toNativeSeparators(
+        QDir::cleanPath(QDir(QDir::fromNativeSeparators(root)).absoluteFilePath(QDir::fromNativeSeparators(typed))));
+}
+
 QString documentsFolder()
 {
     const QString documents = SpecialFolder(SpecialFolderKind::Documents);
@@ -68,7 +93,7 @@ QString documentsFolder()
 
 QString pdfFolder()
 {
-    const QString pdf = Beall().pdfPath.trimmed();
+    const QString pdf = absoluteFolder(Beall().pdfPath);
     if (!pdf.isEmpty() && QFileInfo(pdf).isDir())
         return QDir::toNativeSeparators(pdf);
     return documentsFolder();

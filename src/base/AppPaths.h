@@ -19,6 +19,15 @@ QString settingsFile();
 // root + a subfolder name, in the platform's spelling.
 QString rootSubfolder(const QString& name);
 
+// A folder path of the settings as the program uses it: a relative one is
+// taken from the root folder (never from the working folder, which the two
+// programs and their file dialogs do not share), blanks and a trailing
+// separator dropped. A drive or network path of Windows counts as absolute
+// on every system; an empty path stays empty.
+QString absoluteFolder(const QString& path, const QString& root = rootFolder());
+// Whether absoluteFolder would take the path from the root.
+bool isRelativeFolder(const QString& path);
+
 // Makes Data, Archiv, Lang and Kepek under the root; failures are silent.
 void prepareFolders();
 

@@ -1,5 +1,6 @@
 #include "base/TBeall.h"
 
+#include "base/AppPaths.h"
 #include "base/IniFile.h"
 
 #include <QDir>
@@ -64,7 +65,7 @@ void LoadSettings(const IniFile& ini, const QString& rootFolder, TBeall& b)
     b.cfSeparator = ini.readInteger(kCF, QStringLiteral("CF_separator"), 0);
     b.pdfPrinter = ini.readString(kPrinters, QStringLiteral("Pdf"));
     b.pdfPath = ini.readString(kPrinters, QStringLiteral("PdfPath"));
-    if (b.pdfPath.isEmpty() || !QFileInfo(b.pdfPath).isDir())
+    if (b.pdfPath.isEmpty() || !QFileInfo(AppPaths::absoluteFolder(b.pdfPath, rootFolder)).isDir())
         b.pdfPath.clear();
     b.showPicture = ini.readBool(kDefaults, QStringLiteral("Picture"), b.showPicture);
     b.fontSize = qBound(kMinFontSize, ini.readInteger(kDefaults, QStringLiteral("FontSize"), 9), kMaxFontSize);
@@ -75,6 +76,7 @@ void LoadSettings(const IniFile& ini, const QString& rootFolder, TBeall& b)
     b.archivePath = ini.readString(QStringLiteral("Archive"), QStringLiteral("Path"));
     if (b.archivePath.trimmed().isEmpty())
         b.archivePath = defaultFolder(rootFolder, QStringLiteral("Archiv"));
+    b.mailCaFile = ini.readString(QStringLiteral("Mail"), QStringLiteral("CAFile"));
     b.htmlPath = ini.readString(QStringLiteral("Export"), QStringLiteral("Html"));
     if (b.htmlPath.trimmed().isEmpty())
         b.htmlPath = defaultFolder(rootFolder, QStringLiteral("Html"));
@@ -97,6 +99,7 @@ void SaveSettings(IniFile& ini, const TBeall& b)
     ini.writeBool(kLang, QStringLiteral("Reports"), b.langReports);
     ini.writeBool(kDefaults, QStringLiteral("Group"), b.csoportElol);
     ini.writeString(QStringLiteral("Export"), QStringLiteral("Html"), b.htmlPath);
+    ini.writeString(QStringLiteral("Mail"), QStringLiteral("CAFile"), b.mailCaFile);
     ini.writeString(QStringLiteral("Archive"), QStringLiteral("Path"), b.archivePath);
     ini.writeString(kCF, QStringLiteral("CF_locfile"), b.cfLocFile);
     ini.writeString(kCF, QStringLiteral("CF_http"), b.cfHttp);

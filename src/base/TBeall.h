@@ -17,6 +17,7 @@ struct TBeall {
     QString cfLocal;           // "CF"/"CF_local"
     int cfSeparator = 0;       // "CF"/"CF_separator": 0 comma, 1 point
     QString htmlPath;          // "Export"/"Html"
+    QString mailCaFile;        // "Mail"/"CAFile": a company's certificate authority, trusted besides the system's
 
     // Session rights. Until a login switches them, every right is granted.
     bool rendszergazda = true; // administrator

@@ -1,7 +1,7 @@
 #include "export/ExportHooks.h"
 
 #include "base/Services.h"
-#include "platform/ShellOpen.h"
+#include "base/OpenTarget.h"
 
 #include <QUrl>
 #include <QUrlQuery>
@@ -14,7 +14,7 @@ void openFile(const QString& fileName)
         open(fileName);
         return;
     }
-    OpenWithShell(fileName);
+    OpenOrTell(fileName);
 }
 
 void mailFile(const QString& subject, const QString& body, const QString& attachment)
@@ -30,7 +30,7 @@ void mailFile(const QString& subject, const QString& body, const QString& attach
     q.addQueryItem(QStringLiteral("subject"), subject);
     q.addQueryItem(QStringLiteral("body"), body + QStringLiteral("\n") + attachment);
     url.setQuery(q);
-    OpenWithShell(url.toString(QUrl::FullyEncoded));
+    OpenOrTell(url.toString(QUrl::FullyEncoded));
 }
 
 }

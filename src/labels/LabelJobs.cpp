@@ -20,13 +20,14 @@
 
 namespace LabelJobs {
 
-Check check(const LabelSettings& settings, int labelCount)
+Check check(const LabelSettings& settings, int labelCount, Job job)
 {
     if (labelCount <= 0)
         return Check::NoLabels;
     if (settings.printer.trimmed().isEmpty())
         return Check::NoPrinter;
-    if (settings.file.trimmed().isEmpty() || !QFileInfo(settings.file).isFile())
+    const bool readsFile = job == Job::Zebra || hasDymoCommandLine();
+    if (readsFile && (settings.file.trimmed().isEmpty() || !QFileInfo(settings.file).isFile()))
         return Check::NoFile;
     return Check::Ok;
 }

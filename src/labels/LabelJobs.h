@@ -11,9 +11,12 @@ struct LabelSettings;
 // What the label printer window's print commands do, without the window.
 namespace LabelJobs {
 
-// The checks before printing to a label printer, in their order.
+// The checks before printing to a label printer, in their order. The
+// label file is asked for only by a job that reads it: the Zebra template,
+// and DYMO's printlabel where it runs (not our own DYMO label elsewhere).
 enum class Check { Ok, NoLabels, NoPrinter, NoFile };
-Check check(const LabelSettings& settings, int labelCount);
+enum class Job { Zebra, Dymo };
+Check check(const LabelSettings& settings, int labelCount, Job job = Job::Zebra);
 // "Nincs nyomtatható címke", "Válassz nyomtatót!", "Válassz címke file-t!".
 QString checkMessage(Check check);
 

@@ -75,7 +75,7 @@ void LabelSettings::load(const IniFile& ini, const QString& rootFolder)
     vkStar = ini.readBool(kBarcode, QStringLiteral("VK_Star"), false);
     vkAr = ini.readBool(kBarcode, QStringLiteral("VK_Ar"), false);
     barcodeType = ini.readInteger(kBarcode, QStringLiteral("BarcodeType"), 14);
-    bcLeft = ini.readInteger(kBarcode, QStringLiteral("VK_BcLeft"), 2);
+    bcLeft = readReal(ini, kBarCode, QStringLiteral("VK_BcLeft"), 2.0);
 
     const LabelSettings defaults;
     barcode = QPoint(ini.readInteger(kLabel, QStringLiteral("i1Left"), defaults.barcode.x()),
@@ -108,7 +108,7 @@ void LabelSettings::save(IniFile& ini) const
     ini.writeBool(kBarcode, QStringLiteral("VK_Star"), vkStar);
     ini.writeBool(kBarcode, QStringLiteral("VK_Ar"), vkAr);
     ini.writeInteger(kBarcode, QStringLiteral("BarcodeType"), barcodeType);
-    ini.writeInteger(kBarcode, QStringLiteral("VK_BcLeft"), bcLeft);
+    writeReal(ini, kBarCode, QStringLiteral("VK_BcLeft"), bcLeft);
 
     ini.writeInteger(kLabel, QStringLiteral("i1Left"), barcode.x());
     ini.writeInteger(kLabel, QStringLiteral("i1Top"), barcode.y());

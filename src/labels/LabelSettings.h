@@ -43,9 +43,13 @@ struct LabelSettings {
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    // Positions on the label in pixels at 96 dots per inch.
-    QPoint barcode{28, 17};
-    QPoint texts[kSheetTextCount] = {{28, 30}, {28, 45}, {28, 73}, {28, 97}, {28, 125}};
+    // Positions on the label in pixels at 96 dots per inch. A settings file
+    // without them gets a layout where the barcode spans the label and the
+    // five lines of the default font lie one under the other on a label of
+    // the default height (the positions older versions started with put the
+    // company name over the price); positions once stored are kept.
+    QPoint barcode{0, 4};
+    QPoint texts[kSheetTextCount] = {{8, 17}, {8, 33}, {8, 49}, {8, 65}, {8, 81}};
 
     // Kept for older installations: read and written back, used nowhere.
     bool vkCikkszam = true;
@@ -53,7 +57,7 @@ struct LabelSettings {
     bool vkStar = false;
     bool vkAr = false;
     int barcodeType = 14;
-    int bcLeft = 2;
+    double bcLeft = 2.0; // kept as read, though unused
 
     // rootFolder supplies the default label file "cimke.lwl"; a file name
     // whose file is missing is dropped.

@@ -1,6 +1,8 @@
 #include "labels/LabelSheet.h"
 
 #include "labels/LabelSettings.h"
+#include "reports/Code128.h"
+#include "store/Database.h"
 #include "base/TextHelpers.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
@@ -33,7 +35,43 @@ QString sizeLine(double left, double top, int columns, const QString& heightText
 
 int clampTextTop(int top, int textHeight, int labelHeight)
 {
-    return top > labelHeight ? qMax(0, labelHeight - textHeight) : top;
+    return top + textHeight > labelHeight ? qMax(0, labelHeight - textHeight) : top;
+}
+
+double barcodeModuleMm(const QString& code, const LabelSettings& s)
+{
+    const int modules = int(Code128::modules(code).size());
+    const double room = labelWidth(s.left, qMax(1, s.columns)) - LabelPixelsToMm(s.barcode.x());
+    return modules > 0 && room > 0 ? room / (modules + 2 * Code128::kQuietModules) : 0;
+}
+
+QString barcodeWarnings(const LabelSettings& s)
+{
+    QStringList narrow, accented;
+    QSqlQuery q = RunSql(QStringLiteral("SELECT DISTINCT cikkszam FROM %1 WHERE cikkszam <> '' ORDER BY cikkszam")
+                             .arg(SqlDialect::tempTable(QStringLiteral("cimke"), Database::connection())));
+    while (q.next()) {
+        const QString code = q.value(0).toString();
+        if (code.isEmpty())
+            continue;
+        if (barcodeModuleMm(code, s) < kMinModuleMm)
+            narrow << code;
+        for (const QChar c : code)
+            if (c.unicode() > 127) {
+                accented << code;
+                break;
+            }
+    }
+    QStringList parts;
+    if (!narrow.isEmpty())
+        parts << QStringLiteral("Ezek a vonalkódok a címkén keskenyebbek lesznek, mint amit a leolvasók biztosan "
+                                "beolvasnak (szélesebb címke, kevesebb oszlop vagy a vonalkód balra húzása segít):\r\n")
+                + narrow.join(QStringLiteral(", "));
+    if (!accented.isEmpty())
+        parts << QStringLiteral("Ezekben a cikkszámokban ékezetes betű van; a vonalkódjukat a legtöbb leolvasó más "
+                                "cikkszámként olvassa be:\r\n")
+                + accented.join(QStringLiteral(", "));
+    return parts.join(QStringLiteral("\r\n\r\n"));
 }
 
 QString labelTableSql()

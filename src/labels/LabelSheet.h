@@ -18,9 +18,23 @@ double rowsPerSheet(double top, double height);
 QString sizeLine(double left, double top, int columns, const QString& heightText, double height,
                  QChar decimalPoint);
 
-// A text that would begin below the label's bottom is moved up to sit just
-// inside it (pixels).
+// A text that would reach below the label's bottom is moved up to sit just
+// inside it (pixels), so that it never prints on the label under it.
 int clampTextTop(int top, int textHeight, int labelHeight);
+
+// The narrowest module a barcode may print with: two dots of a 300 dpi
+// office printer. Narrower bars come out uneven and scanners misread them.
+constexpr double kMinModuleMm = 2 * 25.4 / 300;
+// The width of one module (mm) of the item number's barcode on a label of
+// the settings: the symbol with its quiet zones fills the label from the
+// barcode's left position to its right edge.
+double barcodeModuleMm(const QString& code, const LabelSettings& settings);
+// What the store keeper is told before the label table is printed: the
+// item numbers whose barcode prints narrower than kMinModuleMm, and those
+// with letters beyond ASCII, which the code carries behind FNC4 and most
+// scanners give back as other characters ("ÉK-Ő-2" as "IK-U-2"). Empty
+// when there is nothing to tell. Throws SqlError.
+QString barcodeWarnings(const LabelSettings& settings);
 
 // Refills the label table (temp.cimke of the shared connection): first
 // start position - 1 empty labels, then for every item with a count above

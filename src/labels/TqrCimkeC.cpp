@@ -32,12 +32,16 @@ TqrCimkeC::TqrCimkeC(const LabelSettings& s)
     font.underline = s.underline;
     const double lineHeight = MeasureReportFont(font).lineSpacing;
 
+    // The widest the label allows: from the barcode's place to the label's
+    // right edge, the quiet zones inside.
     const double barLeft = LabelPixelsToMm(s.barcode.x());
-    const double barWidth = bandWidth - barLeft - LabelPixelsToMm(kBarcodeRightGapPx);
-    if (barWidth > 0)
-        detail.addBarcode(QRectF(barLeft, LabelPixelsToMm(s.barcode.y()), barWidth, kBarHeightMm),
-                          QStringLiteral("cikkszam"))
-            .named(QStringLiteral("QRBarcode1"));
+    const double barWidth = bandWidth - barLeft;
+    if (barWidth > 0) {
+        ReportElement& bars = detail.addBarcode(QRectF(barLeft, LabelPixelsToMm(s.barcode.y()), barWidth, kBarHeightMm),
+                                                QStringLiteral("cikkszam"));
+        bars.named(QStringLiteral("QRBarcode1"));
+        bars.quietZones = true;
+    }
     for (int i = 0; i < kSheetTextCount; ++i) {
         const double left = LabelPixelsToMm(s.texts[i].x());
         // A text below the label's bottom would print on the next label.

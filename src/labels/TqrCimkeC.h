@@ -12,7 +12,6 @@ class TqrCimkeC : public ReportDefinition
 public:
     explicit TqrCimkeC(const LabelSettings& settings);
 
-    // Barcode height (3.0 mm) and the gap kept free on its right (10 px).
+    // Barcode height (3.0 mm).
     static constexpr double kBarHeightMm = 3.0;
-    static constexpr double kBarcodeRightGapPx = 10;
 };

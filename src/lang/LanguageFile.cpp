@@ -3,6 +3,7 @@
 #include "base/IniFile.h"
 #include "base/TBeall.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace Language {
@@ -42,14 +43,31 @@ std::unique_ptr<IniFile> openForReading(const TBeall& settings, Target target)
 {
     if (!switchOn(settings, target) || g_writeOut || !fileExists(settings.langFile))
         return nullptr;
-    return std::make_unique<IniFile>(settings.langFile);
+    return std::make_unique<IniFile>(settings.langFile, true);
 }
 
 std::unique_ptr<IniFile> openForWriting(const TBeall& settings, Target target)
 {
     if (!switchOn(settings, target) || !g_writeOut || !fileExists(settings.langFile))
         return nullptr;
-    return std::make_unique<IniFile>(settings.langFile);
+    return std::make_unique<IniFile>(settings.langFile, true);
+}
+
+QString writeOutProblem(const TBeall& settings)
+{
+    if (!g_writeOut)
+        return {};
+    const QString head = QStringLiteral("A program nyelvi file kiírására indult (kiir), de ");
+    if (!settings.langForms && !settings.langReports)
+        return head + QStringLiteral("a beállításokban a nyelvi file sem az ablakokra, sem a listákra nincs "
+                                     "bekapcsolva, így semmi nem íródik ki.");
+    if (settings.langFile.trimmed().isEmpty())
+        return head + QStringLiteral("a beállításokban nincs nyelvi file megadva, így semmi nem íródik ki.");
+    if (!fileExists(settings.langFile))
+        return head + QStringLiteral("a beállításokban megadott nyelvi file nem létezik, így semmi nem íródik ki: %1\r\n"
+                                     "Hozza létre a fájlt (üresen is lehet), és indítsa újra a programot.")
+                          .arg(QDir::toNativeSeparators(settings.langFile));
+    return {};
 }
 
 QString readText(const IniFile& file, const QString& section, const QString& key, const QString& current)

@@ -32,6 +32,11 @@ std::unique_ptr<IniFile> openForReading(const TBeall& settings, Target target);
 // the switch is on and the file exists.
 std::unique_ptr<IniFile> openForWriting(const TBeall& settings, Target target);
 
+// In write-out mode, why nothing would be written (both switches off, no
+// file set, the file missing), naming the file; empty when the write-out
+// can run or the mode is off.
+QString writeOutProblem(const TBeall& settings);
+
 // A text under the key, or current when the key is absent. A text written
 // with spaces at an end is kept in double quotes, which reading takes off,
 // as Windows profile files do.

@@ -1,6 +1,8 @@
 #include "maintenance/MaintenanceFolder.h"
 
+#include "base/AppPaths.h"
 #include "base/IniFile.h"
+#include "store/Database.h"
 #include "base/TextHelpers.h"
 
 #include <QDateTime>
@@ -16,14 +18,15 @@ QString startPath(const IniFile& ini, const QString& rootFolder)
         path = NthField(QStringLiteral(";"), ini.readString(QStringLiteral("Adatbazis"), QStringLiteral("ConStr1")), 2);
     if (path.isEmpty())
         path = QDir::toNativeSeparators(QDir(rootFolder).filePath(QStringLiteral("Data")));
-    return path;
+    // An absolute path is shown as it was written.
+    return Database::isServer(path) || !AppPaths::isRelativeFolder(path) ? path : AppPaths::absoluteFolder(path, rootFolder);
 }
 
 bool workingFolder(const QString& typed, QString* working)
 {
-    if (typed.isEmpty() || !QFileInfo(typed).isDir())
+    QString folder = AppPaths::absoluteFolder(typed);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
         return false;
-    QString folder = typed;
     if (folder.size() > 1 && (folder.endsWith(QLatin1Char('\\')) || folder.endsWith(QLatin1Char('/'))))
         folder.chop(1);
     if (working)
@@ -33,7 +36,7 @@ bool workingFolder(const QString& typed, QString* working)
 
 QString archiveFolder(const IniFile& ini, const QString& rootFolder)
 {
-    const QString set = ini.readString(QStringLiteral("Archive"), QStringLiteral("Path")).trimmed();
+    const QString set = AppPaths::absoluteFolder(ini.readString(QStringLiteral("Archive"), QStringLiteral("Path")), rootFolder);
     if (!set.isEmpty() && QFileInfo(set).isDir())
         return set;
     const QString folder = QDir::toNativeSeparators(QDir(rootFolder).filePath(QStringLiteral("Archiv")));

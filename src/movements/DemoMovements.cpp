@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QList>
 
+#include <optional>
+
 namespace {
 
 struct DemoLine {
@@ -112,11 +114,16 @@ QList<DemoDocument> demoDocuments()
 bool PostDemoMovements(QSqlDatabase& db, QString* error)
 {
     try {
-        WriteTransaction tx(db);
+        // The new store's own transaction, when it is made (the caller
+        // commits it with the rest); otherwise one of its own.
+        std::optional<WriteTransaction> tx;
+        if (!SqlDialect::insideTransaction(db))
+            tx.emplace(db);
         PostingEngine engine(db);
         for (const DemoDocument& d : demoDocuments())
             postDocument(db, engine, d);
-        tx.commit();
+        if (tx)
+            tx->commit();
         return true;
     } catch (const SqlError& e) {
         if (error)

@@ -4,7 +4,9 @@
 #include "movements/MailPassword.h"
 #include "platform/MailHandOff.h"
 #include "reports/ReportFrame.h"
+#include "base/AppPaths.h"
 #include "base/HuFormat.h"
+#include "base/TBeall.h"
 #include "base/Prompter.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"
@@ -52,6 +54,7 @@ DocumentHead readHead(int mozgas)
 SmtpSettings ReadMailSettings(QString* sender)
 {
     SmtpSettings s;
+    s.caFile = AppPaths::absoluteFolder(Beall().mailCaFile);
     QSqlQuery q = RunSql(QStringLiteral("SELECT host, port, username, pwd, Emil FROM mail ORDER BY mail LIMIT 1"));
     if (q.next()) {
         s.host = ValueToText(q.value(0)).trimmed();

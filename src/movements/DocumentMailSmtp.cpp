@@ -1,5 +1,7 @@
 #include "movements/DocumentMailSmtp.h"
 
+#include "platform/CurlTrust.h"
+
 #include <QLocale>
 #include <QUrl>
 #include <QUuid>
@@ -192,6 +194,12 @@ bool SendSmtpMail(const SmtpSettings& settings, const MailMessage& message, QStr
     // be encrypted (STARTTLS, or TLS from the start on 465), or nothing is
     // sent. Without one, encryption is taken when the server offers it.
     curl_easy_setopt(curl, CURLOPT_USE_SSL, long(user.isEmpty() ? CURLUSESSL_TRY : CURLUSESSL_ALL));
+    const QString trust = SetCurlTrust(curl, settings.caFile);
+    if (!trust.isEmpty()) {
+        curl_slist_free_all(recipients);
+        curl_easy_cleanup(curl);
+        return fail(trust);
+    }
     if (!user.isEmpty()) {
         curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
@@ -209,5 +217,37 @@ bool SendSmtpMail(const SmtpSettings& settings, const MailMessage& message, QStr
         return true;
     if (code == CURLE_USE_SSL_FAILED && !user.isEmpty())
         return fail(NoEncryptionMessage());
-    return fail(errorBuffer[0] ? QString::fromLocal8Bit(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code)));
+    const QString engine = errorBuffer[0] ? QString::fromLocal8Bit(errorBuffer) : QString::fromUtf8(curl_easy_strerror(code));
+    const QString told = SmtpFailureText(code, settings.host + QLatin1Char(':') + QString::number(port));
+    return fail(told.isEmpty() ? engine : told + QStringLiteral("\r\n") + engine);
+}
+
+QString SmtpFailureText(int curlCode, const QString& server)
+{
+    switch (CURLcode(curlCode)) {
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("A levelezőkiszolgáló (%1) tanúsítványát ez a gép nem fogadja el: ismeretlen kiadó "
+                              "írta alá, lejárt, vagy más névre szól. Ha a cég maga adja ki a tanúsítványt, adja meg "
+                              "a kiadó fájlját a beállításokban (Levélküldés: tanúsítványkiadó fájlja).")
+            .arg(server);
+    case CURLE_SSL_CACERT_BADFILE:
+        return QStringLiteral("A tanúsítványkiadó fájlja nem használható.");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("A titkosított kapcsolat nem jött létre a levelezőkiszolgálóval (%1).").arg(server);
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("A levelezőkiszolgáló neve nem található (%1).").arg(server);
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("A levelezőkiszolgáló nem érhető el (%1).").arg(server);
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("A levelezőkiszolgáló nem válaszolt időben (%1).").arg(server);
+    case CURLE_LOGIN_DENIED:
+        return QStringLiteral("A levelezőkiszolgáló elutasította a bejelentkezést: hibás felhasználónév vagy jelszó.");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("A levelezőkiszolgáló megszakította a kapcsolatot vagy elutasította a levelet (%1).")
+            .arg(server);
+    default:
+        return QStringLiteral("A levelezőkiszolgáló nem fogadta a levelet (%1).").arg(server);
+    }
 }

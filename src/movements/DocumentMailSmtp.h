@@ -12,6 +12,9 @@ struct SmtpSettings {
     QString username; // empty: no login
     QString password;
     QString heloName = QStringLiteral("varnelt");
+    // A certificate authority (PEM file) trusted besides the system's, for a
+    // server whose certificate the company signs itself; empty: none.
+    QString caFile;
     int connectTimeoutSeconds = 20;
     int timeoutSeconds = 60;
 };
@@ -45,6 +48,9 @@ QString AsciiMailAddress(const QString& address);
 // before the password is sent. An empty sender is refused before any
 // connection. false with the reason in error.
 bool SendSmtpMail(const SmtpSettings& settings, const MailMessage& message, QString* error);
+// What failed, in Hungarian, for libcurl's result code (the server as
+// host:port); the engine's own text goes on the line after it.
+QString SmtpFailureText(int curlCode, const QString& server);
 inline QString NoEncryptionMessage()
 {
     return QStringLiteral("A levelezőkiszolgáló nem titkosít; a jelszót nem küldöm el titkosítatlanul.");

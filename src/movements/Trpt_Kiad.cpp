@@ -61,10 +61,11 @@ Trpt_Kiad::Trpt_Kiad()
     // One entry per document line: item name with the item number under
     // it, serial number, quantity, reason, and the line's remark below.
     detail.height = 10.5;
+    detail.canGrow = true;
     detail.addField(QRectF(0, 1, 10, 4.5), QStringLiteral("sor"), QStringLiteral("00"));
-    detail.addField(QRectF(12, 1, 86, 4.5), QStringLiteral("cikkszam_nev")).bold();
-    detail.addField(QRectF(12, 5.5, 86, 4.5), QStringLiteral("cikkszam")).size(8);
-    detail.addField(QRectF(100, 1, 38, 4.5), QStringLiteral("gysz"));
+    detail.addField(QRectF(12, 1, 86, 4.5), QStringLiteral("cikkszam_nev")).bold().wrap();
+    detail.addField(QRectF(12, 5.5, 86, 4.5), QStringLiteral("cikkszam")).size(8).wrap();
+    detail.addField(QRectF(100, 1, 38, 4.5), QStringLiteral("gysz")).wrap();
     detail.addField(QRectF(140, 1, 20, 4.5), QStringLiteral("db"), kQuantity).right().bold();
     detail.addField(QRectF(163, 1, 27, 4.5), QStringLiteral("okok_nev")).size(8).wrap();
     detail.addField(QRectF(12, 10, 178, 4), QStringLiteral("sor_megjegyzes")).size(8).italic().wrap();

@@ -48,8 +48,9 @@ Trpt_Mozgas::Trpt_Mozgas()
     closeColumnTitles(th);
 
     detail.height = 5;
+    detail.canGrow = true;
     detail.addField(QRectF(0, 0.5, 10, 4.5), QStringLiteral("sor"), QStringLiteral("00"));
-    detail.addField(QRectF(12, 0.5, 38, 4.5), QStringLiteral("cikkszam")).size(8);
+    detail.addField(QRectF(12, 0.5, 38, 4.5), QStringLiteral("cikkszam")).size(8).wrap();
     detail.addField(QRectF(52, 0.5, 60, 4.5), QStringLiteral("cikkszam_nev")).size(8).wrap();
     detail.addField(QRectF(114, 0.5, 22, 4.5), QStringLiteral("mert")).size(8);
     detail.addField(QRectF(137, 0.5, 20, 4.5), QStringLiteral("db"), QStringLiteral("### ### ##0")).right().bold();

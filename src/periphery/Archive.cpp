@@ -1,5 +1,6 @@
 #include "periphery/Archive.h"
 
+#include "base/AppPaths.h"
 #include "base/HuFormat.h"
 #include "base/IniFile.h"
 
@@ -21,11 +22,12 @@ QString proposedFile(const QString& archiveFolder, const QDate& today)
 
 QString usableFolder(const QString& archiveFolder, const QString& rootFolder, bool* replaced)
 {
-    const bool exists = !archiveFolder.trimmed().isEmpty() && QFileInfo(archiveFolder).isDir();
+    const QString absolute = AppPaths::absoluteFolder(archiveFolder, rootFolder);
+    const bool exists = !absolute.isEmpty() && QFileInfo(absolute).isDir();
     if (replaced)
         *replaced = !exists;
     if (exists)
-        return archiveFolder;
+        return absolute;
     const QString folder = QDir::toNativeSeparators(QDir(rootFolder).filePath(QStringLiteral("Archiv")));
     QDir().mkpath(folder);
     return folder;

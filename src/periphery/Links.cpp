@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <utility>
+
 namespace Links {
 
 QString webAddress(const IniFile& ini)
@@ -27,6 +29,43 @@ QString mailLink(const QString& address)
         return {};
     return QStringLiteral("mailto:") + address + QStringLiteral("?subject=")
         + QString::fromLatin1(QUrl::toPercentEncoding(mailSubject()));
+}
+
+QString webLink(const QString& address)
+{
+    const QString a = address.trimmed();
+    if (a.isEmpty() || a.contains(QLatin1Char(' ')))
+        return {};
+    if (a.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || a.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return a;
+    if (a.contains(QLatin1Char(':')) || a.contains(QLatin1Char('\\')) || a.startsWith(QLatin1Char('/'))
+        || a.startsWith(QLatin1Char('.')))
+        return {};
+    return QStringLiteral("https://") + a;
+}
+
+QString addressRefusal(const QString& web, const QString& mail)
+{
+    if (!web.trimmed().isEmpty() && webLink(web).isEmpty())
+        return QStringLiteral("A honlap címe csak webcím lehet (például www.ceg.hu vagy https://www.ceg.hu): ")
+            + web.trimmed();
+    const QString m = mail.trimmed();
+    if (!m.isEmpty() && (m.count(QLatin1Char('@')) != 1 || m.startsWith(QLatin1Char('@')) || m.endsWith(QLatin1Char('@'))
+                         || m.contains(QLatin1Char(' ')) || m.contains(QLatin1Char('?')) || m.contains(QLatin1Char('&'))))
+        return QStringLiteral("Hibás e-mail cím: ") + m;
+    return {};
+}
+
+void setAddresses(IniFile& ini, const QString& web, const QString& mail)
+{
+    const QString section = QStringLiteral("Kapcsolat");
+    ini.beginUpdate();
+    for (const auto& [key, value] : {std::pair{QStringLiteral("Honlap"), web.trimmed()},
+                                     std::pair{QStringLiteral("Email"), mail.trimmed()}})
+        if (!value.isEmpty() || ini.hasKey(section, key))
+            ini.writeString(section, key, value);
+    ini.endUpdate();
 }
 
 QString readmeText()

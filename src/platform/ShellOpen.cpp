@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QUrl>
 
 bool OpenWithShell(const QString& target, const QString& workingFolder)
@@ -14,5 +15,18 @@ bool OpenWithShell(const QString& target, const QString& workingFolder)
     if (url.isValid() && url.scheme().size() > 1)
         return QDesktopServices::openUrl(url);
     const QString path = workingFolder.isEmpty() ? t : QDir(workingFolder).absoluteFilePath(t);
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::cleanPath(QDir::fromNativeSeparators(path))));
+    const QString file = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    if (!QFileInfo::exists(file))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+}
+
+QString ShellOpenHint()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("Rendeljen programot ehhez a fájltípushoz a Windows beállításaiban.");
+#else
+    // Qt hands files and addresses to xdg-open (package xdg-utils).
+    return QStringLiteral("Telepítse az xdg-utils csomagot, és rendeljen programot ehhez a fájltípushoz.");
+#endif
 }

@@ -10,6 +10,9 @@
 // FNC4, so nothing is ever drawn as a different character.
 namespace Code128 {
 
+// The quiet zone a scanner needs on either side of the symbol, in modules.
+constexpr int kQuietModules = 10;
+
 // Symbol values: start A, the data, the check character, stop.
 QList<int> symbols(const QString& text);
 // Bars and spaces one module each: '1' a bar, '0' a space; empty text

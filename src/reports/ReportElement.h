@@ -64,6 +64,10 @@ struct ReportElement {
     // Breaks long text into lines within the width; in a band that can grow
     // the band grows with it.
     bool wordWrap = false;
+    // A barcode whose symbol, with the quiet zone of ten modules a scanner
+    // needs on either side, fills the rectangle (modules as wide as that
+    // allows); otherwise the bars themselves fill it.
+    bool quietZones = false;
     bool visible = true;
     ReportLineStyle lineStyle = ReportLineStyle::Solid;
     double penWidth = 0.2; // mm

@@ -12,7 +12,9 @@
 #include <QImage>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -94,6 +96,7 @@ struct ElementInfo {
     int font = 0;
     double ascent = 0;
     double lineSpacing = 0;
+    std::shared_ptr<QFontMetricsF> metrics; // at the measuring resolution
     int calculated = -1;
     int field = -1; // in the dataset or the lookup
     const QueryModel* lookup = nullptr;
@@ -103,7 +106,27 @@ struct Prepared {
     const ReportElement* element = nullptr;
     const ElementInfo* info = nullptr;
     QStringList lines;
+    double dy = 0;     // moved down under a wrapped element above it
+    double growth = 0; // how much taller than its rectangle its lines are
 };
+
+// The longest beginning of a line that fits the width: a text that does not
+// wrap never runs into the next column.
+QString fitToWidth(const QString& line, const QFontMetricsF& fm, double widthMm)
+{
+    const double width = widthMm / kMmPerDot + 0.5;
+    if (fm.horizontalAdvance(line) <= width)
+        return line;
+    qsizetype low = 0, high = line.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (fm.horizontalAdvance(line.left(mid)) <= width)
+            low = mid;
+        else
+            high = mid - 1;
+    }
+    return line.left(low);
+}
 
 class Layouter
 {
@@ -188,6 +211,7 @@ const ElementInfo& Layouter::info(const ReportElement& e)
     const ReportFontMeasures m = MeasureReportFont(e.font);
     in.ascent = m.ascent;
     in.lineSpacing = m.lineSpacing;
+    in.metrics = std::make_shared<QFontMetricsF>(ToQFont(e.font), measureDevice());
     if (e.kind == ReportElementKind::DataField || e.kind == ReportElementKind::Barcode) {
         if (!e.dataset.isEmpty()) {
             in.lookup = m_report.lookup(e.dataset);
@@ -284,20 +308,57 @@ double Layouter::prepare(const ReportBand& band, const ReportContext& c, QVector
                 p.lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
             else
                 p.lines << text;
-            if (p.lines.size() > 1) {
-                if (band.canGrow) {
-                    const double pad = qMax(0.0, band.height - e.rect.bottom());
-                    height = qMax(height, e.rect.top() + p.lines.size() * in.lineSpacing + pad);
-                } else {
-                    const int room = qMax(1, int((e.rect.height() + kEpsilon) / in.lineSpacing));
-                    if (p.lines.size() > room)
-                        p.lines = p.lines.mid(0, room);
-                }
-            } else if (band.canGrow && e.wordWrap) {
-                height = qMax(height, e.rect.top() + in.lineSpacing);
+            if (e.kind != ReportElementKind::Barcode && e.rect.width() > 0)
+                for (QString& line : p.lines)
+                    line = fitToWidth(line, *in.metrics, e.rect.width());
+            if (p.lines.size() > 1 && !band.canGrow) {
+                const int room = qMax(1, int((e.rect.height() + kEpsilon) / in.lineSpacing));
+                if (p.lines.size() > room)
+                    p.lines = p.lines.mid(0, room);
             }
+            if (band.canGrow && (p.lines.size() > 1 || e.wordWrap))
+                p.growth = qMax(0.0, p.lines.size() * in.lineSpacing - e.rect.height());
         }
         out.append(std::move(p));
+    }
+    // An element under one whose lines grew below its rectangle moves down
+    // with it (the item's note under a name of two lines), so that nothing
+    // prints over anything.
+    bool grew = false;
+    for (const Prepared& p : out)
+        grew = grew || p.growth > kEpsilon;
+    if (grew) {
+        QVector<int> order(out.size());
+        for (int i = 0; i < out.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return out.at(a).element->rect.top() < out.at(b).element->rect.top();
+        });
+        for (int k = 0; k < order.size(); ++k) {
+            Prepared& p = out[order.at(k)];
+            const QRectF& r = p.element->rect;
+            for (int j = 0; j < k; ++j) {
+                const Prepared& above = out.at(order.at(j));
+                const QRectF& a = above.element->rect;
+                if (a.bottom() <= r.top() + kEpsilon && a.left() < r.right() - kEpsilon
+                    && r.left() < a.right() - kEpsilon)
+                    p.dy = qMax(p.dy, above.dy + above.growth);
+            }
+        }
+    }
+    for (const Prepared& p : out) {
+        const ReportElement& e = *p.element;
+        if (!band.canGrow)
+            break;
+        if (p.lines.size() > 1) {
+            const double pad = qMax(0.0, band.height - e.rect.bottom());
+            height = qMax(height, e.rect.top() + p.dy + p.lines.size() * p.info->lineSpacing + pad);
+        } else if (e.wordWrap && !p.lines.isEmpty()) {
+            height = qMax(height, e.rect.top() + p.dy + p.info->lineSpacing);
+        } else if (p.dy > kEpsilon) {
+            const double tall = p.lines.isEmpty() ? e.rect.height() : qMin(e.rect.height(), p.info->lineSpacing);
+            height = qMax(height, e.rect.top() + p.dy + tall);
+        }
     }
     return height;
 }
@@ -307,7 +368,7 @@ void Layouter::putItems(const QVector<Prepared>& prepared, double x0, double y0,
     QVector<ReportPageItem>& items = m_doc.pages[page].items;
     for (const Prepared& p : prepared) {
         const ReportElement& e = *p.element;
-        const QRectF r = e.rect.translated(x0, y0);
+        const QRectF r = e.rect.translated(x0, y0 + p.dy);
         ReportPageItem item;
         item.font = quint8(p.info->font);
         switch (e.kind) {
@@ -331,6 +392,11 @@ void Layouter::putItems(const QVector<Prepared>& prepared, double x0, double y0,
             item.kind = ReportPageItem::Barcode;
             item.rect = r;
             item.text = Code128::modules(p.lines.value(0));
+            if (e.quietZones && !item.text.isEmpty()) {
+                const double module = r.width() / (item.text.size() + 2 * Code128::kQuietModules);
+                item.rect = QRectF(r.left() + Code128::kQuietModules * module, r.top(), item.text.size() * module,
+                                   r.height());
+            }
             if (!item.text.isEmpty())
                 items.append(item);
             continue;

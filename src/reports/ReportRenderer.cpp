@@ -14,6 +14,9 @@
 namespace ReportRenderer {
 namespace {
 
+// Below about 600 dpi a part of a dot shows as a thinner bar.
+constexpr double kCoarseDotsPerMm = 24;
+
 // Fonts and their metrics made once per painter and reused on every page.
 class PagePainter
 {
@@ -97,7 +100,9 @@ private:
         const QString& bits = item.text;
         const double width = item.rect.width() * m_sx;
         double module = width / bits.size();
-        if (module >= 1)
+        // A PDF is printed again at the printer's own resolution: there the
+        // modules keep their exact width.
+        if (module >= 1 && m_sx < kCoarseDotsPerMm)
             module = std::floor(module);
         const double left = std::round(item.rect.left() * m_sx);
         const double top = item.rect.top() * m_sy;

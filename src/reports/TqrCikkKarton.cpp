@@ -16,9 +16,10 @@ void addItemGroup(ReportDefinition& report)
 {
     ReportDefinition::Group& g = report.addGroup(QStringLiteral("cikkszam"));
     g.header.height = 9;
-    g.header.addField(QRectF(0, 1.5, 55, 7), QStringLiteral("cikkszam")).size(12).bold()
+    g.header.canGrow = true;
+    g.header.addField(QRectF(0, 1.5, 55, 7), QStringLiteral("cikkszam")).size(12).bold().wrap()
         .named(QStringLiteral("QRDBCikkszam"));
-    g.header.addField(QRectF(57, 1.5, report.contentWidth() - 57, 7), QStringLiteral("cikkszam_nev")).size(12).bold()
+    g.header.addField(QRectF(57, 1.5, report.contentWidth() - 57, 7), QStringLiteral("cikkszam_nev")).size(12).bold().wrap()
         .named(QStringLiteral("QRDBCikkszamNev"));
 }
 

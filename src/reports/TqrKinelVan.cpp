@@ -21,8 +21,9 @@ TqrKinelVan::TqrKinelVan()
     h.addLabel(QRectF(0, 0, 90, 8), QStringLiteral("Kinél van?")).size(16).bold().named(QStringLiteral("QRLabelCim"));
     h.addField(QRectF(0, 9, 100, 6), QStringLiteral("cikkszam")).from(kItem).size(12).bold()
         .named(QStringLiteral("QRDBCikkszam"));
-    h.addField(QRectF(0, 15, 100, 6), QStringLiteral("cikkszam_nev")).from(kItem).size(11)
+    h.addField(QRectF(0, 15, 100, 6), QStringLiteral("cikkszam_nev")).from(kItem).size(11).wrap()
         .named(QStringLiteral("QRDBCikkszamNev"));
+    h.canGrow = true;
     AddOwnerBlock(*this, h, OwnerAddressForm::PostcodeTown);
     h.height = qMax(h.height, 23.0);
 
@@ -33,8 +34,9 @@ TqrKinelVan::TqrKinelVan()
     columnHeader.addLine(QPointF(0, 5.7), QPointF(cw, 5.7), 0.3);
 
     detail.height = 5;
-    detail.addField(QRectF(0, 0.5, 22, 4.5), QStringLiteral("dolgozo_azon")).size(8);
-    detail.addField(QRectF(23, 0.5, cw - 45, 4.5), QStringLiteral("dolgozo_nev"));
+    detail.canGrow = true;
+    detail.addField(QRectF(0, 0.5, 22, 4.5), QStringLiteral("dolgozo_azon")).size(8).wrap();
+    detail.addField(QRectF(23, 0.5, cw - 45, 4.5), QStringLiteral("dolgozo_nev")).wrap();
     detail.addField(QRectF(cw - 20, 0.5, 20, 4.5), QStringLiteral("db"), QStringLiteral("### ### ##0")).right().bold();
 
     AddCommonPageFooter(*this);

@@ -66,10 +66,11 @@ TqrMozgasLista::TqrMozgasLista(const QString& name, const QString& sql)
     g.header.addField(QRectF(27, 1.5, 30, 5), QStringLiteral("datum")).named(QStringLiteral("QRDBDatum"));
 
     detail.height = 5;
+    detail.canGrow = true;
     detail.addField(QRectF(x[0], 0.3, cw[0], 4.5), QStringLiteral("sor"), QStringLiteral("00"));
-    detail.addField(QRectF(x[1], 0.3, cw[1], 4.5), QStringLiteral("cikkszam")).named(QStringLiteral("QRDBCikkszam"));
-    detail.addField(QRectF(x[2], 0.3, cw[2], 4.5), QStringLiteral("cikkszam_nev")).named(QStringLiteral("QRDBNev"));
-    detail.addField(QRectF(x[3], 0.3, cw[3], 4.5), QStringLiteral("gysz")).named(QStringLiteral("QRDBGysz"));
+    detail.addField(QRectF(x[1], 0.3, cw[1], 4.5), QStringLiteral("cikkszam")).named(QStringLiteral("QRDBCikkszam")).wrap();
+    detail.addField(QRectF(x[2], 0.3, cw[2], 4.5), QStringLiteral("cikkszam_nev")).named(QStringLiteral("QRDBNev")).wrap();
+    detail.addField(QRectF(x[3], 0.3, cw[3], 4.5), QStringLiteral("gysz")).named(QStringLiteral("QRDBGysz")).wrap();
     detail.addField(QRectF(x[4], 0.3, cw[4], 4.5), QStringLiteral("mert")).named(QStringLiteral("QRDBMert"));
     detail.addField(QRectF(x[5], 0.3, cw[5], 4.5), QStringLiteral("db"), numberFormat()).right()
         .named(QStringLiteral("QRDBDb"));

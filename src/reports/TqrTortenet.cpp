@@ -27,12 +27,13 @@ TqrTortenet::TqrTortenet()
                    w);
 
     detail.height = 4.8;
+    detail.canGrow = true;
     detail.addField(QRectF(0, 0.3, 16, 4.5), QStringLiteral("mozgas")).size(8);
     detail.addField(QRectF(17, 0.3, 20, 4.5), QStringLiteral("datum")).size(8);
     detail.addField(QRectF(38, 0.3, 17, 4.5), QStringLiteral("mozgaz"), QStringLiteral("00000")).size(8);
-    detail.addField(QRectF(56, 0.3, 25, 4.5), QStringLiteral("prntip_nev")).size(8);
-    detail.addField(QRectF(82, 0.3, 30, 4.5), QStringLiteral("cikkszam")).size(8);
-    detail.addField(QRectF(113, 0.3, 57, 4.5), QStringLiteral("cikkszam_nev")).size(8);
+    detail.addField(QRectF(56, 0.3, 25, 4.5), QStringLiteral("prntip_nev")).size(8).wrap();
+    detail.addField(QRectF(82, 0.3, 30, 4.5), QStringLiteral("cikkszam")).size(8).wrap();
+    detail.addField(QRectF(113, 0.3, 57, 4.5), QStringLiteral("cikkszam_nev")).size(8).wrap();
     detail.addField(QRectF(170, 0.3, 20, 4.5), QStringLiteral("db"), QStringLiteral("### ### ##0")).size(8).right();
 
     AddCommonPageFooter(*this);

@@ -41,8 +41,9 @@ Trpt_Bevizsg::Trpt_Bevizsg()
     h.height = th + 7;
 
     detail.height = 5;
-    detail.addField(QRectF(0, 0.5, 35, 4.5), QStringLiteral("cikkszam")).size(8);
-    detail.addField(QRectF(36, 0.5, 66, 4.5), QStringLiteral("cikkszam_nev")).size(8);
+    detail.canGrow = true;
+    detail.addField(QRectF(0, 0.5, 35, 4.5), QStringLiteral("cikkszam")).size(8).wrap();
+    detail.addField(QRectF(36, 0.5, 66, 4.5), QStringLiteral("cikkszam_nev")).size(8).wrap();
     detail.addField(QRectF(103, 0.5, 12, 4.5), QStringLiteral("mert")).size(8);
     detail.addField(QRectF(116, 0.5, 16, 4.5), QStringLiteral("keszlet"), QStringLiteral("### ### ##0")).size(8).right();
     detail.addField(QRectF(134, 0.5, 28, 4.5), QStringLiteral("dat_bevizsg")).size(8);

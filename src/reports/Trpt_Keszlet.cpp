@@ -14,7 +14,7 @@ QString Trpt_Keszlet::dataSql()
 {
     return QStringLiteral(
         "SELECT cikkszam.cikkszam, cikkszam.cikkszam_nev, cikkszam.keszlet, cikkszam.nyilv_ar, "
-        "SUM(dolgozo_cikkszam.db) AS kiadva\n"
+        "COALESCE(SUM(dolgozo_cikkszam.db), 0) AS kiadva\n"
         "FROM cikkszam LEFT OUTER JOIN dolgozo_cikkszam ON (cikkszam.cikkszam = dolgozo_cikkszam.cikkszam)\n"
         "WHERE cikkszam.torolve=False\n"
         "GROUP BY cikkszam.cikkszam, cikkszam.cikkszam_nev, cikkszam.keszlet, cikkszam.nyilv_ar\n"
@@ -70,8 +70,9 @@ Trpt_Keszlet::Trpt_Keszlet()
                    w);
 
     detail.height = 5;
-    detail.addField(QRectF(x[0], 0.3, cw[0], 4.5), QStringLiteral("cikkszam")).named(QStringLiteral("QRDBCikkszam"));
-    detail.addField(QRectF(x[1], 0.3, cw[1], 4.5), QStringLiteral("cikkszam_nev")).named(QStringLiteral("QRDBNev"));
+    detail.canGrow = true;
+    detail.addField(QRectF(x[0], 0.3, cw[0], 4.5), QStringLiteral("cikkszam")).named(QStringLiteral("QRDBCikkszam")).wrap();
+    detail.addField(QRectF(x[1], 0.3, cw[1], 4.5), QStringLiteral("cikkszam_nev")).named(QStringLiteral("QRDBNev")).wrap();
     detail.addField(QRectF(x[2], 0.3, cw[2], 4.5), QStringLiteral("nyilv_ar"), n).right().named(QStringLiteral("QRDBNyilvAr"));
     detail.addField(QRectF(x[3], 0.3, cw[3], 4.5), QStringLiteral("keszlet"), n).right().named(QStringLiteral("QRDBKeszlet"));
     detail.addField(QRectF(x[4], 0.3, cw[4], 4.5), QStringLiteral("kiadva0"), n).right().named(QStringLiteral("QRDBKiadva"));

@@ -54,7 +54,7 @@ Trpt_Leltar::Trpt_Leltar(bool onlyInStock)
     // The item note wraps under the name; the counter writes on the dots.
     detail.height = 7;
     detail.canGrow = true;
-    detail.addField(QRectF(0, 1, 35, 4.5), QStringLiteral("cikkszam"));
+    detail.addField(QRectF(0, 1, 35, 4.5), QStringLiteral("cikkszam")).wrap();
     detail.addField(QRectF(36, 1, 74, 4.5), QStringLiteral("cikkszam_nev")).bold().wrap();
     detail.addField(QRectF(36, 5.5, 74, 4), QStringLiteral("megjegyzes")).size(7).wrap();
     detail.addField(QRectF(111, 1, 20, 4.5), QStringLiteral("nyilv_ar"), kQuantity).right();

@@ -100,8 +100,8 @@ Trpt_LeltarDolgnal::Trpt_LeltarDolgnal(int holder)
 
     detail.height = 14;
     detail.canGrow = true;
-    detail.addField(QRectF(0, 1, 35, 4.5), QStringLiteral("cikkszam"));
-    detail.addField(QRectF(36, 1, 80, 4.5), QStringLiteral("cikkszam_nev")).bold();
+    detail.addField(QRectF(0, 1, 35, 4.5), QStringLiteral("cikkszam")).wrap();
+    detail.addField(QRectF(36, 1, 80, 4.5), QStringLiteral("cikkszam_nev")).bold().wrap();
     detail.addField(QRectF(117, 1, 13, 4.5), QStringLiteral("mert"));
     detail.addField(QRectF(131, 1, 22, 4.5), QStringLiteral("db"), kQuantity).right().bold();
     detail.addLabel(QRectF(0, 5.5, 12, 4.5), QStringLiteral("gy.sz.")).size(8);

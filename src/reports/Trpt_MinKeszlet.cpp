@@ -43,8 +43,9 @@ Trpt_MinKeszlet::Trpt_MinKeszlet()
         .named(QStringLiteral("QRDBBeszNev"));
 
     detail.height = 5;
-    detail.addField(QRectF(x[0], 0.3, cw[0], 4.5), QStringLiteral("cikkszam")).named(QStringLiteral("QRDBCikkszam"));
-    detail.addField(QRectF(x[1], 0.3, cw[1], 4.5), QStringLiteral("cikkszam_nev")).named(QStringLiteral("QRDBNev"));
+    detail.canGrow = true;
+    detail.addField(QRectF(x[0], 0.3, cw[0], 4.5), QStringLiteral("cikkszam")).named(QStringLiteral("QRDBCikkszam")).wrap();
+    detail.addField(QRectF(x[1], 0.3, cw[1], 4.5), QStringLiteral("cikkszam_nev")).named(QStringLiteral("QRDBNev")).wrap();
     detail.addField(QRectF(x[2], 0.3, cw[2], 4.5), QStringLiteral("nyilv_ar"), n).right();
     detail.addField(QRectF(x[3], 0.3, cw[3], 4.5), QStringLiteral("minkeszlet"), n).right();
     detail.addField(QRectF(x[4], 0.3, cw[4], 4.5), QStringLiteral("keszlet"), n).right();

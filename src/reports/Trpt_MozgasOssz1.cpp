@@ -60,11 +60,12 @@ Trpt_MozgasOssz1::Trpt_MozgasOssz1()
     g.header.addField(QRectF(152, 6.5, w - 152, 5), QStringLiteral("datum")).named(QStringLiteral("QRDBDatum"));
 
     detail.height = 5;
+    detail.canGrow = true;
     detail.printIf = [](const ReportContext& c) { return !IsNullValue(c.value(QStringLiteral("sor"))); };
     detail.addField(QRectF(x[0], 0.3, cw[0], 4.5), QStringLiteral("sor"), QStringLiteral("00"));
-    detail.addField(QRectF(x[1], 0.3, cw[1], 4.5), QStringLiteral("cikkszam")).named(QStringLiteral("QRDBCikkszam"));
-    detail.addField(QRectF(x[2], 0.3, cw[2], 4.5), QStringLiteral("cikkszam_nev")).named(QStringLiteral("QRDBNev"));
-    detail.addField(QRectF(x[3], 0.3, cw[3], 4.5), QStringLiteral("gysz")).named(QStringLiteral("QRDBGysz"));
+    detail.addField(QRectF(x[1], 0.3, cw[1], 4.5), QStringLiteral("cikkszam")).named(QStringLiteral("QRDBCikkszam")).wrap();
+    detail.addField(QRectF(x[2], 0.3, cw[2], 4.5), QStringLiteral("cikkszam_nev")).named(QStringLiteral("QRDBNev")).wrap();
+    detail.addField(QRectF(x[3], 0.3, cw[3], 4.5), QStringLiteral("gysz")).named(QStringLiteral("QRDBGysz")).wrap();
     detail.addField(QRectF(x[4], 0.3, cw[4], 4.5), QStringLiteral("db"), numberFormat()).right().bold()
         .named(QStringLiteral("QRDBDb"));
 

@@ -83,9 +83,9 @@ Trpt_SzerszamDolgnal::Trpt_SzerszamDolgnal()
 
     detail.height = 5;
     detail.canGrow = true;
-    detail.addField(QRectF(x[0], 0.3, cw[0], 4.5), QStringLiteral("cikkszam")).named(QStringLiteral("QRDBCikkszam"));
-    detail.addField(QRectF(x[1], 0.3, cw[1], 4.5), QStringLiteral("cikkszam_nev")).named(QStringLiteral("QRDBNev"));
-    detail.addField(QRectF(x[2], 0.3, cw[2], 4.5), QStringLiteral("gysz")).named(QStringLiteral("QRDBGysz"));
+    detail.addField(QRectF(x[0], 0.3, cw[0], 4.5), QStringLiteral("cikkszam")).named(QStringLiteral("QRDBCikkszam")).wrap();
+    detail.addField(QRectF(x[1], 0.3, cw[1], 4.5), QStringLiteral("cikkszam_nev")).named(QStringLiteral("QRDBNev")).wrap();
+    detail.addField(QRectF(x[2], 0.3, cw[2], 4.5), QStringLiteral("gysz")).named(QStringLiteral("QRDBGysz")).wrap();
     detail.addField(QRectF(x[3], 0.3, cw[3], 4.5), QStringLiteral("dat_kellbevizsg"))
         .named(QStringLiteral("QRDBKellBevizsg"));
     detail.addField(QRectF(x[4], 0.3, cw[4], 4.5), QStringLiteral("db"), n).right().bold().named(QStringLiteral("QRDBDb"));

@@ -43,12 +43,14 @@ sqlite3* handleOf(QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(v.constData());
 }
 
-// A folder that holds anything besides the database file (the journal of a
-// first start that did not finish, the seats' lock file) has been in use: a store missing
-// from it is not made anew without asking.
+// A folder that holds anything besides the database file and its journal
+// has been in use: a store missing from it is not made anew without asking.
+// The seats' lock file counts: it appears only once the folder holds a store
+// (open), so a first start cut short leaves no such sign, while a folder
+// whose store has gone keeps it.
 bool folderInUse(const QString& dataFolder)
 {
-    const QStringList ours{fileName(), fileName() + QStringLiteral("-journal"), seatLockFileName()};
+    const QStringList ours{fileName(), fileName() + QStringLiteral("-journal")};
     const QFileInfoList entries = QDir(dataFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                                  | QDir::NoDotAndDotDot);
     for (const QFileInfo& fi : entries)
@@ -71,12 +73,14 @@ bool createStore(QSqlDatabase& db, QString* error, bool demoData)
     // Another seat may have made the store while this one waited.
     if (!isEmpty(db))
         return exec(db, QStringLiteral("COMMIT"), error);
-    if (!createTables(db, error) || !StartingData::insertRows(db, error, demoData)
-        || !syncKeys(db, error) || !exec(db, QStringLiteral("COMMIT"), error)) {
+    // The demo history belongs to the same transaction: a demo store never
+    // stands with its items but without their movements.
+    if (!createTables(db, error) || !StartingData::insertRows(db, error, demoData) || !syncKeys(db, error)
+        || (demoData && !StartingData::insertDemoMovements(db, error)) || !exec(db, QStringLiteral("COMMIT"), error)) {
         exec(db, QStringLiteral("ROLLBACK"), nullptr);
         return false;
     }
-    return !demoData || StartingData::insertDemoMovements(db, error);
+    return true;
 }
 
 // The password a server asked for, kept in memory for this run only (a
@@ -312,11 +316,16 @@ bool openServerStore(const QString& address, QString* error, bool demoData, Chec
 }
 }
 
-bool open(const QString& dataFolder, QString* error, bool demoData, Check check)
+bool open(const QString& givenFolder, QString* error, bool demoData, Check check)
 {
     close();
-    if (isServer(dataFolder))
-        return openServerStore(dataFolder, error, demoData, check);
+    if (isServer(givenFolder))
+        return openServerStore(givenFolder, error, demoData, check);
+    // What is done later with the folder (an archive, a second connection)
+    // must not depend on the working folder of that moment.
+    const QString dataFolder = QDir::isRelativePath(givenFolder)
+        ? QDir::toNativeSeparators(QFileInfo(givenFolder).absoluteFilePath())
+        : givenFolder;
     const QString path = filePath(dataFolder);
     if (!QFileInfo(dataFolder).isDir()) {
         if (error)
@@ -337,34 +346,39 @@ bool open(const QString& dataFolder, QString* error, bool demoData, Check check)
         asked = true;
     }
     // A folder a seat cannot write (a read-only share) gets no lock file; the
-    // seat still opens, it only cannot announce itself to the tool.
-    if (g_seatLock.tryLock(QDir(dataFolder).filePath(seatLockFileName()), FileLock::Mode::Shared)
-        == FileLock::Result::Busy) {
+    // seat still opens, it only cannot announce itself to the tool. Where
+    // there is no lock file yet, it is made once the store stands, so that
+    // it marks a folder that has held one (folderInUse).
+    const QString lockPath = QDir(dataFolder).filePath(seatLockFileName());
+    auto takeSeatLock = [&] {
+        if (g_seatLock.tryLock(lockPath, FileLock::Mode::Shared) != FileLock::Result::Busy)
+            return true;
         if (error)
             *error = busyMessage();
         return false;
-    }
-    QSqlDatabase db = openFile(path, connectionName(), error);
-    if (!db.isOpen()) {
-        g_seatLock.unlock();
+    };
+    if (QFileInfo::exists(lockPath) && !takeSeatLock())
         return false;
-    }
-    if (isEmpty(db)) {
-        if (inUse && !asked && !AskYesNo(missingFileQuestion(path))) {
-            db.close();
-            g_seatLock.unlock();
-            return declined();
-        }
-        if (!createStore(db, error, demoData)) {
-            db.close();
-            g_seatLock.unlock();
-            return false;
-        }
-    } else if (check == Check::Structure && !structureComplete(db, error)) {
+    QSqlDatabase db = openFile(path, connectionName(), error);
+    auto fail = [&] {
         db.close();
         g_seatLock.unlock();
         return false;
+    };
+    if (!db.isOpen())
+        return fail();
+    if (isEmpty(db)) {
+        if (inUse && !asked && !AskYesNo(missingFileQuestion(path))) {
+            fail();
+            return declined();
+        }
+        if (!createStore(db, error, demoData))
+            return fail();
+    } else if (check == Check::Structure && !structureComplete(db, error)) {
+        return fail();
     }
+    if (!g_seatLock.isLocked() && !takeSeatLock())
+        return fail();
     g_dataFolder = dataFolder;
     return true;
 }

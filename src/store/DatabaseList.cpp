@@ -1,7 +1,9 @@
 #include "store/DatabaseList.h"
 
+#include "base/AppPaths.h"
 #include "base/IniFile.h"
 #include "base/TextHelpers.h"
+#include "store/ServerAddress.h"
 
 #include <QDir>
 
@@ -55,6 +57,10 @@ QString folderOf(const QString& rawEntry)
     QString path = NthField(QStringLiteral(";"), rawEntry, 2).trimmed();
     if (path.size() > 1 && (path.endsWith(QLatin1Char('\\')) || path.endsWith(QLatin1Char('/'))))
         path.chop(1);
+    // A relative folder is the root's, whoever reads the list and from
+    // wherever it was started.
+    if (!ServerAddress::isServerAddress(path))
+        path = AppPaths::absoluteFolder(path);
     return path;
 }
 

@@ -78,8 +78,12 @@ zip_source_t* fileSource(zip_t* za, const QString& path)
 
 }
 
-bool zipFolder(const QString& folder, const QString& zipFile, QString* error, const std::function<void(double)>& progress)
+bool zipFolder(const QString& givenFolder, const QString& zipFile, QString* error,
+               const std::function<void(double)>& progress)
 {
+    // Entry names, and the database file that is packed from its snapshot,
+    // are found relative to the folder: that needs its absolute path.
+    const QString folder = QFileInfo(givenFolder).absoluteFilePath();
     const QDir base(folder);
     if (!base.exists()) {
         if (error)

@@ -1,4 +1,7 @@
 #include "app/ui/Tfrm_Beallit.h"
+#include "app/ui/Tfrm_Main.h"
+#include "periphery/Links.h"
+#include "periphery/ui/Tfrm_Nevjegy.h"
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
 #include "base/TBeall.h"
@@ -9,7 +12,10 @@
 #include "support/TestFolder.h"
 #include "users/PasswordHash.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDate>
+#include <QLabel>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -188,6 +194,62 @@ private Q_SLOTS:
         QCOMPARE(w.result(), int(QDialog::Rejected));
         QCOMPARE(w.pages()->currentIndex(), 0);
         QCOMPARE(rows(), before);
+    }
+
+    // The maker's addresses are set here: the about box shows them and the
+    // help menu's links open them; an address the shell would run as a
+    // file or a program, or a broken e-mail address, is refused.
+    void contactAddresses_data()
+    {
+        QTest::addColumn<QString>("web");
+        QTest::addColumn<QString>("mail");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("plain address") << "www.varnelt.hu" << "tamogatas@varnelt.hu" << QString() << "https://www.varnelt.hu";
+        QTest::newRow("with its scheme") << "http://varnelt.hu/kelvora" << "" << QString() << "http://varnelt.hu/kelvora";
+        QTest::newRow("a file") << "file:///etc/passwd" << "" << "A honlap címe csak webcím lehet" << QString();
+        QTest::newRow("a program") << "C:\\Windows\\notepad.exe" << "" << "A honlap címe csak webcím lehet" << QString();
+        QTest::newRow("broken e-mail") << "www.varnelt.hu" << "tamogatas varnelt.hu" << "Hibás e-mail cím" << QString();
+        QTest::newRow("e-mail with a header") << "" << "a@b.hu?bcc=c@d.hu" << "Hibás e-mail cím" << QString();
+    }
+    void contactAddresses()
+    {
+        QFETCH(QString, web);
+        QFETCH(QString, mail);
+        QFETCH(QString, refused);
+        QFETCH(QString, link);
+        ScriptedPrompter prompter;
+        if (refused.isEmpty())
+            prompter.expectWarning(QStringLiteral("Indítsa újra a programot a beállítások érvénybe léptetéséhez."));
+        else
+            prompter.expectError(refused);
+        Tfrm_Beallit w;
+        w.load();
+        qobject_cast<QLineEdit*>(w.field("edHonlap"))->setText(web);
+        qobject_cast<QLineEdit*>(w.field("edKapcsolatEmail"))->setText(mail);
+        w.findChild<QPushButton*>("btnOK")->click();
+        QVERIFY(prompter.verify());
+        IniFile ini(AppPaths::settingsFile());
+        if (!refused.isEmpty()) {
+            QCOMPARE(w.result(), int(QDialog::Rejected));
+            QVERIFY(!ini.hasKey("Kapcsolat", "Honlap") && !ini.hasKey("Kapcsolat", "Email"));
+            return;
+        }
+        QCOMPARE(ini.readString("Kapcsolat", "Honlap"), web);
+        QCOMPARE(ini.readString("Kapcsolat", "Email"), mail);
+        QCOMPARE(Links::webLink(Links::webAddress(ini)), link);
+        AppPaths::ini().reload();
+        Tfrm_Nevjegy about;
+        const QString contact = about.findChild<QLabel*>("lElerhetoseg")->text();
+        QVERIFY2(contact.contains(QStringLiteral("Honlap: ") + web), qPrintable(contact));
+        QCOMPARE(contact.contains(QStringLiteral("E-mail: nincs megadva")), mail.isEmpty());
+        Tfrm_Main main;
+        main.setSplashEnabled(false);
+        AppPaths::ini().writeString(QStringLiteral("Archive"), QStringLiteral("LastArchive"),
+                                    QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")));
+        QVERIFY(main.startOnOpenDatabase());
+        QVERIFY(main.action(QStringLiteral("aHonlap"))->isEnabled());
+        QCOMPARE(main.action(QStringLiteral("aLevel"))->isEnabled(), !mail.isEmpty());
     }
 
 private:

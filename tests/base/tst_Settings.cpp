@@ -4,10 +4,13 @@
 #include "base/IniFile.h"
 #include "base/TBeall.h"
 #include "base/WindowPlacement.h"
+#include "labels/LabelSettings.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -26,7 +29,8 @@ QStringList seatFields(const TBeall& b)
             "langForms=" + f(b.langForms), "langReports=" + f(b.langReports), "langFile=" + b.langFile,
             "showPicture=" + f(b.showPicture), "showWorkerPanel=" + f(b.showWorkerPanel),
             "inspectionColours=" + QStringList{b.overdueText, b.overdueBackground, b.overdueSelected, b.dueSoonText,
-                                               b.dueSoonBackground, b.dueSoonSelected}.join(',')};
+                                               b.dueSoonBackground, b.dueSoonSelected}.join(','),
+            "mailCaFile=" + b.mailCaFile};
 }
 
 }
@@ -67,6 +71,130 @@ private Q_SLOTS:
         QCOMPARE(ini.readString("Adatbazis", "ConStr1"), QString::fromUtf8("1. Éles adatbázis;D:\\Szerszám;"));
     }
 
+    // A file that is not read cleanly is never written back: its values are
+    // read as far as they go, changes hold in memory, the bytes stay, and
+    // the refusal is told once. A file of the 1250 code page is clean, a
+    // stray pair of its accented letters that happens to be UTF-8 included.
+    void fileReadCleanlyOrKept_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("clean");
+        const QByteArray list = QString::fromUtf8("[Adatbazis]\r\nConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n").toUtf8();
+        const QByteArray rest = "[Main]\r\nFontSize=9\r\n";
+        QTest::newRow("UTF-8, a damaged byte") << list + "; megjegyz\xE9s\r\n" + rest << false;
+        QTest::newRow("UTF-8, damaged bytes") << list + "; \xFF\xFE\x80 r\xE9gi\r\n" + rest << false;
+        QTest::newRow("UTF-8 with mark, damaged") << "\xEF\xBB\xBF" + list + "; r\xE9gi\r\n" + rest << false;
+        QTest::newRow("code page 1250")
+            << CodePage::toCp1250(QString::fromUtf8("[Adatbazis]\r\nConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n"
+                                                    "; őrzött tűzoltó\r\n"))
+                   + rest
+            << true;
+        QTest::newRow("code page 1250, a pair that reads as UTF-8")
+            << CodePage::toCp1250(QString::fromUtf8("[Adatbazis]\r\nConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n"
+                                                    "; ÉŠ: szép, jó, tűrő\r\n"))
+                   + rest
+            << true;
+    }
+    void fileReadCleanlyOrKept()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, clean);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Kelvora.ini");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        ScriptedPrompter prompter;
+        if (!clean)
+            prompter.expectWarning("A beállítások fájlja nem olvasható be hibátlanul (sérült vagy ismeretlen kódolású "
+                                   "karakterek): " + QDir::toNativeSeparators(file));
+        IniFile ini(file);
+        QCOMPARE(ini.readCleanly(), clean);
+        QCOMPARE(ini.readString("Adatbazis", "ConStr1"), QString::fromUtf8("1. Éles adatbázis;D:\\Szerszám;"));
+        ini.writeInteger("Main", "FontSize", 10);
+        ini.writeString("Adatbazis", "ConStr2", "2. Telephely;E:\\Raktár;");
+        QVERIFY(prompter.verify());
+        QCOMPARE(ini.readInteger("Main", "FontSize"), 10);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        if (!clean) {
+            QCOMPARE(now, bytes);
+        } else {
+            const QString back = QString::fromUtf8(now);
+            QVERIFY(back.contains(QString::fromUtf8("ConStr1=1. Éles adatbázis;D:\\Szerszám;\r\n")));
+            QVERIFY(back.contains("FontSize=10\r\n"));
+            QCOMPARE(IniFile(file).readString("Adatbazis", "ConStr2"), QString::fromUtf8("2. Telephely;E:\\Raktár;"));
+        }
+    }
+
+    // A boolean is read as a Windows profile reads it: a number, true when
+    // it is not zero.
+    void booleanKeys_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("fallback");
+        QTest::addColumn<bool>("expected");
+        QTest::newRow("1") << "1" << false << true;
+        QTest::newRow("2") << "2" << false << true;
+        QTest::newRow("-1") << "-1" << false << true;
+        QTest::newRow("blanks around 5") << " 5 " << false << true;
+        QTest::newRow("hexadecimal $10") << "$10" << false << true;
+        QTest::newRow("0") << "0" << true << false;
+        QTest::newRow("00") << "00" << true << false;
+        QTest::newRow("true") << "true" << false << true;
+        QTest::newRow("False") << "False" << true << false;
+        QTest::newRow("text gives the default") << "igen" << true << true;
+        QTest::newRow("empty gives the default") << "" << true << true;
+    }
+    void booleanKeys()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, fallback);
+        QFETCH(bool, expected);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Kelvora.ini");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(("[Defaults]\r\nGroup=" + value + "\r\n").toUtf8());
+        }
+        QCOMPARE(IniFile(file).readBool("Defaults", "Group", fallback), expected);
+    }
+
+    // A real-valued key of the label settings stays real through a load and
+    // a save, whichever decimal mark it was written with.
+    void realKeysStayReal_data()
+    {
+        QTest::addColumn<QString>("written");
+        QTest::addColumn<double>("value");
+        QTest::newRow("decimal comma") << "2,5" << 2.5;
+        QTest::newRow("decimal point") << "3.75" << 3.75;
+        QTest::newRow("whole") << "2" << 2.0;
+    }
+    void realKeysStayReal()
+    {
+        QFETCH(QString, written);
+        QFETCH(double, value);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("Kelvora.ini");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(("[BarCode]\r\nVK_BcLeft=" + written + "\r\n").toUtf8());
+        }
+        IniFile ini(file);
+        LabelSettings s;
+        s.load(ini, dir.path());
+        QCOMPARE(s.bcLeft, value);
+        s.save(ini);
+        LabelSettings again;
+        again.load(IniFile(file), dir.path());
+        QCOMPARE(again.bcLeft, value);
+    }
+
     // A file saved as "Unicode" by Notepad keeps its database list, and a
     // change is written back in the file's own encoding.
     void fileWithByteOrderMark_data()
@@ -76,6 +204,9 @@ private Q_SLOTS:
         QTest::newRow("UTF-16 LE") << QByteArray("\xFF\xFE") << int(QStringConverter::Utf16LE);
         QTest::newRow("UTF-16 BE") << QByteArray("\xFE\xFF") << int(QStringConverter::Utf16BE);
         QTest::newRow("UTF-8") << QByteArray("\xEF\xBB\xBF") << int(QStringConverter::Utf8);
+        QTest::newRow("UTF-16 LE, no mark") << QByteArray() << int(QStringConverter::Utf16LE);
+        QTest::newRow("UTF-16 BE, no mark") << QByteArray() << int(QStringConverter::Utf16BE);
+        QTest::newRow("UTF-8, no mark") << QByteArray() << int(QStringConverter::Utf8);
     }
     void fileWithByteOrderMark()
     {
@@ -102,6 +233,8 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         QVERIFY(bytes.startsWith(mark));
+        if (mark.isEmpty())
+            QVERIFY(!bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF") && !bytes.startsWith("\xEF\xBB\xBF"));
         QStringDecoder decoder{QStringConverter::Encoding(encoding)};
         const QString back = decoder.decode(bytes.mid(mark.size()));
         QVERIFY(!decoder.hasError());
@@ -152,10 +285,34 @@ private Q_SLOTS:
         QCOMPARE(raw.last(), QString("db 25;/d25;"));
     }
 
-    void folderOfTrimsBlanksAndTrailingSeparator()
+    // The folder of an entry: blanks and a trailing separator dropped, and a
+    // relative one taken from the root folder whatever the working folder.
+    void folderOfAnEntry_data()
     {
-        QCOMPARE(DatabaseList::folderOf("x;  /srv/data/ ;"), QString("/srv/data"));
-        QCOMPARE(DatabaseList::folderOf("x;C:\\Data\\;"), QString("C:\\Data"));
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("underRoot"); // the expected path below the root, or "=" and the path itself
+        QTest::newRow("absolute") << "x;  /srv/data/ ;" << "=/srv/data";
+        QTest::newRow("drive") << "x;C:\\Data\\;" << "=C:\\Data";
+        QTest::newRow("drive root") << "x;D:\\;" << "=D:";
+        QTest::newRow("network") << "x;\\\\szerver\\raktar;" << "=\\\\szerver\\raktar";
+        QTest::newRow("server") << "x;postgresql://raktar@db.ceg.hu/kelvora;" << "=postgresql://raktar@db.ceg.hu/kelvora";
+        QTest::newRow("relative") << "x;Data;" << "Data";
+        QTest::newRow("relative, dotted") << "x; ./Adat/régi/ ;" << "Adat/régi";
+        QTest::newRow("beside the root") << "x;../Közös;" << "../Közös";
+        QTest::newRow("empty") << "x; ;" << "=";
+    }
+    void folderOfAnEntry()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, underRoot);
+        TestFolder folder;
+        const QString working = QDir::currentPath();
+        auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+        QVERIFY(QDir::setCurrent(QDir::tempPath()));
+        const QString expected = underRoot.startsWith('=')
+            ? underRoot.mid(1)
+            : QDir::toNativeSeparators(QDir::cleanPath(QDir(AppPaths::rootFolder()).filePath(underRoot)));
+        QCOMPARE(DatabaseList::folderOf(entry), expected);
     }
 
     void workFoldersAreMade()
@@ -193,6 +350,7 @@ private Q_SLOTS:
         b.cfLocal = "c:\\letolt.txt";
         b.cfSeparator = 1;
         b.htmlPath = "h";
+        b.mailCaFile = "/etc/ceg/ca.pem";
         b.archivePath = "a";
         b.csoportElol = true;
         b.fontSize = 10;

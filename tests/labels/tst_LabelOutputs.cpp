@@ -15,6 +15,7 @@
 #include "reports/ReportRenderer.h"
 #include "reports/ReportRun.h"
 #include "reports/RecordingReportOutput.h"
+#include "support/PdfWords.h"
 #include "support/TestFolder.h"
 #include "support/TestPrograms.h"
 #include "LabelTestSupport.h"
@@ -116,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         // "BarCode" and "Barcode" are one section; "Barcoode" is another.
         f.write("[BARCODE]\r\nVK_Top=12,5\r\nVK_Column=3\r\n[Barcode]\r\nVK_Hanyadik=7\r\n[Barcoode]\r\nVK_Size=12\r\n"
-                "[Dymo]\r\nFile=/nincs/ilyen.lwl\r\nkategoria=1\r\n[Label]\r\nl2Top=50\r\n");
+                "[Dymo]\r\nFile=/nincs/ilyen.lwl\r\nkategoria=1\r\n[Label]\r\nl2Top=50\r\nl5Left=28\r\nl5Top=125\r\n");
         f.close();
         IniFile ini(iniFile);
         LabelSettings s;
@@ -129,8 +130,11 @@ private Q_SLOTS:
         QVERIFY(s.file.isEmpty()); // a missing template is dropped
         QVERIFY(s.used[int(LabelField::Kategoria)]);
         QVERIFY(s.used[int(LabelField::Cikkszam)]);
-        QCOMPARE(s.texts[1], QPoint(28, 50));
+        // Stored positions are kept; the others are the new file's layout.
+        QCOMPARE(s.texts[1], QPoint(8, 50));
         QCOMPARE(s.texts[4], QPoint(28, 125));
+        QCOMPARE(s.texts[3], QPoint(8, 65));
+        QCOMPARE(s.barcode, QPoint(0, 4));
 
         s.texts[2] = QPoint(40, 60);
         s.left = 7.5;
@@ -284,6 +288,10 @@ private Q_SLOTS:
         s.printer = QStringLiteral("Zebra");
         s.file = m_folder->path(QStringLiteral("nincs.epl"));
         QCOMPARE(LabelJobs::check(s, 2), LabelJobs::Check::NoFile);
+        // Our own DYMO label reads no label file; DYMO's printlabel does.
+        QCOMPARE(LabelJobs::check(s, 2, LabelJobs::Job::Dymo),
+                 LabelJobs::hasDymoCommandLine() ? LabelJobs::Check::NoFile : LabelJobs::Check::Ok);
+        QCOMPARE(LabelJobs::check(s, 0, LabelJobs::Job::Dymo), LabelJobs::Check::NoLabels);
         QCOMPARE(LabelJobs::checkMessage(LabelJobs::Check::NoFile), QStringLiteral("Válassz címke file-t!"));
 
         AddLabelItem(QStringLiteral("A"), QStringLiteral("a"), 4);
@@ -311,12 +319,17 @@ private Q_SLOTS:
         const ReportDocument doc = LayoutReport(report);
         QCOMPARE(doc.pageCount(), 1);
         QList<QPointF> bars;
+        double module = 0;
         for (const ReportPageItem& item : doc.pages.first().items)
-            if (item.kind == ReportPageItem::Barcode)
+            if (item.kind == ReportPageItem::Barcode) {
                 bars << item.rect.topLeft();
+                module = item.rect.width() / item.text.size();
+            }
         QCOMPARE(bars.size(), 4);
-        const double x = 10 + LabelPixelsToMm(28);
-        const double y0 = 10 + LabelPixelsToMm(17);
+        // The symbol and its quiet zones span the label.
+        QVERIFY(qAbs(module * (Code128::modules("K1").size() + 20) - LabelSheet::labelWidth(10, 4)) < 0.01);
+        const double x = 10 + 10 * module;
+        const double y0 = 10 + LabelPixelsToMm(4);
         QVERIFY(qAbs(bars.at(0).x() - x) < 0.01);
         QVERIFY(qAbs(bars.at(0).y() - (y0 + 4 * 30)) < 0.01); // fifth place of the first column
         QVERIFY(qAbs(bars.at(3).y() - (y0 + 7 * 30)) < 0.01);
@@ -346,6 +359,98 @@ private Q_SLOTS:
         QStringList expected = numbers;
         expected.sort();
         QCOMPARE(codes, expected);
+    }
+
+    // At the layout of a new settings file every text stays on its own
+    // label and off the others, the longest item number and name included.
+    // A barcode that the window does not warn of reads back at 300 dpi; one
+    // it warns of is the one too narrow for that.
+    void defaultSheetKeepsToItsLabels_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::newRow("4 columns (default)") << 4;
+        QTest::newRow("3 columns") << 3;
+    }
+    void defaultSheetKeepsToItsLabels()
+    {
+        QFETCH(int, columns);
+#ifdef Q_OS_WIN
+        QSKIP("pdftotext, pdftoppm and zbarimg are Linux programs here");
+#endif
+        if (!HavePdfToText())
+            QSKIP("pdftotext is not installed");
+        SetOwnerName(QStringLiteral("Magyar Szerszám- és Mérőeszköz-kereskedelmi Kft."));
+        QStringList codes;
+        for (int i = 1; i <= 6; ++i) {
+            const QString code = QStringLiteral("HILTI-TE70-ATC-AVR-SDSM-%1").arg(i);
+            QCOMPARE(code.size(), 25);
+            codes << code;
+            AddLabelItem(code, QStringLiteral("Akkumulátoros ütvecsavarozó kofferben, %1 darabos!").arg(i, 2, 10, QLatin1Char('0')),
+                         1, 1234567, QStringLiteral("ELEKTROMOS"));
+        }
+        LabelSettings s;
+        s.columns = columns;
+        LabelSheet::fillLabelTable(1, LabelCounts::ownerName());
+        TqrCimkeC report(s);
+        ReportCloser closer(report);
+        report.open();
+        const QString pdf = m_folder->path(QStringLiteral("lap.pdf"));
+        QVERIFY(ReportRenderer::writePdf(LayoutReport(report), pdf));
+
+        const QList<QList<PdfWord>> pages = PdfWords(pdf);
+        QCOMPARE(pages.size(), 1);
+        const QStringList over = PdfOverprints(pages);
+        QVERIFY2(over.isEmpty(), qPrintable(over.join(QLatin1Char('\n'))));
+        const double pt = 72 / 25.4;
+        const double width = LabelSheet::labelWidth(s.left, s.columns);
+        for (const PdfWord& w : pages.first()) {
+            // Labels fill down the first column: label n is row n, column 0.
+            const QRectF box = w.box.adjusted(0.2, 0.2, -0.2, -0.2);
+            const int column = int((box.left() / pt - s.left) / width);
+            const int row = int((box.top() / pt - s.top) / s.height);
+            const QRectF label(QPointF((s.left + column * width) * pt, (s.top + row * s.height) * pt),
+                               QSizeF(width * pt, s.height * pt));
+            QVERIFY2(label.contains(box), qPrintable(w.text));
+        }
+        const bool warned = LabelSheet::barcodeWarnings(s).contains(codes.first());
+        QCOMPARE(warned, columns == 4);
+        QStringList read = DecodeBarcodes(pdf);
+        read.sort();
+        if (!warned)
+            QCOMPARE(read, codes);
+    }
+
+    // The window is told which codes a scanner will not read as they are:
+    // too narrow for the label, or with letters beyond ASCII.
+    void barcodeWarnings_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<bool>("narrow");
+        QTest::addColumn<bool>("accented");
+        QTest::newRow("short") << "K1" << 4 << false << false;
+        QTest::newRow("16 characters") << "M8X1,25-DIN933-A" << 4 << false << false;
+        QTest::newRow("25 characters") << "HILTI-TE70-ATC-AVR-SDSM-1" << 4 << true << false;
+        QTest::newRow("25 characters, two columns") << "HILTI-TE70-ATC-AVR-SDSM-1" << 2 << false << false;
+        QTest::newRow("accented") << QString::fromUtf8("ÉK-Ő-2") << 4 << false << true;
+    }
+    void barcodeWarnings()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, columns);
+        QFETCH(bool, narrow);
+        QFETCH(bool, accented);
+        AddLabelItem(code, QStringLiteral("Cikk"), 2);
+        AddLabelItem(QStringLiteral("A-1"), QStringLiteral("Rövid"), 1);
+        LabelSettings s;
+        s.columns = columns;
+        LabelSheet::fillLabelTable(3, LabelCounts::ownerName());
+        const QString text = LabelSheet::barcodeWarnings(s);
+        QCOMPARE(text.contains(QStringLiteral("keskenyebbek lesznek")), narrow);
+        QCOMPARE(text.contains(QStringLiteral("ékezetes betű")), accented);
+        QCOMPARE(text.contains(code), narrow || accented);
+        QVERIFY(!text.contains(QStringLiteral("A-1")));
+        QCOMPARE(LabelSheet::barcodeModuleMm(code, s) < LabelSheet::kMinModuleMm, narrow);
     }
 
     void linuxDymoLabelDecodes()

@@ -1,5 +1,6 @@
 #include "labels/LabelCounts.h"
 #include "labels/LabelItemModel.h"
+#include "labels/LabelJobs.h"
 #include "labels/ui/LabelMockup.h"
 #include "labels/ui/Tfrm_CimkeNyom.h"
 #include "labels/ui/Tfrm_Dymo.h"
@@ -75,6 +76,15 @@ private Q_SLOTS:
         w.action(QStringLiteral("aNyomtatZebra"))->trigger();
         QVERIFY(prompter.verify());
         QCOMPARE(w.focusWidget(), w.findChild<QLineEdit*>(QStringLiteral("edCimkeFile")));
+        // Where DYMO's printlabel does not run, the labels are our own
+        // drawing: no label file is asked for, the labels print.
+        if (!LabelJobs::hasDymoCommandLine()) {
+            w.action(QStringLiteral("aNyomtatDymo"))->trigger();
+            QVERIFY(prompter.verify());
+            QCOMPARE(output.printedOn, QStringList{QStringLiteral("DYMO_LabelWriter")});
+            output.printed.clear();
+            output.printedOn.clear();
+        }
 
         // The chosen printer is kept in the settings file when the window closes.
         w.reject();
@@ -157,11 +167,12 @@ private Q_SLOTS:
     {
         RecordingReportOutput output;
         LabelSettings settings;
+        settings.texts[4] = QPoint(28, 125); // as older versions stored it
         QLocale::setDefault(QLocale::c());
         {
             Tfrm_CimkeNyom w(settings);
             QCOMPARE(w.sizeText(), QStringLiteral("47.50 x 30: 36 pcs"));
-            // The company name (default top 125 px) is moved inside the 30 mm label.
+            // The company name (top 125 px) is moved inside the 30 mm label.
             QVERIFY(w.mockup()->textPos(4).y() < qRound(30 * kLabelPixelsPerMm));
             w.mockup()->setTextPos(1, QPoint(60, 70));
             w.findChild<QLineEdit*>(QStringLiteral("edHanyadik"))->setText(QStringLiteral("5"));
@@ -180,6 +191,24 @@ private Q_SLOTS:
         QCOMPARE(settings.hanyadik, 5);
         Tfrm_CimkeNyom again(settings);
         QCOMPARE(again.mockup()->textPos(1), QPoint(60, 70));
+    }
+
+    // Before the sheet is shown the store keeper learns which item numbers
+    // a scanner will not read back as they are; the sheet follows.
+    void a4WindowWarnsOfUnreadableCodes()
+    {
+        RunSql(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, vkod, torolve) VALUES (?, 'Ék', 1, False)"),
+               {QString::fromUtf8("ÉK-Ő-2")});
+        RecordingReportOutput output;
+        LabelSettings settings;
+        Tfrm_CimkeNyom w(settings);
+        ScriptedPrompter prompter;
+        prompter.expectWarning(QString::fromUtf8("ékezetes betű van; a vonalkódjukat a legtöbb leolvasó más "
+                                                 "cikkszámként olvassa be:\r\nÉK-Ő-2"));
+        w.run(false);
+        QVERIFY(prompter.verify());
+        QCOMPARE(output.previewed.size(), 1);
+        w.reject();
     }
 };
 

@@ -68,6 +68,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QProcess>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -581,6 +582,74 @@ private Q_SLOTS:
         QCOMPARE(title(main.groupGrid()), QStringLiteral("azon."));
         main.SetWorkerMode(false);
         QCOMPARE(title(main.workerGrid()), QStringLiteral("Worker id"));
+    }
+
+    // Started with "kiir" where nothing could be written, the start says why,
+    // naming the file; where it can, it says nothing.
+    void writeOutSaysWhyNothingIsWritten_data()
+    {
+        QTest::addColumn<bool>("forms");
+        QTest::addColumn<bool>("reports");
+        QTest::addColumn<QString>("file"); // "set", "missing" or "none"
+        QTest::addColumn<QString>("told");
+        QTest::newRow("can write") << true << false << "set" << QString();
+        QTest::newRow("reports only, can write") << false << true << "set" << QString();
+        QTest::newRow("file missing") << true << true << "missing"
+            << QStringLiteral("a beállításokban megadott nyelvi file nem létezik, így semmi nem íródik ki: ");
+        QTest::newRow("no file set") << true << false << "none"
+            << QStringLiteral("a beállításokban nincs nyelvi file megadva");
+        QTest::newRow("switches off") << false << false << "set"
+            << QStringLiteral("a beállításokban a nyelvi file sem az ablakokra, sem a listákra nincs bekapcsolva");
+    }
+    void writeOutSaysWhyNothingIsWritten()
+    {
+        QFETCH(bool, forms);
+        QFETCH(bool, reports);
+        QFETCH(QString, file);
+        QFETCH(QString, told);
+        if (file == QLatin1String("missing"))
+            m_langFile = m_folder->path(QStringLiteral("Lang/nincs.ini"));
+        else if (file == QLatin1String("none"))
+            m_langFile.clear();
+        useLanguageFile(forms, reports);
+        Language::setWriteOut(true);
+        if (!told.isEmpty())
+            m_prompter->expectWarning(QStringLiteral("A program nyelvi file kiírására indult (kiir), de ") + told
+                                      + (file == QLatin1String("missing") ? QDir::toNativeSeparators(m_langFile)
+                                                                           : QString()));
+        Tfrm_Main main;
+        main.setSplashEnabled(false);
+        QVERIFY(main.startOnOpenDatabase());
+        QVERIFY(m_prompter->verify());
+    }
+
+    // A file in the 1250 code page that "kiir" writes into stays in it, so
+    // the translator's editor still reads it.
+    void writeOutKeepsTheFilesCodePage()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("the file is read back with python3, a Linux program here");
+#endif
+        useLanguageFile(true, true);
+        QFile f(m_langFile);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[qrKiad]\r\nReportTitle=Kiad\xe1s \xf5r\xfbs\r\n");
+        f.close();
+        Language::setWriteOut(true);
+        const auto list = windows();
+        std::unique_ptr<QWidget> w = list.at(12).second();
+        w->show();
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+                     {QStringLiteral("-c"),
+                      QStringLiteral("import sys; sys.stdout.buffer.write(open(sys.argv[1], encoding='cp1250', "
+                                     "errors='strict').read().encode('utf-8'))"),
+                      m_langFile});
+        QVERIFY(python.waitForFinished(30000));
+        QCOMPARE(python.exitCode(), 0);
+        const QString text = QString::fromUtf8(python.readAllStandardOutput());
+        QVERIFY(text.contains(QStringLiteral("ReportTitle=Kiadás őrűs")));
+        QVERIFY(text.contains(QStringLiteral("Caption=Műszakok")));
     }
 
     // Old files in the 1250 code page read as such; a size that is no number

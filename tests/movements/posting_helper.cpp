@@ -22,10 +22,13 @@
 // Takes the write lock, prints "HOLDING" and keeps it for ms (for ever when
 // ms < 0), as another seat in the middle of a long write.
 //
-//   posting_helper <data folder> create
+//   posting_helper <data folder> create|create-demo
 //
-// Opens the folder, making the store when it is new, and ends: a first
-// start that a test may kill at any moment.
+// Opens the folder, making the store (with the demo history for
+// create-demo) when it is new, and ends: a first start that a test may kill
+// at any moment.
+#include "base/Services.h"
+#include "movements/DemoMovements.h"
 #include "movements/PostingEngine.h"
 #include "store/Database.h"
 #include "store/SqlHelpers.h"
@@ -96,11 +99,12 @@ int main(int argc, char* argv[])
         return 2;
     }
     QString error;
-    if (!Database::open(args.at(1), &error)) {
+    services().demoMovements = PostDemoMovements;
+    if (!Database::open(args.at(1), &error, args.at(2) == QLatin1String("create-demo"))) {
         std::printf("ERROR %s\n", qPrintable(error));
         return 2;
     }
-    if (args.at(2) == QLatin1String("create")) {
+    if (args.at(2).startsWith(QLatin1String("create"))) {
         std::printf("CREATED\n");
         return 0;
     }

@@ -1,5 +1,6 @@
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
+#include "base/TBeall.h"
 #include "movements/DocumentPrintFixture.h"
 #include "movements/DocumentMail.h"
 #include "platform/MailHandOff.h"
@@ -12,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -26,11 +28,16 @@ namespace {
 // takes is written as JSON (greeting name, login, envelope, headers and the
 // decoded body); recipients starting with "refuse" get a 550.
 const char* kServerScript = R"PY(
-import email, email.policy, json, os, socket, sys
+import email, email.policy, json, os, socket, ssl, sys
 from aiosmtpd.controller import Controller
 from aiosmtpd.smtp import AuthResult, LoginPassword
 
 outdir, portfile = sys.argv[1], sys.argv[2]
+# With a certificate and its key the server offers STARTTLS.
+tls = None
+if len(sys.argv) > 4:
+    tls = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    tls.load_cert_chain(sys.argv[3], sys.argv[4])
 count = [0]
 
 class Handler:
@@ -43,7 +50,7 @@ class Handler:
     async def handle_DATA(self, server, session, envelope):
         msg = email.message_from_bytes(envelope.original_content, policy=email.policy.default)
         count[0] += 1
-        data = {'helo': session.host_name, 'authenticated': bool(session.authenticated),
+        data = {'helo': session.host_name, 'authenticated': bool(session.authenticated), 'tls': bool(session.ssl),
                 'mail_from': envelope.mail_from, 'rcpt': envelope.rcpt_tos,
                 'from': str(msg['From']), 'to': str(msg['To']), 'subject': str(msg['Subject']),
                 'mailer': str(msg['X-Mailer']), 'body': msg.get_content()}
@@ -61,8 +68,9 @@ s = socket.socket()
 s.bind(('127.0.0.1', 0))
 port = s.getsockname()[1]
 s.close()
+extra = {'tls_context': tls, 'auth_require_tls': True} if tls else {'auth_require_tls': False}
 controller = Controller(Handler(), hostname='127.0.0.1', port=port, authenticator=authenticator,
-                        auth_require_tls=False, auth_required=False)
+                        auth_required=False, **extra)
 controller.start()
 with open(portfile + '.tmp', 'w') as f:
     f.write(str(port))
@@ -88,7 +96,8 @@ QString pythonWithAiosmtpd()
 class SmtpServer
 {
 public:
-    bool start()
+    // certificate and key (PEM files): the server offers STARTTLS with them.
+    bool start(const QString& certificate = QString(), const QString& key = QString())
     {
         const QString python = pythonWithAiosmtpd();
         if (python.isEmpty())
@@ -99,7 +108,10 @@ public:
         script.close();
         QDir().mkpath(outDir());
         const QString portFile = m_dir.filePath(QStringLiteral("port"));
-        m_process.start(python, {script.fileName(), outDir(), portFile});
+        QStringList args{script.fileName(), outDir(), portFile};
+        if (!certificate.isEmpty())
+            args << certificate << key;
+        m_process.start(python, args);
         QElapsedTimer timer;
         timer.start();
         while (timer.elapsed() < 20000 && m_process.state() != QProcess::NotRunning) {
@@ -290,6 +302,72 @@ private Q_SLOTS:
         SendDocumentNotification(doc);
         QVERIFY(prompter.verify());
         QCOMPARE(m_server.mails().size(), before);
+    }
+
+    // A server whose certificate the company's own authority signed: with the
+    // system's authorities alone the mail is refused, saying why in
+    // Hungarian; with the company's authority file set it goes, encrypted,
+    // the login too. A file that cannot be used is told before connecting.
+    void companyCertificateAuthority_data()
+    {
+        QTest::addColumn<QString>("caFile");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("the system's authorities only") << QString()
+            << QStringLiteral("Hiba levélküldés közben:\r\nA levelezőkiszolgáló (127.0.0.1:%1) tanúsítványát ez a gép "
+                              "nem fogadja el") << false;
+        QTest::newRow("the company's authority") << QStringLiteral("ca.pem") << QStringLiteral("Levél elküldve: ") << true;
+        QTest::newRow("a missing file") << QStringLiteral("nincs.pem")
+            << QStringLiteral("Hiba levélküldés közben:\r\nA tanúsítványkiadó fájlja nem használható: ") << false;
+        QTest::newRow("not a certificate") << QStringLiteral("ca.key")
+            << QStringLiteral("Nincs benne PEM formátumú tanúsítvány.") << false;
+    }
+    void companyCertificateAuthority()
+    {
+        QFETCH(QString, caFile);
+        QFETCH(QString, expected);
+        QFETCH(bool, sent);
+#ifdef Q_OS_WIN
+        QSKIP("the test's SMTP server and openssl are Linux programs here");
+#endif
+        const QString openssl = QStandardPaths::findExecutable(QStringLiteral("openssl"));
+        if (openssl.isEmpty())
+            QSKIP("openssl is not installed");
+        QTemporaryDir pki;
+        const auto run = [&](const QStringList& args) {
+            QProcess p;
+            p.setWorkingDirectory(pki.path());
+            p.start(openssl, args);
+            return p.waitForFinished(60000) && p.exitCode() == 0;
+        };
+        QFile ext(pki.filePath(QStringLiteral("ext.cnf")));
+        QVERIFY(ext.open(QIODevice::WriteOnly));
+        ext.write("subjectAltName=IP:127.0.0.1\n");
+        ext.close();
+        QVERIFY(run({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "3",
+                     "-subj", "/CN=Teszt Kft. tanúsítványkiadó"}));
+        QVERIFY(run({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "srv.key", "-out", "srv.csr", "-subj", "/CN=127.0.0.1"}));
+        QVERIFY(run({"x509", "-req", "-in", "srv.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
+                     "srv.pem", "-days", "3", "-extfile", "ext.cnf"}));
+        SmtpServer server;
+        QVERIFY(server.start(pki.filePath(QStringLiteral("srv.pem")), pki.filePath(QStringLiteral("srv.key"))));
+        RunSql(QStringLiteral("UPDATE mail SET port = ?, username = 'raktar', pwd = 'titok'"), {server.port()});
+        const QString before = Beall().mailCaFile;
+        auto back = qScopeGuard([&] { Beall().mailCaFile = before; });
+        Beall().mailCaFile = caFile.isEmpty() ? QString() : pki.filePath(caFile);
+
+        const int doc = addDocument(QStringLiteral("K"), 12, m_worker, {{QStringLiteral("KESZTYU"), 1}});
+        ScriptedPrompter prompter;
+        prompter.expect(sent ? PromptKind::Info : PromptKind::Error,
+                        expected.contains(QStringLiteral("%1")) ? expected.arg(server.port()) : expected);
+        SendDocumentNotification(doc);
+        QVERIFY(prompter.verify());
+        QVERIFY(!prompter.prompts().last().text.contains(QStringLiteral("titok")));
+        QCOMPARE(server.mails().size(), sent ? 1 : 0);
+        if (sent) {
+            QVERIFY(server.mail(1).value(QStringLiteral("tls")).toBool());
+            QVERIFY(server.mail(1).value(QStringLiteral("authenticated")).toBool());
+        }
     }
 
     // An accented domain travels in its IDNA form, in the envelope and in To.

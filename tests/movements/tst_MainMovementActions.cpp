@@ -75,6 +75,49 @@ private Q_SLOTS:
         QCOMPARE(w.holdingsQuery()->rowCount(), 0);
     }
 
+    // The reason picker of the quick actions starts on the document type's
+    // default reason ("Visszavétel" for a return, "Csere kopás miatt" for an
+    // exchange), not on the first name of the list ("Átadás másik
+    // dolgozónak"); taking it as offered books that reason.
+    void quickActionsOfferTheTypesReason_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("take this back") << "aEztVissza" << "Valóban visszaveszed a szerszámot?" << "V";
+        QTest::newRow("take all back") << "aOsszesVissza" << "Valóban visszaveszed az összes szerszámot?" << "V";
+        QTest::newRow("exchange this") << "aEztCsere" << "Valóban kicseréled a szerszámot?" << "C";
+    }
+    void quickActionsOfferTheTypesReason()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, question);
+        QFETCH(QString, type);
+        Tfrm_Main& w = *m_main;
+        const int w1 = m_f->holder("W1");
+        w.switchPanel(Tfrm_Main::WorkerPanel);
+        w.SetWorkerMode(false);
+        QVERIFY(w.locateWorker(w1));
+        const int expected = DefaultReason(type);
+        QVERIFY(expected > 0);
+        m_prompter->expectYesNo(question, true).expect(PromptKind::CodeTable, "", true);
+        if (type == "C")
+            m_prompter->expectInfo("Szerszám csere kész.");
+        else if (action == "aOsszesVissza")
+            m_prompter->expectInfo("Szerszámok visszavételezése kész.");
+        w.runAction(action);
+        QVERIFY(m_prompter->verify());
+        QList<Prompt> pickers;
+        for (const Prompt& p : m_prompter->prompts())
+            if (p.kind == PromptKind::CodeTable)
+                pickers << p;
+        QCOMPARE(pickers.size(), 1);
+        QCOMPARE(pickers.first().value.toInt(), expected);
+        QCOMPARE(QueryInt("SELECT s.okok FROM mozgas_sorok s JOIN mozgas m ON m.mozgas = s.mozgas WHERE m.prntip = "
+                          + SqlQuote(type) + " ORDER BY m.mozgas DESC LIMIT 1"),
+                 expected);
+    }
+
     void postTheSelectedDocument()
     {
         Tfrm_Main& w = *m_main;

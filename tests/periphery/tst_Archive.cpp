@@ -6,6 +6,8 @@
 #include "periphery/ui/ArchiveDatabase.h"
 #include "periphery/ui/Tfrm_Nevjegy.h"
 #include "base/AppPaths.h"
+#include "base/OpenTarget.h"
+#include "platform/ShellOpen.h"
 #include "store/DatabaseList.h"
 #include "store/ui/Tfrm_AdatbazisokBDE.h"
 #include "store/Database.h"
@@ -135,9 +137,6 @@ private Q_SLOTS:
         QCOMPARE(zipEntries(zip), filesUnder(data.path()));
     }
 
-    // Archives taken while another seat posts in a loop: each one restores
-    // to a database that passes the engine's check and the books'
-    // invariants, holds the database under its own name and no journal.
     // An older store's mail password still in table mail stays out of the
     // archive (the live store keeps it until a seat moves it); python's
     // zipfile and sqlite3 read the archive back.
@@ -170,8 +169,20 @@ private Q_SLOTS:
 #endif
     }
 
+    // Archives taken while another seat posts in a loop: each one restores
+    // to a database that passes the engine's check and the books'
+    // invariants, holds the database under its own name and no journal;
+    // also when the folder is named relative to the working folder.
+    void archiveWhileAnotherSeatPosts_data()
+    {
+        QTest::addColumn<QString>("spelling");
+        QTest::newRow("absolute") << "absolute";
+        QTest::newRow("relative") << "Data";
+        QTest::newRow("relative, dotted") << "./Data/";
+    }
     void archiveWhileAnotherSeatPosts()
     {
+        QFETCH(QString, spelling);
         if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
             QSKIP("unzip is not installed");
         const QString helper = TestHelperProgram(QStringLiteral("posting_helper"));
@@ -205,12 +216,16 @@ private Q_SLOTS:
         });
 
         QTemporaryDir out;
+        const QString working = QDir::currentPath();
+        auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+        QVERIFY(QDir::setCurrent(folder.root()));
+        const QString data = spelling == QLatin1String("absolute") ? folder.path(QStringLiteral("Data")) : spelling;
         int lastPosted = -1;
         int growing = 0;
         for (int i = 0; i < 12; ++i) {
             const QString zip = QDir(out.path()).filePath(QStringLiteral("%1.zip").arg(i));
             QString error;
-            QVERIFY2(Archive::zipFolder(folder.path(QStringLiteral("Data")), zip, &error), qPrintable(error));
+            QVERIFY2(Archive::zipFolder(data, zip, &error), qPrintable(error));
             QCOMPARE(zipEntries(zip), (QStringList{QStringLiteral("jegyzet.txt"), QStringLiteral("kelvora.sqlite")}));
 
             const QString restored = QDir(out.path()).filePath(QStringLiteral("r%1").arg(i));
@@ -324,6 +339,38 @@ private Q_SLOTS:
         QCOMPARE(Links::mailLink(QStringLiteral("tamogatas@ceg.example")),
                  QStringLiteral("mailto:tamogatas@ceg.example?subject=Kelvora%20V11%20-%20%C3%A9szrev%C3%A9tel"));
         QVERIFY(!Links::readmeText().contains(QStringLiteral("jelszó:"), Qt::CaseInsensitive));
+    }
+
+    // Help, a link or an exported file that nothing on the machine can open
+    // is told to the user, naming it, instead of nothing happening.
+    void nothingToOpenWithIsTold_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("missing help file") << "Help/index.htm" << "A fájl nem található: ";
+        QTest::newRow("file, no program") << "lista.csv" << "Nem sikerült megnyitni, nincs hozzá program ezen a gépen: ";
+        QTest::newRow("address, no program") << "https://www.pelda.hu"
+                                             << "Nem sikerült megnyitni, nincs hozzá program ezen a gépen: https://www.pelda.hu";
+    }
+    void nothingToOpenWithIsTold()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, told);
+        QTemporaryDir dir;
+        writeFile(QDir(dir.path()).filePath(QStringLiteral("lista.csv")), "a;b\r\n");
+        // No xdg-open to be found, as on a machine without xdg-utils.
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QByteArray());
+        auto back = qScopeGuard([&] { qputenv("PATH", path); });
+        ScriptedPrompter prompter;
+        prompter.expectError(told);
+        QVERIFY(!OpenOrTell(target, dir.path()));
+        QVERIFY(prompter.verify());
+        const QString text = prompter.prompts().last().text;
+        QVERIFY(text.contains(QDir::toNativeSeparators(target.startsWith(QLatin1String("http")) ? target : QDir(dir.path()).filePath(target)))
+                || text.contains(target));
+        if (!told.startsWith(QStringLiteral("A fájl")))
+            QVERIFY(text.endsWith(ShellOpenHint()));
     }
 };
 

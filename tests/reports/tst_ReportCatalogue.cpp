@@ -1,6 +1,7 @@
 #include "base/Services.h"
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
+#include "export/DelimitedExport.h"
 #include "reports/RecordingReportOutput.h"
 #include "reports/ReportCsvExport.h"
 #include "reports/ReportLayout.h"
@@ -15,6 +16,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -368,6 +370,8 @@ private Q_SLOTS:
         addDocument(QStringLiteral("K"), 1, kiss, day, true, {{QStringLiteral("A"), 1}, {QStringLiteral("B"), 1}});
         addDocument(QStringLiteral("K"), 2, kiss, day, false, {{QStringLiteral("C"), 1}});
         addDocument(QStringLiteral("B"), 1, 0, day, false, {{QStringLiteral("C"), 5}});
+        if (report == 0)
+            hold(kiss, QStringLiteral("C"), 2);
 
         RecordingReportOutput output;
         output.choice = 2;
@@ -379,12 +383,17 @@ private Q_SLOTS:
         QString suggested;
         QueryModel* exported = nullptr;
         const auto previous = services().reportCsvExporter;
+        const QString csv = m_folder->path(QStringLiteral("lista.csv"));
         services().reportCsvExporter = [&](QueryModel& data, const QString& file) {
             exported = &data;
             exportedRows = data.rowCount();
             for (int f = 0; f < data.fieldCount(); ++f)
                 fields << data.fieldName(f);
             suggested = file;
+            DelimitedOptions options;
+            options.originalNames = true;
+            options.fields = fields;
+            WriteDelimitedFile(data, options, csv);
         };
         QString sql;
         switch (report) {
@@ -400,6 +409,23 @@ private Q_SLOTS:
         QCOMPARE(exportedRows, rows);
         QVERIFY(suggested.endsWith(QStringLiteral("File001.csv")));
         QVERIFY(output.previewed.isEmpty() && output.printed.isEmpty());
+#ifndef Q_OS_WIN
+        if (report == 0) {
+            // Read back by Python's csv reader: a quantity of 0 is written as
+            // 0 in every column, "kiadva" of an item nobody holds included.
+            QProcess python;
+            python.start(QStringLiteral("python3"),
+                         {QStringLiteral("-c"),
+                          QStringLiteral("import csv, sys\n"
+                                         "rows = list(csv.DictReader(open(sys.argv[1], encoding='cp1250', newline=''), "
+                                         "delimiter=';'))\n"
+                                         "print(' '.join(r['cikkszam'] + '=' + r['keszlet'] + '/' + r['kiadva'] for r in rows))"),
+                          csv});
+            QVERIFY(python.waitForFinished(30000));
+            QCOMPARE(python.exitCode(), 0);
+            QCOMPARE(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("A=1/0 B=1/0 C=9/2"));
+        }
+#endif
         if (!sql.isEmpty()) {
             // Every field of the report's statement is offered.
             QueryModel same;

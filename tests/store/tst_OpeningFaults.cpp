@@ -68,29 +68,51 @@ class TestOpeningFaults : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
-    // A missing or empty database file in a folder that has been in use is
-    // made anew only when the user says so; "no" leaves the folder as it
-    // was, the 0-byte evidence included.
+    // A missing, 0-byte or table-less database file in a folder that has
+    // been in use is made anew only when the user says so; "no" leaves the
+    // folder as it was, the evidence included. A folder a seat has opened
+    // keeps the seats' lock file, and that alone is sign enough.
     void missingFileInUsedFolderAsks_data()
     {
-        QTest::addColumn<bool>("zeroBytes");
+        QTest::addColumn<QString>("evidence");
+        QTest::addColumn<QString>("state");
         QTest::addColumn<bool>("yes");
-        QTest::newRow("0 byte, no") << true << false;
-        QTest::newRow("0 byte, yes") << true << true;
-        QTest::newRow("missing, no") << false << false;
-        QTest::newRow("missing, yes") << false << true;
+        for (const char* evidence : {"other file", "seat's lock file"})
+            for (const char* state : {"missing", "0 byte", "no tables"})
+                for (const bool yes : {false, true})
+                    QTest::addRow("%s, %s, %s", evidence, state, yes ? "yes" : "no")
+                        << QString(evidence) << QString(state) << yes;
     }
     void missingFileInUsedFolderAsks()
     {
-        QFETCH(bool, zeroBytes);
+        QFETCH(QString, evidence);
+        QFETCH(QString, state);
         QFETCH(bool, yes);
         TestFolder folder;
         const QString data = folder.path("Data");
         QDir().mkpath(data);
-        writeFile(QDir(data).filePath("regi_cikkszam.csv"), "FUR-8;Fúró\r\n");
         const QString file = Database::filePath(data);
-        if (zeroBytes)
+        if (evidence == "other file") {
+            writeFile(QDir(data).filePath("regi_cikkszam.csv"), "FUR-8;Fúró\r\n");
+        } else {
+            // A store that a seat opened and closed, then lost.
+            QVERIFY(folder.openDatabase());
+            Database::close();
+            QVERIFY(QFile::remove(file));
+        }
+        if (state == "0 byte") {
             writeFile(file, {});
+        } else if (state == "no tables") {
+            {
+                QSqlDatabase raw = QSqlDatabase::addDatabase("QSQLITE", "raw");
+                raw.setDatabaseName(file);
+                QVERIFY(raw.open());
+                QSqlQuery(raw).exec("PRAGMA user_version=7");
+                raw.close();
+            }
+            QSqlDatabase::removeDatabase("raw");
+            QVERIFY(QFileInfo(file).size() > 0);
+        }
         const QByteArray before = folderFingerprint(data);
 
         ScriptedPrompter prompter;
@@ -106,7 +128,7 @@ private Q_SLOTS:
             QCOMPARE(error, "Az adatbázis file hiányzik vagy üres: " + QDir::toNativeSeparators(file));
             QVERIFY(!Database::isOpen());
             QCOMPARE(folderFingerprint(data), before);
-            QCOMPARE(QFileInfo::exists(file), zeroBytes);
+            QCOMPARE(QFileInfo::exists(file), state != "missing");
         }
     }
 
@@ -126,22 +148,32 @@ private Q_SLOTS:
 
     // A first start killed anywhere leaves a folder that the next start
     // opens as a whole store: the tables never stand without their rows.
+    // The demo store of the first test folder is all or nothing too: its
+    // items never stand without their history.
+    void firstStartKilledAnywhere_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("plain store") << "create";
+        QTest::newRow("demo store") << "create-demo";
+    }
     void firstStartKilledAnywhere()
     {
+        QFETCH(QString, mode);
         QVERIFY2(QFile::exists(helperPath()), qPrintable(helperPath()));
         TestFolder folder;
         // How long a whole first start takes here: the kills fall anywhere in it.
         QDir().mkpath(folder.path("Whole"));
         QElapsedTimer timer;
         timer.start();
-        QCOMPARE(QProcess::execute(helperPath(), {folder.path("Whole"), "create"}), 0);
+        QCOMPARE(QProcess::execute(helperPath(), {folder.path("Whole"), mode}), 0);
         const int whole = int(timer.elapsed());
         int midWrite = 0;
+        int whole_demo = 0;
         for (int attempt = 0; attempt < 30; ++attempt) {
             const QString data = folder.path(QString("Data%1").arg(attempt));
             QDir().mkpath(data);
             QProcess p;
-            p.start(helperPath(), {data, "create"});
+            p.start(helperPath(), {data, mode});
             QVERIFY(p.waitForStarted(10000));
             QThread::msleep(QRandomGenerator::global()->bounded(whole / 4, whole + 1));
             p.kill();
@@ -156,9 +188,20 @@ private Q_SLOTS:
             QCOMPARE(QueryInt("SELECT count(*) FROM tulajdonos"), 1);
             QCOMPARE(QueryInt("SELECT count(*) FROM prntip"), 6);
             QCOMPARE(QueryStr("PRAGMA integrity_check"), QString("ok"));
+            // Opened without the demo: what is there is what the kill left.
+            const int items = QueryInt("SELECT count(*) FROM cikkszam");
+            const int documents = QueryInt("SELECT count(*) FROM mozgas");
+            if (items > 0) {
+                QCOMPARE(mode, QString("create-demo"));
+                QCOMPARE(documents, 11);
+                QCOMPARE(QueryInt("SELECT count(*) FROM mozgas WHERE konyvelve=False"), 0);
+                ++whole_demo;
+            } else {
+                QCOMPARE(documents, 0);
+            }
             Database::close();
         }
-        qInfo("%d of 30 first starts were killed while writing", midWrite);
+        qInfo("%d of 30 first starts were killed while writing, %d left a whole demo store", midWrite, whole_demo);
         QVERIFY(midWrite > 0);
     }
 

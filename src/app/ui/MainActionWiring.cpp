@@ -16,6 +16,8 @@
 #include "base/TBeall.h"
 #include "export/ui/ExportEntries.h"
 #include "labels/ui/Tfrm_Dymo.h"
+#include "base/OpenTarget.h"
+#include "lang/LanguageFile.h"
 #include "lang/ui/WindowLanguage.h"
 #include "masterdata/RecordPictures.h"
 #include "masterdata/ui/MasterDataActions.h"
@@ -100,6 +102,9 @@ bool Tfrm_Main::runLogin()
 // The language file on the main window's texts, once the settings are read.
 void Tfrm_Main::applyLanguage()
 {
+    const QString problem = Language::writeOutProblem(Beall());
+    if (!problem.isEmpty())
+        ShowWarning(problem);
     WindowLanguage::apply(this);
 }
 
@@ -470,16 +475,16 @@ void Tfrm_Main::wireHelpActions()
 {
     const QDir program(AppPaths::programFolder());
     wireAction(QStringLiteral("aSugo"), [this, program] {
-        OpenWithShell(QDir::toNativeSeparators(program.filePath(QStringLiteral("Help/index.htm"))));
+        OpenOrTell(QDir::toNativeSeparators(program.filePath(QStringLiteral("Help/index.htm"))));
     });
     wireAction(QStringLiteral("aFontos"), [this] { Tfrm_Readme::execute(this); });
     wireAction(QStringLiteral("aNevjegy"), [this] { Tfrm_Nevjegy::execute(this); });
-    const QString web = Links::webAddress(AppPaths::ini());
+    const QString web = Links::webLink(Links::webAddress(AppPaths::ini()));
     if (!web.isEmpty())
-        wireAction(QStringLiteral("aHonlap"), [this, web] { OpenWithShell(web); });
+        wireAction(QStringLiteral("aHonlap"), [web] { OpenOrTell(web); });
     const QString mail = Links::mailLink(Links::mailAddress(AppPaths::ini()));
     if (!mail.isEmpty())
-        wireAction(QStringLiteral("aLevel"), [this, mail] { OpenWithShell(mail); });
+        wireAction(QStringLiteral("aLevel"), [mail] { OpenOrTell(mail); });
     // Offered always: where the news program is missing the user is told
     // so, instead of facing an action that never wakes up.
     const QString news = QDir::toNativeSeparators(program.filePath(Links::newsProgram()));

@@ -11,7 +11,7 @@
 #include "movements/DemoMovements.h"
 #include "periphery/ui/ArchiveDatabase.h"
 #include "platform/MailHandOff.h"
-#include "platform/ShellOpen.h"
+#include "base/OpenTarget.h"
 #include "base/ui/LockWaitWindow.h"
 
 #include <cstdio>
@@ -46,7 +46,7 @@ void InstallServices()
     s.reportCsvExporter = [](QueryModel& dataset, const QString& suggestedFile) {
         ExportDataSetDelimited(dataset, suggestedFile);
     };
-    s.openFile = [](const QString& fileName) { OpenWithShell(fileName); };
+    s.openFile = [](const QString& fileName) { OpenOrTell(fileName); };
     s.mailFile = [](const QString& subject, const QString& body, const QString& attachment) {
         if (SendMapiMail(subject, body, attachment, QString(), QString(), QString(), QString()) != 0)
             ShowError(QStringLiteral("A levelezőprogram nem érhető el."));

@@ -1,10 +1,12 @@
 #include "app/ui/Tfrm_Beallit.h"
 
+#include "base/AppPaths.h"
 #include "base/Prompter.h"
 #include "base/TBeall.h"
 #include "base/ui/DialogBehaviour.h"
 #include "base/ui/WindowState.h"
 #include "movements/MailPassword.h"
+#include "periphery/Links.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
 
@@ -70,6 +72,11 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent)
     generalLayout->addWidget(group(general, QStringLiteral("gbAdatbazis"), QStringLiteral("Adatbázis"), database));
     generalLayout->addWidget(group(general, QStringLiteral("gbAltalanos"), QStringLiteral("Általános"), common));
     generalLayout->addWidget(group(general, QStringLiteral("gbBevizsgalas"), QStringLiteral("Bevizsgálás"), inspection));
+    // The maker's addresses behind the help menu's links and in the about box.
+    auto* contact = new QFormLayout;
+    contact->addRow(QStringLiteral("honlap"), lineEdit(QStringLiteral("edHonlap")));
+    contact->addRow(QStringLiteral("támogatás e-mail címe"), lineEdit(QStringLiteral("edKapcsolatEmail")));
+    generalLayout->addWidget(group(general, QStringLiteral("gbKapcsolat"), QStringLiteral("Kapcsolat"), contact));
     generalLayout->addStretch();
 
     // Levélküldés beállításai
@@ -87,6 +94,12 @@ Tfrm_Beallit::Tfrm_Beallit(QWidget* parent)
     mailForm->addRow(QStringLiteral("port"), m_port);
     mailForm->addRow(QStringLiteral("felhasználónév"), lineEdit(QStringLiteral("edUsername"), mailTable, QStringLiteral("username")));
     mailForm->addRow(QStringLiteral("elektronikus levélcím"), lineEdit(QStringLiteral("edEmil"), mailTable, QStringLiteral("Emil")));
+    // This seat's own: a company that signs its mail server's certificate
+    // itself gives its authority's file here (PEM); the system's authorities
+    // are trusted all the same.
+    mailForm->addRow(QStringLiteral("tanúsítványkiadó (CA) fájlja"),
+                     withBrowseButton(lineEdit(QStringLiteral("edCaFile")), QStringLiteral("btnCaFile"), false,
+                                      QStringLiteral("Tanúsítványkiadó fájlja")));
 
     // Nyelvi beállítások
     QWidget* lang = page(QStringLiteral("TabSheetNyelv"), QStringLiteral("Nyelvi beállítások"));
@@ -252,6 +265,8 @@ void Tfrm_Beallit::load()
     setChecked(QStringLiteral("cbBevizsgTilt"), rows.switches.bevizsgTilt);
     m_bevizsgNap->setValue(rows.switches.bevizsgNap);
     setText(QStringLiteral("edArchivPath"), b.archivePath);
+    setText(QStringLiteral("edHonlap"), Links::webAddress(AppPaths::ini()));
+    setText(QStringLiteral("edKapcsolatEmail"), Links::mailAddress(AppPaths::ini()));
     setText(QStringLiteral("edHost"), rows.mail.host);
     // The password is this seat's (its credential store); an older store's
     // still in the table shows until it is moved.
@@ -266,6 +281,7 @@ void Tfrm_Beallit::load()
     m_port->setValue(rows.mail.port);
     setText(QStringLiteral("edUsername"), rows.mail.username);
     setText(QStringLiteral("edEmil"), rows.mail.emil);
+    setText(QStringLiteral("edCaFile"), b.mailCaFile);
     setText(QStringLiteral("edLangFile"), b.langFile);
     setChecked(QStringLiteral("cbLangForms"), b.langForms);
     setChecked(QStringLiteral("cbLangReports"), b.langReports);
@@ -316,8 +332,12 @@ void Tfrm_Beallit::okClicked()
 {
     SettingsRows::Rows rows = rowsFromFields();
     QString notKept;
+    const QString web = text(QStringLiteral("edHonlap"));
+    const QString mail = text(QStringLiteral("edKapcsolatEmail"));
     try {
-        const QString refused = SettingsRows::refusal(rows);
+        QString refused = SettingsRows::refusal(rows);
+        if (refused.isEmpty())
+            refused = Links::addressRefusal(web, mail);
         if (!refused.isEmpty()) {
             ShowError(refused);
             m_pages->setCurrentIndex(0);
@@ -354,11 +374,13 @@ void Tfrm_Beallit::okClicked()
     b.langForms = checked(QStringLiteral("cbLangForms"));
     b.langReports = checked(QStringLiteral("cbLangReports"));
     b.pdfPath = text(QStringLiteral("edPdfPath"));
+    b.mailCaFile = text(QStringLiteral("edCaFile"));
     b.pdfPrinter = m_pdfPrinter->currentText().trimmed();
     const QString archive = text(QStringLiteral("edArchivPath"));
     if (!archive.isEmpty())
         b.archivePath = archive;
     b.tulajdonos = rows.owner.tulajdonos;
+    Links::setAddresses(AppPaths::ini(), web, mail);
     ShowWarning(QStringLiteral("Indítsa újra a programot a beállítások érvénybe léptetéséhez."));
     accept();
 }

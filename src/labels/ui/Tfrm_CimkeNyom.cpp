@@ -189,15 +189,19 @@ void Tfrm_CimkeNyom::storeSettings()
 void Tfrm_CimkeNyom::run(bool print)
 {
     storeSettings();
+    QString warnings;
     try {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         LabelSheet::fillLabelTable(m_settings.hanyadik, LabelCounts::ownerName());
+        warnings = LabelSheet::barcodeWarnings(m_settings);
         QApplication::restoreOverrideCursor();
     } catch (const SqlError& e) {
         QApplication::restoreOverrideCursor();
         ShowError(e.message());
         return;
     }
+    if (!warnings.isEmpty())
+        ShowWarning(warnings);
     TqrCimkeC report(m_settings);
     ShowReport(report, print);
 }

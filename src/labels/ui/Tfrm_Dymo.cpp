@@ -288,10 +288,10 @@ bool Tfrm_Dymo::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
-bool Tfrm_Dymo::checkFor(bool needPrinterFile)
+bool Tfrm_Dymo::checkFor(bool needPrinterFile, LabelJobs::Job job)
 {
     takeSettingsFromControls();
-    const LabelJobs::Check check = LabelJobs::check(m_settings, m_labelCount);
+    const LabelJobs::Check check = LabelJobs::check(m_settings, m_labelCount, job);
     if (check == LabelJobs::Check::Ok || (!needPrinterFile && check != LabelJobs::Check::NoLabels))
         return true;
     ShowError(LabelJobs::checkMessage(check));
@@ -328,7 +328,7 @@ void Tfrm_Dymo::resetCounts()
 void Tfrm_Dymo::printDymo()
 {
     recount();
-    if (!checkFor(true))
+    if (!checkFor(true, LabelJobs::Job::Dymo))
         return;
     const QString item = currentItem();
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "labels/LabelJobs.h"
 #include "labels/LabelSettings.h"
 
 #include <QDialog>
@@ -52,7 +53,7 @@ private:
     void reopen(const QString& cikkszam);
     void updateStatus();
     void recount();
-    bool checkFor(bool needPrinterFile);
+    bool checkFor(bool needPrinterFile, LabelJobs::Job job = LabelJobs::Job::Zebra);
     QString currentItem() const;
     void searchChanged(const QString& text);
     void titleClicked(int column);

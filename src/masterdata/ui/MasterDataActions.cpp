@@ -9,7 +9,7 @@
 #include "masterdata/ui/Tfrm_DolgSzerkeszt.h"
 #include "masterdata/ui/Tfrm_GySzBong.h"
 #include "masterdata/ui/Tfrm_TorzsCikkszam.h"
-#include "platform/ShellOpen.h"
+#include "base/OpenTarget.h"
 #include "base/AppPaths.h"
 #include "base/Prompter.h"
 #include "store/SqlHelpers.h"
@@ -156,5 +156,5 @@ void RemoveRecordPicture(const QString& target)
 void ViewRecordPicture(const QString& target)
 {
     if (QFileInfo::exists(target))
-        OpenWithShell(target, AppPaths::programFolder());
+        OpenOrTell(target, AppPaths::programFolder());
 }

@@ -25,6 +25,17 @@ void show(const std::function<void()>& showMovements)
         showMovements();
 }
 
+// The type's default reason as the picker's start (-1: none set).
+int DefaultReasonKey(const QString& type)
+{
+    try {
+        const int reason = DefaultReason(type);
+        return reason > 0 ? reason : -1;
+    } catch (const SqlError&) {
+        return -1;
+    }
+}
+
 DocumentLine quickLine(const QString& item, int quantity, int reason, const QString& serial,
                        const QString& returned = QString())
 {
@@ -145,7 +156,8 @@ bool TakeBackThis(MainPanel shown, const HoldingRow& h)
     }
     if (!AskYesNo(QStringLiteral("Valóban visszaveszed a szerszámot?")))
         return false;
-    const int reason = SelectOkok();
+    // The picker starts on the type's default reason, not on the first name.
+    const int reason = SelectOkok(DefaultReasonKey(MovementType::Visszavet));
     if (reason == -1)
         return false;
     try {
@@ -185,7 +197,7 @@ bool ExchangeThis(MainPanel shown, const HoldingRow& h)
     }
     if (!AskYesNo(QStringLiteral("Valóban kicseréled a szerszámot?")))
         return false;
-    const int reason = SelectOkok();
+    const int reason = SelectOkok(DefaultReasonKey(MovementType::Csere));
     if (reason == -1)
         return false;
     QString serial;
@@ -223,7 +235,7 @@ bool TakeBackAll(MainPanel shown, int worker, bool hasHolding)
     }
     if (!AskYesNo(QStringLiteral("Valóban visszaveszed az összes szerszámot?")))
         return false;
-    const int reason = SelectOkok();
+    const int reason = SelectOkok(DefaultReasonKey(MovementType::Visszavet));
     if (reason == -1)
         return false;
     try {

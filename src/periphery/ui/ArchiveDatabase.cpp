@@ -31,7 +31,7 @@ bool archiveInto(QWidget* parent, const QString& dataFolder, const QString& arch
     if (session.closeData)
         session.closeData();
     bool written = false;
-    const QString proposed = Archive::proposedFile(archiveFolder, QDate::currentDate());
+    const QString proposed = Archive::proposedFile(AppPaths::absoluteFolder(archiveFolder), QDate::currentDate());
     const auto& chooser = services().archiveFileChooser;
     const QString file = chooser ? chooser(parent, proposed) : ChooseArchiveFile(parent, proposed);
     if (!file.isEmpty()) {
@@ -60,7 +60,7 @@ bool ArchiveDatabase(QWidget* parent, const QString& dataFolder, const ArchiveSe
 bool ArchiveListedDatabase(QWidget* parent, const QString& folder)
 {
     TBeall& b = Beall();
-    if (b.archivePath.trimmed().isEmpty() || !QFileInfo(b.archivePath).isDir()) {
+    if (b.archivePath.trimmed().isEmpty() || !QFileInfo(AppPaths::absoluteFolder(b.archivePath)).isDir()) {
         ShowError(QStringLiteral("Nem létező mentési útvonal, alapértelmezés visszaállítva."));
         b.archivePath = Archive::usableFolder(QString(), AppPaths::rootFolder());
     }
