@@ -42,9 +42,11 @@ struct Size {
 };
 
 // Every 50th item is numbered by piece, every 5th a consumable, every 100th
-// worker a group.
+// worker a group; one item in fourteen is out of stock (most of those under
+// their minimum), as the store filters meet them.
 inline QString itemCode(int n) { return QStringLiteral("C%1").arg(n, 6, 10, QLatin1Char('0')); }
 inline bool isSerial(int n) { return n % 50 == 0; }
+inline bool isOutOfStock(int n) { return n % 14 == 7; }
 inline bool isConsumable(int n) { return n % 5 == 1; }
 
 // An unposted issue to worker 2 of one piece each of as many items, spread
@@ -60,7 +62,7 @@ inline int createIssue(int items, int lines)
                         .toInt();
     for (int i = 1; i <= lines; ++i) {
         int item = 1 + (i * 7 + 3) * std::max(1, items / (lines * 8 + 5));
-        if (isSerial(item))
+        while (isSerial(item) || isOutOfStock(item))
             ++item;
         RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db, okok) VALUES (?, ?, ?, 1, 1)"),
                {doc, i, itemCode(item)});
@@ -115,7 +117,7 @@ inline bool fill(const Size& s, int seed)
                  "CASE i % 8 WHEN 0 THEN 'Fúrószár ' WHEN 1 THEN 'Csavarhúzó ' WHEN 2 THEN 'Védőkesztyű ' "
                  "WHEN 3 THEN 'Mérőszalag ' WHEN 4 THEN 'Ütvefúró ' WHEN 5 THEN 'Csiszolókorong ' "
                  "WHEN 6 THEN 'Élvédő ' ELSE 'Őrlőfej ' END || (i * 7 % 997) || ' mm', "
-                 "'db', 100 + i % 9000, 1000000, i % 5 = 1, i % 20, 1, "
+                 "'db', 100 + i % 9000, CASE WHEN i % 14 = 7 THEN 0 ELSE 1000000 END, i % 5 = 1, i % 20, 1, "
                  "False, CASE WHEN i % 50 = 0 THEN 'I' ELSE 'N' END, 0, 'N', "
                  "CASE WHEN i % 25 = 3 THEN 'I' ELSE 'N' END, 12, 0, "
                  "CASE WHEN i % 5 = 1 THEN 'FOGYO' WHEN i % 25 = 3 THEN 'RUHA' ELSE 'MERO' END, "
@@ -204,7 +206,8 @@ inline QString cachedFile(const Size& s, int seed)
     for (const auto& t : Schema::tables())
         statements << Schema::createTableSql(t) << Schema::createIndexSql(t);
     const auto schema = qHash(statements.join(QLatin1Char(';')));
-    return QDir(folder).filePath(QStringLiteral("store-%1-%2-%3-s%4-%5.sqlite")
+    // "d2": the generation's own version (stock out on some items).
+    return QDir(folder).filePath(QStringLiteral("store-d2-%1-%2-%3-s%4-%5.sqlite")
                                      .arg(s.items).arg(s.workers).arg(s.documents).arg(seed)
                                      .arg(schema, 0, 16));
 }

@@ -129,6 +129,37 @@ void QueryModel::clearWindow()
     m_window.reset();
 }
 
+void QueryModel::readFilteredKeys(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes)
+{
+    // The rows the filter passes, through its own index where it has one
+    // (the same for every order: kept until the data changes), then the
+    // whole list's order through the order's index alone, keeping the
+    // members. Neither statement visits a row of the table by its key.
+    if (!m_members || m_memberBody != body || m_memberVersion != version || m_memberChanges != changes) {
+        auto members = std::make_shared<QSet<qint64>>();
+        Statement st(db, QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + body);
+        while (st.step())
+            members->insert(sqlite3_column_int64(st.get(), 0));
+        m_members = std::move(members);
+        m_memberBody = body;
+        m_memberVersion = version;
+        m_memberChanges = changes;
+    }
+    w.members = m_members;
+    w.scanWhere = w.order.indexedWhere;
+    Statement st(db, QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + w.keyFrom
+                         + QStringLiteral("\nWHERE ") + w.scanWhere + QStringLiteral("\nORDER BY ") + w.orderTerms);
+    w.allKeys.reserve(m_members->size());
+    while (st.step()) {
+        const qint64 key = sqlite3_column_int64(st.get(), 0);
+        if (m_members->contains(key))
+            w.allKeys.append(key);
+    }
+    w.positionOf.reserve(w.allKeys.size());
+    for (int i = 0; i < w.allKeys.size(); ++i)
+        w.positionOf.insert(w.allKeys.at(i), i);
+}
+
 void QueryModel::openWindowed(const KeyOrder& order)
 {
     // The windows are read through SQLite itself; a server store reads
@@ -150,9 +181,17 @@ void QueryModel::openWindowed(const KeyOrder& order)
         w->keyFrom = order.keyFrom.isEmpty() ? w->fromLines.join(QLatin1Char('\n')) : order.keyFrom;
         sqlite3* db = handle();
         const QString body = w->keyFrom + QStringLiteral("\nWHERE ") + w->where;
+        w->scanWhere = w->where;
+        const bool filtered = !order.indexedWhere.isEmpty() && order.rankedBy.isEmpty()
+            && w->where.simplified().compare(order.indexedWhere.simplified(), Qt::CaseInsensitive) != 0
+            && w->where.simplified().compare(QStringLiteral("(") + order.indexedWhere.simplified() + QLatin1Char(')'),
+                                             Qt::CaseInsensitive) != 0;
         // Only the count: each window reads its keys when looked at.
         int rows = 0;
-        if (m_countedBody == body && m_countedVersion == stamp.version && m_countedChanges == stamp.changes) {
+        if (filtered) {
+            readFilteredKeys(db, *w, body, stamp.version, stamp.changes);
+            rows = int(w->allKeys.size());
+        } else if (m_countedBody == body && m_countedVersion == stamp.version && m_countedChanges == stamp.changes) {
             rows = m_countedRows;
         } else {
             rows = int(countRows(db, *w, QString()));
@@ -309,17 +348,21 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
         try {
             Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + expression
                                        + QLatin1Char('\n') + w.keyFrom + QStringLiteral("\nWHERE (")
-                                       + w.where + QStringLiteral(") AND (") + expression + QStringLiteral(" >= ?1)")
-                                       + QStringLiteral("\nORDER BY ") + w.orderTerms + QStringLiteral("\nLIMIT 1"));
+                                       + w.scanWhere + QStringLiteral(") AND (") + expression + QStringLiteral(" >= ?1)")
+                                       + QStringLiteral("\nORDER BY ") + w.orderTerms
+                                       + (w.keysInMemory() ? QString() : QStringLiteral("\nLIMIT 1")));
             const QByteArray bound = stored.toUtf8();
             sqlite3_bind_text(st.get(), 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
-            if (!st.step())
-                return -1;
-            const QByteArray found(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)),
-                                   sqlite3_column_bytes(st.get(), 1));
-            if (!found.startsWith(bound))
-                return -1;
-            return keyPosition(sqlite3_column_int64(st.get(), 0));
+            while (st.step()) {
+                const QByteArray found(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)),
+                                       sqlite3_column_bytes(st.get(), 1));
+                if (!found.startsWith(bound))
+                    return -1;
+                const qint64 key = sqlite3_column_int64(st.get(), 0);
+                if (w.passes(key))
+                    return keyPosition(key);
+            }
+            return -1;
         } catch (const SqlError&) {
             return -1;
         }
@@ -354,11 +397,13 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
         // every match first.
         Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + expression
                                    + QStringLiteral(" LIKE ?1 ESCAPE '\\'\n") + w.keyFrom
-                                   + QStringLiteral("\nWHERE ") + w.where + QStringLiteral("\nORDER BY ") + w.orderTerms);
+                                   + QStringLiteral("\nWHERE ") + w.scanWhere + QStringLiteral("\nORDER BY ") + w.orderTerms);
         const QByteArray bound = pattern.toUtf8();
         sqlite3_bind_text(st.get(), 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
         int row = 0;
         while (st.step()) {
+            if (!w.passes(sqlite3_column_int64(st.get(), 0)))
+                continue;
             if (sqlite3_column_int(st.get(), 1))
                 return row;
             ++row;
@@ -389,11 +434,13 @@ int QueryModel::scanShownText(const QString& field, QString expression, const QS
     const bool real = fieldType(fieldIndex(field)) == QMetaType::Double;
     const QString wanted = prefix.toUpper();
     try {
-        Statement st(handle(), QStringLiteral("SELECT ") + expression + QLatin1Char('\n')
-                                   + w.keyFrom + QStringLiteral("\nWHERE ") + w.where
+        Statement st(handle(), QStringLiteral("SELECT ") + expression + QStringLiteral(", ") + w.order.keyField
+                                   + QLatin1Char('\n') + w.keyFrom + QStringLiteral("\nWHERE ") + w.scanWhere
                                    + QStringLiteral("\nORDER BY ") + w.orderTerms);
         int row = 0;
         while (st.step()) {
+            if (!w.passes(sqlite3_column_int64(st.get(), 1)))
+                continue;
             QVariant v;
             switch (sqlite3_column_type(st.get(), 0)) {
             case SQLITE_NULL:
@@ -475,6 +522,8 @@ QVector<qint64> QueryModel::rowKeys(qint64 first, qint64 count) const
         }
         return keys;
     }
+    if (w.keysInMemory())
+        return w.allKeys.mid(first, qMax<qint64>(0, end - first));
     // The engine skips to the window through the order's index.
     Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
                                + w.keyFrom + QStringLiteral("\nWHERE ") + w.where
@@ -496,6 +545,8 @@ int QueryModel::keyPosition(qint64 key) const
         if (i >= 0)
             return it.key() * kWindowRows + int(i);
     }
+    if (w.keysInMemory())
+        return w.positionOf.value(key, -1);
     if (!w.order.rankedBy.isEmpty()) {
         try {
             return rankedPosition(key);
@@ -597,7 +648,7 @@ int QueryModel::locateSorted(const QString& field, const QString& prefix) const
     try {
         Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + column
                                    + QLatin1Char('\n') + w.keyFrom + QStringLiteral("\nWHERE (")
-                                   + w.where + QStringLiteral(") AND (") + w.sortExpression + QStringLiteral(" >= ?1)")
+                                   + w.scanWhere + QStringLiteral(") AND (") + w.sortExpression + QStringLiteral(" >= ?1)")
                                    + QStringLiteral("\nORDER BY ") + w.orderTerms);
         const QByteArray bound = prefix.toUtf8();
         sqlite3_bind_text(st.get(), 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
@@ -611,7 +662,7 @@ int QueryModel::locateSorted(const QString& field, const QString& prefix) const
                 continue;
             if (c > 0)
                 return -1;
-            if (v.toUpper().startsWith(wanted))
+            if (v.toUpper().startsWith(wanted) && w.passes(sqlite3_column_int64(st.get(), 0)))
                 return keyPosition(sqlite3_column_int64(st.get(), 0));
         }
     } catch (const SqlError&) {
