@@ -211,8 +211,12 @@ private:
     // The list's rows that meet the condition (every row when empty),
     // ?2 bound to the key.
     static qint64 countRows(sqlite3* db, const Window& w, const QString& condition, qint64 key = 0);
-    // A key order searched by the digits a number begins with.
-    int locateKeyPrefix(const QString& prefix) const;
+    // A key order searched by the stretches of numbers shown so.
+    int locateKeyStretches(const QList<std::pair<qint64, qint64>>& stretches) const;
+    // A list ordered by a number searched by the stretches of its values
+    // shown with the prefix.
+    int locateSortedNumber(const QString& field, const QString& format, const QList<std::pair<qint64, qint64>>& stretches,
+                           bool real, const QString& prefix) const;
     // Begins the reset of a new read. False when the rows kept under the
     // signature were taken instead: the reset is then already finished.
     bool beginRead(const QString& keptSignature, bool mayKeep);

@@ -69,6 +69,48 @@ void split(const QStringList& lines, QueryModel::KeyOrder order, QStringList& se
         terms += QStringLiteral(", ") + order.keyField;
 }
 
+// An expression as written in a statement, for telling whether two name
+// the same value: no blanks, no table names, no outer parentheses.
+QString bareExpression(QString e)
+{
+    static const QRegularExpression qualifier(QStringLiteral("\\b[A-Za-z_][A-Za-z0-9_]*\\.(?=[A-Za-z_])"));
+    e.remove(QLatin1Char(' '));
+    e.remove(qualifier);
+    e = e.toLower();
+    while (e.startsWith(QLatin1Char('(')) && e.endsWith(QLatin1Char(')'))) {
+        int depth = 0;
+        bool encloses = true;
+        for (qsizetype i = 0; i < e.size() - 1 && encloses; ++i) {
+            depth += e.at(i) == QLatin1Char('(') ? 1 : e.at(i) == QLatin1Char(')') ? -1 : 0;
+            encloses = depth > 0;
+        }
+        if (!encloses)
+            break;
+        e = e.mid(1, e.size() - 2);
+    }
+    return e;
+}
+
+bool sameExpression(const QString& a, const QString& b)
+{
+    return bareExpression(a) == bareExpression(b);
+}
+
+// A field's own expression: a computed one's from its "AS" in the select
+// list, else the name found in the order.
+QString shownExpression(const QStringList& selectLines, const QString& field, const QString& named)
+{
+    const QString alias = QStringLiteral(" AS ") + field;
+    for (const QString& line : selectLines) {
+        QString l = line.trimmed();
+        if (l.endsWith(QLatin1Char(',')))
+            l.chop(1);
+        if (l.endsWith(alias, Qt::CaseInsensitive))
+            return l.chopped(alias.size());
+    }
+    return named;
+}
+
 }
 
 qint64 QueryModel::countRows(sqlite3* db, const Window& w, const QString& condition, qint64 key)
@@ -95,18 +137,67 @@ qint64 QueryModel::countRows(sqlite3* db, const Window& w, const QString& condit
                    nullptr, key, bindKey);
 }
 
-int QueryModel::locateKeyPrefix(const QString& prefix) const
+int QueryModel::locateSortedNumber(const QString& field, const QString& format, const HuFormat::NumberStretches& wanted,
+                                   bool real, const QString& prefix) const
 {
-    // The numbers that begin with the digits lie in the stretches
-    // P*10^k .. P*10^k+10^k-1; the first row of the list among them is the
-    // largest key of the longest stretch that has one (newest first), or
-    // the smallest of the shortest, each found through the key's order.
+    // The list runs by the number: the first member of the lowest stretch
+    // that has one is the first row. A fraction is shown rounded, so a
+    // stretch of a real column reaches half a unit further each way and
+    // what it finds is checked against the shown text.
     const Window& w = *m_window;
-    const qint64 p = prefix.toLongLong();
-    QVector<std::pair<qint64, qint64>> stretches;
-    qint64 scale = 1;
-    for (qsizetype digits = prefix.size(); digits <= 18; ++digits, scale *= 10)
-        stretches.append({p * scale, p * scale + scale - 1});
+    HuFormat::NumberStretches stretches;
+    for (const auto& [low, high] : wanted) {
+        if (real && !stretches.isEmpty() && double(stretches.last().second) + 0.5 >= double(low) - 0.5)
+            stretches.last().second = high;
+        else
+            stretches.append({low, high});
+    }
+    const QString upper = prefix.toUpper();
+    Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + w.sortExpression
+                               + QLatin1Char('\n') + w.keyFrom + QStringLiteral("\nWHERE (") + w.scanWhere
+                               + QStringLiteral(") AND (") + w.sortExpression + QStringLiteral(" BETWEEN ?1 AND ?2)")
+                               + QStringLiteral("\nORDER BY ") + w.orderTerms);
+    for (const auto& [low, high] : std::as_const(stretches)) {
+        sqlite3_reset(st.get());
+        if (real) {
+            sqlite3_bind_double(st.get(), 1, double(low) - 0.5);
+            sqlite3_bind_double(st.get(), 2, double(high) + 0.5);
+        } else {
+            sqlite3_bind_int64(st.get(), 1, low);
+            sqlite3_bind_int64(st.get(), 2, high);
+        }
+        while (st.step()) {
+            const qint64 key = sqlite3_column_int64(st.get(), 0);
+            if (!w.passes(key))
+                continue;
+            QVariant v;
+            switch (sqlite3_column_type(st.get(), 1)) {
+            case SQLITE_INTEGER:
+                v = real ? QVariant(sqlite3_column_double(st.get(), 1)) : QVariant(qint64(sqlite3_column_int64(st.get(), 1)));
+                break;
+            case SQLITE_FLOAT:
+                v = sqlite3_column_double(st.get(), 1);
+                break;
+            default:
+                v = columnValue(st.get(), 1);
+            }
+            if (!format.isEmpty() || real ? HuFormat::value(v, format).toUpper().startsWith(upper)
+                                          : ValueToText(v).startsWith(upper))
+                return keyPosition(key);
+        }
+    }
+    Q_UNUSED(field);
+    return -1;
+}
+
+int QueryModel::locateKeyStretches(const HuFormat::NumberStretches& wanted) const
+{
+    // The numbers whose text begins with the digits lie in stretches
+    // (P*10^k .. P*10^k+10^k-1); the first row of the list among them is
+    // the largest key of the longest stretch that has one (newest first),
+    // or the smallest of the shortest, each found through the key's order.
+    const Window& w = *m_window;
+    HuFormat::NumberStretches stretches = wanted;
     if (w.keyDescending)
         std::reverse(stretches.begin(), stretches.end());
     const QString k = w.order.keyField;
@@ -367,11 +458,26 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
             return -1;
         }
     }
-    static const QRegularExpression digits(QStringLiteral("^[1-9][0-9]{0,17}$"));
-    if ((w.keyDescending || w.keyAscending) && format.isEmpty()
-        && lastPart(field).compare(lastPart(w.order.keyField), Qt::CaseInsensitive) == 0 && digits.match(prefix).hasMatch()) {
+    // A number shown whole: the values whose text begins with the prefix
+    // are a few stretches of numbers, each found through an index.
+    const bool integral = type == QMetaType::Int || type == QMetaType::LongLong;
+    std::optional<HuFormat::NumberStretches> stretches;
+    if (integral || (type == QMetaType::Double && !format.isEmpty()))
+        stretches = HuFormat::numbersShownWith(prefix, format);
+    if (stretches && stretches->isEmpty())
+        return -1;
+    if (stretches && (w.keyDescending || w.keyAscending) && format.isEmpty()
+        && lastPart(field).compare(lastPart(w.order.keyField), Qt::CaseInsensitive) == 0) {
         try {
-            return locateKeyPrefix(prefix);
+            return locateKeyStretches(*stretches);
+        } catch (const SqlError&) {
+            return -1;
+        }
+    }
+    if (stretches && !w.sortExpression.isEmpty()
+        && sameExpression(w.sortExpression, shownExpression(w.selectLines, field, expression))) {
+        try {
+            return locateSortedNumber(field, format, *stretches, !integral, prefix);
         } catch (const SqlError&) {
             return -1;
         }
