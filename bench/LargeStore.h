@@ -205,6 +205,7 @@ inline QString cachedFile(const Size& s, int seed)
     QStringList statements;
     for (const auto& t : Schema::tables())
         statements << Schema::createTableSql(t) << Schema::createIndexSql(t);
+    statements << Schema::searchIndexSql();
     const auto schema = qHash(statements.join(QLatin1Char(';')));
     // "d2": the generation's own version (stock out on some items).
     return QDir(folder).filePath(QStringLiteral("store-d2-%1-%2-%3-s%4-%5.sqlite")
@@ -262,6 +263,11 @@ inline std::unique_ptr<QTemporaryDir> build(const Size& s, int seed = 1)
             q.finish();
             for (const QString& name : std::as_const(stale))
                 detail::exec(QStringLiteral("DROP INDEX ") + name);
+            // The item search index as the schema makes it, filled anew.
+            WriteTransaction tx;
+            for (const QString& sql : Schema::dropSearchIndexSql() + Schema::searchIndexSql())
+                detail::exec(sql);
+            tx.commit();
         } catch (const SqlError& e) {
             std::fprintf(stderr, "cannot add the indexes: %s\n", qPrintable(e.message()));
             std::exit(1);

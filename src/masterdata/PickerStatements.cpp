@@ -1,7 +1,9 @@
 #include "masterdata/PickerStatements.h"
 
 #include "base/TextHelpers.h"
+#include "store/Database.h"
 #include "store/Schema.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 
 namespace {
@@ -45,7 +47,7 @@ QStringList ItemPickerStatement(int holder, bool holdings, const QString& search
     const QString where = QStringLiteral("WHERE ") + ItemPickerBaseCondition(holder, holdings);
     const QString order = QStringLiteral("ORDER BY ") + ItemPickerOrder(holdings, searchColumn) + QLatin1Char(';');
     if (!holdings)
-        return {QStringLiteral("SELECT * FROM cikkszam"), where, order};
+        return {QStringLiteral("SELECT *"), QStringLiteral("FROM cikkszam"), where, order};
     return {QStringLiteral("SELECT"),
             QStringLiteral("  dolgozo_cikkszam.dolgozo,"),
             QStringLiteral("  dolgozo_cikkszam.cikkszam,"),
@@ -60,10 +62,45 @@ QStringList ItemPickerStatement(int holder, bool holdings, const QString& search
             order};
 }
 
-QString ItemPickerFilterCondition(int holder, bool holdings, const QString& text)
+bool ItemSearchIndexPresent()
+{
+    QSqlDatabase db = Database::connection();
+    if (!db.isOpen() || SqlDialect::isServer(db))
+        return false;
+    return QueryInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=%1")
+                        .arg(SqlQuote(Schema::searchIndexName())))
+        > 0;
+}
+
+QueryModel::KeyOrder ItemPickerKeyOrder()
+{
+    QueryModel::KeyOrder order;
+    order.keyField = QStringLiteral("cikkszam.rowid");
+    order.rowField = QStringLiteral("cikkszam.cikkszam");
+    order.indexedWhere = ItemPickerBaseCondition(-1, false);
+    return order;
+}
+
+QString ItemPickerFilterCondition(int holder, bool holdings, const QString& text, bool searchIndex)
 {
     QString condition = ItemPickerBaseCondition(holder, holdings);
-    if (!SearchText(text).isEmpty()) {
+    const QString wanted = SearchText(text).toUpper();
+    if (!wanted.isEmpty() && searchIndex && !holdings) {
+        // The index holds the capitals: three letters or more are found
+        // as a string of the tokenizer's trigrams, fewer by reading the
+        // capitals it keeps (no upper() for each item).
+        const QString n = Schema::searchIndexName();
+        QString inner;
+        if (wanted.toUcs4().size() >= 3) {
+            QString phrase = wanted;
+            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+            inner = QStringLiteral("%1 MATCH %2").arg(n, SqlQuote(QLatin1Char('"') + phrase + QLatin1Char('"')));
+        } else {
+            inner = QStringLiteral("instr(cikkszam, %1)>0 OR instr(cikkszam_nev, %1)>0").arg(SqlQuote(wanted));
+        }
+        return condition + QStringLiteral(" AND (cikkszam.rowid IN (SELECT rowid FROM %1 WHERE %2))").arg(n, inner);
+    }
+    if (!wanted.isEmpty()) {
         const QString p = ContainsPattern(text);
         condition += QStringLiteral(" AND ((UPPER(cikkszam.cikkszam) LIKE %1) OR (UPPER(cikkszam.cikkszam_nev) LIKE %1))")
                          .arg(p);

@@ -66,6 +66,8 @@ QList<Table> build()
                // order, which the collated indexes above cannot give, and
                // the two computed columns by the list's own expressions.
                by("idx_torolve_cikkszam", {"torolve", "cikkszam"}),
+               // The item picker's unit column, read the same way.
+               ct("idx_torolve_mert", {"torolve", "mert"}),
                ct("idx_torolve_nev", {"torolve", "cikkszam_nev"}),
                ct("idx_torolve_kategoria", {"torolve", "kategoria"}),
                ct("idx_figyelmeztet", {"torolve", "figyelmeztet"}), ct("idx_polc", {"torolve", "polc"}),
@@ -344,6 +346,53 @@ QStringList serverCreateIndexSql(const Table& t)
     for (const Index& ix : t.indexes)
         out << serverCreateIndexSql(t, ix);
     return out;
+}
+
+QString searchIndexName()
+{
+    return QStringLiteral("cikkszam_kereso");
+}
+
+QStringList searchIndexSql()
+{
+    // The capitals are the search's own (upper() is ours on every
+    // connection), so the index finds exactly what UPPER(..) LIKE finds.
+    // The table keeps its copy of the text: a row is removed by its rowid
+    // alone, whatever upper() gave when it was written.
+    const QString n = searchIndexName();
+    return {
+        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(cikkszam, cikkszam_nev, tokenize='trigram case_sensitive 1')").arg(n),
+        QStringLiteral("INSERT INTO %1 (rowid, cikkszam, cikkszam_nev) SELECT rowid, upper(cikkszam), upper(cikkszam_nev) "
+                       "FROM cikkszam").arg(n),
+        QStringLiteral("CREATE TRIGGER %1_uj AFTER INSERT ON cikkszam BEGIN INSERT INTO %1 (rowid, cikkszam, cikkszam_nev) "
+                       "VALUES (new.rowid, upper(new.cikkszam), upper(new.cikkszam_nev)); END").arg(n),
+        QStringLiteral("CREATE TRIGGER %1_torol AFTER DELETE ON cikkszam BEGIN DELETE FROM %1 WHERE rowid=old.rowid; END").arg(n),
+        // Only a change of the number or the name touches it: postings
+        // write the stock alone.
+        QStringLiteral("CREATE TRIGGER %1_modosit AFTER UPDATE OF cikkszam, cikkszam_nev ON cikkszam BEGIN "
+                       "UPDATE %1 SET rowid=new.rowid, cikkszam=upper(new.cikkszam), cikkszam_nev=upper(new.cikkszam_nev) "
+                       "WHERE rowid=old.rowid; END").arg(n),
+    };
+}
+
+QStringList dropSearchIndexSql()
+{
+    const QString n = searchIndexName();
+    return {QStringLiteral("DROP TRIGGER IF EXISTS %1_uj").arg(n), QStringLiteral("DROP TRIGGER IF EXISTS %1_torol").arg(n),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_modosit").arg(n), QStringLiteral("DROP TABLE IF EXISTS %1").arg(n)};
+}
+
+QStringList serverSearchIndexSql()
+{
+    // pg_trgm is a trusted extension: the database's owner may add it.
+    return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
+            QStringLiteral("CREATE INDEX %1 ON cikkszam USING gin (upper(cikkszam) gin_trgm_ops, upper(cikkszam_nev) "
+                           "gin_trgm_ops)").arg(searchIndexName())};
+}
+
+QStringList serverDropSearchIndexSql()
+{
+    return {QStringLiteral("DROP INDEX IF EXISTS %1").arg(searchIndexName())};
 }
 
 QString serverCollationSql()

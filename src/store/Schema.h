@@ -74,6 +74,19 @@ QString serverCreateIndexSql(const Table& t, const Index& ix);
 // case); statements name it alike on both engines.
 QString serverCollationSql();
 
+// The item picker's contains-search index: the item numbers and names in
+// capitals (as upper() writes them) under SQLite's FTS5 trigram tokenizer,
+// kept in step with cikkszam by triggers; on a server a pg_trgm index on
+// the same capitals. searchIndexSql() makes it and fills it from the items
+// (creation, the maintenance tool's rebuild); dropSearchIndexSql() removes
+// it. A folder made before it has none until the rebuild: ask
+// hasSearchIndex() before using it.
+QString searchIndexName();
+QStringList searchIndexSql();
+QStringList dropSearchIndexSql();
+QStringList serverSearchIndexSql();
+QStringList serverDropSearchIndexSql();
+
 // Name of the collation that orders Hungarian text without regard to case.
 inline QString huCollation() { return QStringLiteral("HU_CI"); }
 

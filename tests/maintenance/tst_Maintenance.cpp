@@ -98,7 +98,17 @@ private:
     QString m_archive;
 
     QString dbFile() const { return Database::filePath(m_data); }
-    QString dump() const { return shell({dbFile(), loadArg(), QStringLiteral(".dump")}); }
+    // The item search index's own segments are written anew by a rebuild;
+    // its copy of the texts is compared with the rest.
+    QString dump() const
+    {
+        QStringList lines = shell({dbFile(), loadArg(), QStringLiteral(".dump")}).split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& l) {
+            return l.startsWith(QLatin1String("INSERT INTO cikkszam_kereso_data"))
+                || l.startsWith(QLatin1String("INSERT INTO cikkszam_kereso_idx"));
+        });
+        return lines.join(QLatin1Char('\n'));
+    }
 
     // A connection for building fixtures and reading results; closed before
     // an action runs, as a store keeper's seat would be.
@@ -379,6 +389,7 @@ private Q_SLOTS:
         QStringList expected;
         for (const QString& t : Schema::indexPlan())
             expected << QStringLiteral("Index készítés: ") + t;
+        expected << QStringLiteral("Index készítés: ") + Schema::searchIndexName();
         QCOMPARE(progress.statuses.filter(QStringLiteral("Index készítés: ")), expected);
         QVERIFY(progress.statuses.constLast().isEmpty());
 
@@ -409,7 +420,7 @@ private Q_SLOTS:
         db = fixture();
         QCOMPARE(value(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='cikkszam' "
                            "AND name LIKE 'cikkszam_idx_%'").toInt(),
-                 14);
+                 15);
         QCOMPARE(value(db, "SELECT count(*) FROM sqlite_master WHERE name='uzem_idx_telefon'").toInt(), 1);
     }
 

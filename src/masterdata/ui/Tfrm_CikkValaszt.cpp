@@ -65,9 +65,25 @@ void Tfrm_CikkValaszt::searchModeChosen()
     rebuild();
 }
 
+void Tfrm_CikkValaszt::openModel()
+{
+    // Every undeleted item: only the rows on screen are read.
+    if (m_holdings)
+        model()->open();
+    else
+        model()->openWindowed(ItemPickerKeyOrder());
+}
+
 void Tfrm_CikkValaszt::filter(const QString& text)
 {
-    SetWhereClause(model()->sqlLines(), ItemPickerFilterCondition(m_holder, m_holdings, text));
+    if (m_searchIndex < 0) {
+        try {
+            m_searchIndex = ItemSearchIndexPresent() ? 1 : 0;
+        } catch (const SqlError&) {
+            m_searchIndex = 0;
+        }
+    }
+    SetWhereClause(model()->sqlLines(), ItemPickerFilterCondition(m_holder, m_holdings, text, m_searchIndex == 1));
     SetOrderByClause(model()->sqlLines(), ItemPickerOrder(m_holdings, searchColumn()));
     reopen(QString(), QVariant());
 }
