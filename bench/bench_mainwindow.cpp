@@ -23,6 +23,7 @@
 #include "app/MainQueries.h"
 #include "app/ui/ServiceHooks.h"
 #include "app/ui/Tfrm_Main.h"
+#include "masterdata/ui/Tfrm_CikkValaszt.h"
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
 #include "base/Prompter.h"
@@ -218,8 +219,8 @@ void drive(Tfrm_Main& w, int items, bool record_)
         if (record_)
             record(name, b);
     };
-    // KELVORA_BENCH_ONLY=posting or =store: only the posting, or only the store
-    // panel under its filters, for a profiler or a quick run.
+    // KELVORA_BENCH_ONLY=posting, =store or =picker: only the posting, the
+    // store panel under its filters, or the item picker, for a quick run.
     const bool all = qEnvironmentVariable("KELVORA_BENCH_ONLY").isEmpty();
     for (int round = 0; all && round < 2; ++round) {
         op("open the workers panel", [&] { w.switchPanel(1); });
@@ -284,6 +285,57 @@ void drive(Tfrm_Main& w, int items, bool record_)
             std::fprintf(stderr, "document %d was not posted\n", doc);
     }
     op("back to the store panel", [&] { w.switchPanel(0); });
+}
+
+// The item picker on every item: opening it, a title click on each column
+// and, sorted by each, typing in search mode and in filter mode (a text
+// found through the search index from its third letter on).
+void drivePicker()
+{
+    double worstKey = 0;
+    double open = 0;
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<Tfrm_CikkValaszt> picker;
+        const Block opening = longestBlock("item picker: opening", [&] {
+            picker = std::make_unique<Tfrm_CikkValaszt>(false, -1, false);
+            picker->openList(QString());
+            picker->show();
+        });
+        record("item picker: opening", opening);
+        open = std::max(open, opening.whole);
+        DataGrid* grid = picker->grid();
+        QLineEdit* box = picker->searchBox();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const std::string title = grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+            picker->chooseMode(false);
+            record("item picker: title click", longestBlock("item picker: title click", [&] { picker->titleClicked(c); }));
+            const int rows = grid->model()->rowCount();
+            QString sample = rows > 0 ? grid->model()->index(rows * 2 / 3, c).data().toString().trimmed().left(4)
+                                      : QStringLiteral("a");
+            box->clear();
+            box->setFocus();
+            for (const QChar ch : sample) {
+                const Block b = longestBlock("item picker: search mode, per key", [&] { typeChar(box, ch); });
+                record("item picker: search mode, per key, sorted by: " + title, b);
+                worstKey = std::max(worstKey, b.whole);
+            }
+            record("item picker: switch to filter mode",
+                   longestBlock("item picker: switch to filter mode", [&] { picker->chooseMode(true); }));
+            for (const QString& text : {QStringLiteral("fúró 1"), QStringLiteral("c01"), QStringLiteral("xq")}) {
+                box->clear();
+                for (const QChar ch : text) {
+                    const Block b = longestBlock("item picker: filter mode, per key", [&] { typeChar(box, ch); });
+                    record("item picker: filter mode, per key, sorted by: " + title, b);
+                    worstKey = std::max(worstKey, b.whole);
+                }
+            }
+            box->clear();
+        }
+        picker->reject();
+    }
+    std::printf("item picker on every item: opening %.1f ms, ratio to 100 ms: %.2f (target <= 1)\n", open, open / 100.0);
+    std::printf("item picker: worst key in either mode %.1f ms, ratio to 50 ms: %.2f (target <= 1)\n", worstKey,
+                worstKey / 50.0);
 }
 
 // The floor of the start: every value of the store list read straight from
@@ -421,6 +473,9 @@ int main(int argc, char** argv)
         drive(*w, size.items, true);
         drive(*w, size.items, true);
     }
+    const QString only = qEnvironmentVariable("KELVORA_BENCH_ONLY");
+    if (only.isEmpty() || only == QLatin1String("picker"))
+        drivePicker();
     const double largePeak = peakRssMb();
     Database::close();
 
