@@ -72,35 +72,43 @@ bool ItemSearchIndexPresent()
         > 0;
 }
 
-QueryModel::KeyOrder ItemPickerKeyOrder()
+QString ItemSearchKeysSql(const QString& text)
+{
+    // The index holds the capitals: three letters or more are found as a
+    // string of the tokenizer's trigrams, fewer by reading the capitals it
+    // keeps in its own content table (no upper() for each item, and no
+    // row handed through the index's interface).
+    const QString wanted = SearchText(text).toUpper();
+    if (wanted.isEmpty())
+        return {};
+    const QString n = Schema::searchIndexName();
+    if (wanted.toUcs4().size() >= 3) {
+        QString phrase = wanted;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH %2")
+            .arg(n, SqlQuote(QLatin1Char('"') + phrase + QLatin1Char('"')));
+    }
+    return QStringLiteral("SELECT id FROM %1_content WHERE instr(c0, %2)>0 OR instr(c1, %2)>0").arg(n, SqlQuote(wanted));
+}
+
+QueryModel::KeyOrder ItemPickerKeyOrder(const QString& filterText, bool searchIndex)
 {
     QueryModel::KeyOrder order;
     order.keyField = QStringLiteral("cikkszam.rowid");
     order.rowField = QStringLiteral("cikkszam.cikkszam");
     order.indexedWhere = ItemPickerBaseCondition(-1, false);
+    if (searchIndex)
+        order.memberSql = ItemSearchKeysSql(filterText);
     return order;
 }
 
 QString ItemPickerFilterCondition(int holder, bool holdings, const QString& text, bool searchIndex)
 {
     QString condition = ItemPickerBaseCondition(holder, holdings);
-    const QString wanted = SearchText(text).toUpper();
-    if (!wanted.isEmpty() && searchIndex && !holdings) {
-        // The index holds the capitals: three letters or more are found
-        // as a string of the tokenizer's trigrams, fewer by reading the
-        // capitals it keeps (no upper() for each item).
-        const QString n = Schema::searchIndexName();
-        QString inner;
-        if (wanted.toUcs4().size() >= 3) {
-            QString phrase = wanted;
-            phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-            inner = QStringLiteral("%1 MATCH %2").arg(n, SqlQuote(QLatin1Char('"') + phrase + QLatin1Char('"')));
-        } else {
-            inner = QStringLiteral("instr(cikkszam, %1)>0 OR instr(cikkszam_nev, %1)>0").arg(SqlQuote(wanted));
-        }
-        return condition + QStringLiteral(" AND (cikkszam.rowid IN (SELECT rowid FROM %1 WHERE %2))").arg(n, inner);
-    }
-    if (!wanted.isEmpty()) {
+    const QString keys = searchIndex && !holdings ? ItemSearchKeysSql(text) : QString();
+    if (!keys.isEmpty())
+        return condition + QStringLiteral(" AND (cikkszam.rowid IN (%1))").arg(keys);
+    if (!SearchText(text).isEmpty()) {
         const QString p = ContainsPattern(text);
         condition += QStringLiteral(" AND ((UPPER(cikkszam.cikkszam) LIKE %1) OR (UPPER(cikkszam.cikkszam_nev) LIKE %1))")
                          .arg(p);

@@ -107,6 +107,11 @@ public:
         // every row the filter passes at each window or visits each row
         // to test it. Empty: the statement's condition is used as it is.
         QString indexedWhere;
+        // Where the condition adds to indexedWhere only a test of the key
+        // that an index of its own answers (the item search index): the
+        // statement giving the keys that pass it, read instead of the
+        // condition itself. The condition must be indexedWhere and that.
+        QString memberSql;
     };
     void openWindowed(const KeyOrder& order);
     bool isWindowed() const { return m_window != nullptr; }

@@ -226,13 +226,16 @@ void QueryModel::readFilteredKeys(sqlite3* db, Window& w, const QString& body, q
     // (the same for every order: kept until the data changes), then the
     // whole list's order through the order's index alone, keeping the
     // members. Neither statement visits a row of the table by its key.
-    if (!m_members || m_memberBody != body || m_memberVersion != version || m_memberChanges != changes) {
+    const QString memberSql = w.order.memberSql.isEmpty()
+        ? QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + body
+        : w.order.memberSql;
+    if (!m_members || m_memberBody != memberSql || m_memberVersion != version || m_memberChanges != changes) {
         auto members = std::make_shared<QSet<qint64>>();
-        Statement st(db, QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + body);
+        Statement st(db, memberSql);
         while (st.step())
             members->insert(sqlite3_column_int64(st.get(), 0));
         m_members = std::move(members);
-        m_memberBody = body;
+        m_memberBody = memberSql;
         m_memberVersion = version;
         m_memberChanges = changes;
     }

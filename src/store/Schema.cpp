@@ -66,8 +66,9 @@ QList<Table> build()
                // order, which the collated indexes above cannot give, and
                // the two computed columns by the list's own expressions.
                by("idx_torolve_cikkszam", {"torolve", "cikkszam"}),
-               // The item picker's unit column, read the same way.
-               ct("idx_torolve_mert", {"torolve", "mert"}),
+               // The item picker's orders, read the same way: the number
+               // in Hungarian order, and the unit.
+               ct("idx_torolve_cikkszam_hu", {"torolve", "cikkszam"}), ct("idx_torolve_mert", {"torolve", "mert"}),
                ct("idx_torolve_nev", {"torolve", "cikkszam_nev"}),
                ct("idx_torolve_kategoria", {"torolve", "kategoria"}),
                ct("idx_figyelmeztet", {"torolve", "figyelmeztet"}), ct("idx_polc", {"torolve", "polc"}),

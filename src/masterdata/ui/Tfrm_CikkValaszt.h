@@ -41,6 +41,7 @@ private:
     bool m_serial = false;
     // Decided at the first filter: the folder's search index is there.
     int m_searchIndex = -1;
+    QString m_filterText; // the text of the filter on the list, if any
 };
 
 struct ItemChoice {
