@@ -49,21 +49,29 @@ inline bool isSerial(int n) { return n % 50 == 0; }
 inline bool isOutOfStock(int n) { return n % 14 == 7; }
 inline bool isConsumable(int n) { return n % 5 == 1; }
 
-// An unposted issue to worker 2 of one piece each of as many items, spread
-// over the store's items and none of them numbered by piece, made the way
-// the windows leave it; returns its internal number.
+// An unposted issue to worker 2 of one piece each of as many items, each
+// issue's items drawn anew at random over the store's (a seeded sequence,
+// none of them numbered by piece or out of stock), made the way the windows
+// leave it; returns its internal number.
 inline int createIssue(int items, int lines)
 {
+    static quint64 draw = 0x9E3779B97F4A7C15ull;
     WriteTransaction tx;
     const int doc = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve) "
                                           "VALUES (?, 'K', 2, ?, False)"),
                            {NextDocumentNumber(QStringLiteral("K")), DateValue(QDate::currentDate())})
                         .lastInsertId()
                         .toInt();
+    QList<int> taken;
     for (int i = 1; i <= lines; ++i) {
-        int item = 1 + (i * 7 + 3) * std::max(1, items / (lines * 8 + 5));
-        while (isSerial(item) || isOutOfStock(item))
-            ++item;
+        int item = 0;
+        do {
+            draw ^= draw << 13;
+            draw ^= draw >> 7;
+            draw ^= draw << 17;
+            item = 1 + int(draw % quint64(items));
+        } while (isSerial(item) || isOutOfStock(item) || taken.contains(item));
+        taken << item;
         RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db, okok) VALUES (?, ?, ?, 1, 1)"),
                {doc, i, itemCode(item)});
     }

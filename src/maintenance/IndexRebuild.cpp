@@ -57,6 +57,9 @@ Result run(QSqlDatabase db, MaintenanceProgress& progress)
         }
     }
 
+    for (const QString& name : Schema::retiredIndexes())
+        QSqlQuery(db).exec(QStringLiteral("DROP INDEX IF EXISTS ") + name);
+
     // The item search's index, made again from the items.
     progress.status(QStringLiteral("Index készítés: ") + Schema::searchIndexName());
     try {

@@ -58,7 +58,12 @@ QList<Table> build()
               {"cikkszam"},
               {ci("idx_cikkszam_nev", "cikkszam_nev"), ci("idx_mert", "mert"), ci("idx_kategoria", "kategoria"),
                ci("idx_nyilv_ar", "nyilv_ar"), ci("idx_dat_kellbevizsg", "dat_kellbevizsg"),
-               ci("idx_keszlet", "keszlet"), ci("idx_minkeszlet", "minkeszlet"), ci("idx_kiadva", "kiadva"),
+               ci("idx_minkeszlet", "minkeszlet"),
+               // Every posting changes the stock of its items: the stock's
+               // two indexes are also the list's orders by them (led by
+               // `torolve`, the numbers in their own order), so that each
+               // changed item rewrites one entry of each, not two.
+               by("idx_keszlet", {"torolve", "keszlet"}), by("idx_kiadva", {"torolve", "kiadva"}),
                // The store list's title sorts, read a screen at a time. The
                // list shows items not deleted: with `torolve` first, the
                // rows before a window are skipped and counted in the index
@@ -72,8 +77,7 @@ QList<Table> build()
                ct("idx_torolve_nev", {"torolve", "cikkszam_nev"}),
                ct("idx_torolve_kategoria", {"torolve", "kategoria"}),
                ct("idx_figyelmeztet", {"torolve", "figyelmeztet"}), ct("idx_polc", {"torolve", "polc"}),
-               by("idx_nyilv_ar_sorrend", {"torolve", "nyilv_ar"}), by("idx_keszlet_sorrend", {"torolve", "keszlet"}),
-               by("idx_kiadva_sorrend", {"torolve", "kiadva"}),
+               by("idx_nyilv_ar_sorrend", {"torolve", "nyilv_ar"}),
                by("idx_teljeskeszlet", {"torolve", "(keszlet+kiadva)"}),
                by("idx_osszertek", {"torolve", "((keszlet+kiadva)*nyilv_ar)"})}});
     t.append({"dolgozo",
@@ -183,6 +187,12 @@ const Table* table(const QString& name)
         if (t.name.compare(name, Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
+}
+
+const QStringList& retiredIndexes()
+{
+    static const QStringList names{QStringLiteral("cikkszam_idx_keszlet_sorrend"), QStringLiteral("cikkszam_idx_kiadva_sorrend")};
+    return names;
 }
 
 const QStringList& indexPlan()

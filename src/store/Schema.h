@@ -51,6 +51,9 @@ const Table* table(const QString& name);
 // The tables whose indexes the maintenance tool rebuilds, in the order it
 // rebuilds them (mail and leltarkorr are left alone).
 const QStringList& indexPlan();
+// Indexes an older folder may have that the description no longer names
+// (their work taken over by others): the rebuild drops them.
+const QStringList& retiredIndexes();
 // Width of an Alpha field, 0 for other types or unknown names.
 int fieldWidth(const QString& tableName, const QString& fieldName);
 

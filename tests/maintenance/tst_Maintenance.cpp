@@ -174,7 +174,7 @@ private:
             "DROP TABLE cikkkarton", "DROP TABLE leltarkorr", "DROP INDEX cikkszam_idx_kategoria",
             "DROP INDEX cikkszam_idx_torolve_kategoria",
             "DROP INDEX cikkszam_idx_dat_kellbevizsg", "DROP INDEX cikkszam_idx_kiadva", "DROP INDEX mozgas_sorok_idx_gysz",
-            "DROP INDEX cikkszam_idx_figyelmeztet", "DROP INDEX cikkszam_idx_polc", "DROP INDEX cikkszam_idx_kiadva_sorrend",
+            "DROP INDEX cikkszam_idx_figyelmeztet", "DROP INDEX cikkszam_idx_polc", "DROP INDEX cikkszam_idx_nyilv_ar_sorrend",
             "DROP INDEX cikkszam_idx_teljeskeszlet", "DROP INDEX cikkszam_idx_osszertek",
             "DELETE FROM prntip WHERE prntip='A'"};
         for (const QString& sql : statements)
@@ -404,7 +404,7 @@ private Q_SLOTS:
     {
         // An item table not yet upgraded cannot take idx_kiadva.
         QSqlDatabase db = fixture();
-        for (const char* index : {"idx_kiadva", "idx_kiadva_sorrend", "idx_teljeskeszlet", "idx_osszertek"})
+        for (const char* index : {"idx_kiadva", "idx_teljeskeszlet", "idx_osszertek"})
             QVERIFY(exec(db, QStringLiteral("DROP INDEX cikkszam_") + QLatin1String(index)));
         QVERIFY(exec(db, "ALTER TABLE cikkszam DROP COLUMN kiadva"));
         QVERIFY(exec(db, "DROP INDEX uzem_idx_telefon"));
@@ -420,7 +420,7 @@ private Q_SLOTS:
         db = fixture();
         QCOMPARE(value(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='cikkszam' "
                            "AND name LIKE 'cikkszam_idx_%'").toInt(),
-                 16);
+                 15);
         QCOMPARE(value(db, "SELECT count(*) FROM sqlite_master WHERE name='uzem_idx_telefon'").toInt(), 1);
     }
 
