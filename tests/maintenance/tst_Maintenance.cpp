@@ -548,6 +548,44 @@ private Q_SLOTS:
                  QStringLiteral("Ábra,alma,Olló,ötös,Zsák"));
     }
 
+    // Room for the archive and, beside the database, its journal and the
+    // compacting's copy; refused with the Hungarian message otherwise.
+    void spaceIsCheckedBeforeStarting_data()
+    {
+        QTest::addColumn<qint64>("dataFree");
+        QTest::addColumn<qint64>("archiveFree");
+        QTest::addColumn<bool>("sameDisk");
+        QTest::addColumn<QString>("refusal"); // the start of the reason line, empty when there is room
+        const qint64 mb = 1 << 20;
+        // A folder of 100 MB holding a database of 80 MB.
+        QTest::newRow("room on one disk") << 260 * mb << 260 * mb << true << QString();
+        QTest::newRow("one disk, journal short") << 259 * mb << 259 * mb << true
+                                                 << QStringLiteral("A mentéshez és a naplófájlhoz legfeljebb 260 MB kell, a lemezen 259 MB szabad.");
+        QTest::newRow("two disks, room") << 160 * mb << 100 * mb << false << QString();
+        QTest::newRow("archive disk short") << 900 * mb << 99 * mb << false
+                                            << QStringLiteral("A mentés mappájában a mentéshez legfeljebb 100 MB kell, a lemezen 99 MB szabad.");
+        QTest::newRow("data disk short") << 100 * mb << 900 * mb << false
+                                         << QStringLiteral("Az adatbázis mappájában a naplófájlhoz legfeljebb 160 MB kell, a lemezen 100 MB szabad.");
+        QTest::newRow("the system does not tell") << qint64(-1) << qint64(-1) << false << QString();
+    }
+    void spaceIsCheckedBeforeStarting()
+    {
+        QFETCH(qint64, dataFree);
+        QFETCH(qint64, archiveFree);
+        QFETCH(bool, sameDisk);
+        QFETCH(QString, refusal);
+        const QString text = MaintenanceFolder::SpaceShortage(100 << 20, 80 << 20, dataFree, archiveFree, sameDisk);
+        if (refusal.isEmpty()) {
+            QCOMPARE(text, QString());
+            return;
+        }
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(0), QStringLiteral("Nincs elég szabad hely a lemezen a karbantartáshoz, ezért nem változott semmi."));
+        QCOMPARE(lines.value(1), refusal);
+        // The folder as it lies: a real disk has room for this small one.
+        QCOMPARE(MaintenanceFolder::SpaceShortage(m_data, m_archive), QString());
+    }
+
     void folderOfTheTool()
     {
         IniFile ini(m_root->path(QStringLiteral("Kelvora.ini")));
