@@ -70,8 +70,20 @@ private Q_SLOTS:
 
     void staysInStep()
     {
-        if (TestFolder::onServer())
-            QSKIP("the folder's own index; a server store's pg_trgm index is kept by the server");
+        if (TestFolder::onServer()) {
+            // The server keeps its pg_trgm index itself: it is made with
+            // the store and again by the rebuild.
+            const QString present = QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname=%1")
+                                        .arg(SqlQuote(Schema::searchIndexName()));
+            QCOMPARE(QueryInt(present), 1);
+            QVERIFY(!ItemSearchIndexPresent());
+            for (const QString& sql : Schema::serverDropSearchIndexSql())
+                ExecSql(sql);
+            MaintenanceProgress progress;
+            QVERIFY(IndexRebuild::run(Database::connection(), progress).failedTables.isEmpty());
+            QCOMPARE(QueryInt(present), 1);
+            return;
+        }
         PostingFixture fixture;
         fixture.createItems();
         for (const char* name : {"Fúrószár 12 mm", "ŐRLŐFEJ ő", "Csiszolókorong \"A\"", "Élvédő_1%", "árvíztűrő tükörfúrógép"})
