@@ -3,7 +3,9 @@
 // on every column, typing into the search box on each sort column, F5,
 // "Könyvel" on the movements panel with the refresh after it, and the way
 // back to the store panel; the store panel again under each of its filters
-// (applying it, every title click, typing on every sort column). Each
+// (applying it, every title click, typing on every sort column); the item
+// picker (opening, title clicks, typing in both modes: <= 100 ms to open,
+// <= 50 ms a key). Each
 // operation is timed whole, as the store keeper feels it: from the key
 // event (or click) until the events it left behind (painting, the new
 // current row) are done; the worst of its repeats is printed with its
