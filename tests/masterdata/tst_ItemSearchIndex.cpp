@@ -3,13 +3,15 @@
 // item, an edit, a deletion, a posting, an import, the maintenance tool's
 // rebuild and its BLOB repair (which writes the table afresh). And the
 // picker's filter through it must find exactly the items the plain
-// contains-search finds.
+// contains-search finds, and its orders read through their indexes the rows
+// of the whole list.
 #include "../movements/PostingFixture.h"
 #include "maintenance/BlobRepair.h"
 #include "maintenance/IndexRebuild.h"
 #include "maintenance/MaintenanceProgress.h"
 #include "masterdata/ItemImport.h"
 #include "masterdata/PickerStatements.h"
+#include "store/QueryModel.h"
 #include "store/RowWriter.h"
 #include "store/Schema.h"
 #include "store/SqlHelpers.h"
@@ -54,6 +56,29 @@ class TestItemSearchIndex : public QObject
         QCOMPARE(rows(QStringLiteral("SELECT rowid, upper(cikkszam), upper(cikkszam_nev) FROM cikkszam ORDER BY rowid")),
                  rows(QStringLiteral("SELECT rowid, cikkszam, cikkszam_nev FROM cikkszam_kereso ORDER BY rowid")));
         ExecSql(QStringLiteral("INSERT INTO cikkszam_kereso (cikkszam_kereso) VALUES ('integrity-check')"));
+        // The picker's orders through their indexes (the stock's, the
+        // number's Hungarian one, the unit's), filtered or not, give the
+        // rows of the whole list read at once.
+        QCOMPARE(QueryStr(QStringLiteral("PRAGMA integrity_check")), QStringLiteral("ok"));
+        for (const QString& column : {QStringLiteral("cikkszam"), QStringLiteral("mert"), QStringLiteral("keszlet")}) {
+            for (const QString& text : {QString(), QStringLiteral("név"), QStringLiteral("ő")}) {
+                QStringList lines = ItemPickerStatement(-1, false, column);
+                SetWhereClause(lines, ItemPickerFilterCondition(-1, false, text, true));
+                QueryModel windows;
+                windows.setSqlLines(lines);
+                windows.openWindowed(ItemPickerKeyOrder(text, true));
+                SetOrderByClause(lines, ItemPickerOrder(false, column) + QStringLiteral(", cikkszam.rowid"));
+                QueryModel whole;
+                whole.setSqlLines(lines);
+                whole.open();
+                QStringList a, b;
+                for (int r = 0; r < whole.rowCount(); ++r)
+                    a << whole.value(r, QStringLiteral("cikkszam")).toString();
+                for (int r = 0; r < windows.rowCount(); ++r)
+                    b << windows.value(r, QStringLiteral("cikkszam")).toString();
+                QVERIFY2(a == b, qPrintable(QStringLiteral("%1 / %2 / %3").arg(QString::fromUtf8(after), column, text)));
+            }
+        }
         for (const char* text : {"fúr", "FÚRÓSZ", "ő", "n1", "N", "új-", "%", "_", "\"", "zzz", "ÉV Ő", "ŐRLŐ 1", "ő\"x"})
             QVERIFY2(pickerItems(QString::fromUtf8(text), true) == pickerItems(QString::fromUtf8(text), false),
                      qPrintable(QStringLiteral("%1 / %2").arg(QString::fromUtf8(after), QString::fromUtf8(text))));
