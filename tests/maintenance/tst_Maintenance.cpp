@@ -586,6 +586,29 @@ private Q_SLOTS:
         QCOMPARE(MaintenanceFolder::SpaceShortage(m_data, m_archive), QString());
     }
 
+    void remainingTimeOfAPhase_data()
+    {
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first second") << qint64(900) << 50 << 100 << QString();
+        QTest::newRow("nothing done") << qint64(5000) << 0 << 100 << QString();
+        QTest::newRow("done") << qint64(5000) << 21 << 21 << QString();
+        QTest::newRow("seconds") << qint64(10000) << 50 << 100 << QStringLiteral("Hátralévő idő: kb. 10 mp");
+        QTest::newRow("minutes") << qint64(30000) << 10 << 100 << QStringLiteral("Hátralévő idő: kb. 4 perc 30 mp");
+        QTest::newRow("rounded up to five") << qint64(61000) << 50 << 100 << QStringLiteral("Hátralévő idő: kb. 1 perc 5 mp");
+        QTest::newRow("whole minutes") << qint64(120000) << 50 << 100 << QStringLiteral("Hátralévő idő: kb. 2 perc");
+    }
+    void remainingTimeOfAPhase()
+    {
+        QFETCH(qint64, elapsedMs);
+        QFETCH(int, position);
+        QFETCH(int, maximum);
+        QFETCH(QString, text);
+        QCOMPARE(MaintenanceProgress::remainingText(elapsedMs, position, maximum), text);
+    }
+
     void folderOfTheTool()
     {
         IniFile ini(m_root->path(QStringLiteral("Kelvora.ini")));
