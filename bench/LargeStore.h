@@ -42,26 +42,36 @@ struct Size {
 };
 
 // Every 50th item is numbered by piece, every 5th a consumable, every 100th
-// worker a group.
+// worker a group; one item in fourteen is out of stock (most of those under
+// their minimum), as the store filters meet them.
 inline QString itemCode(int n) { return QStringLiteral("C%1").arg(n, 6, 10, QLatin1Char('0')); }
 inline bool isSerial(int n) { return n % 50 == 0; }
+inline bool isOutOfStock(int n) { return n % 14 == 7; }
 inline bool isConsumable(int n) { return n % 5 == 1; }
 
-// An unposted issue to worker 2 of one piece each of as many items, spread
-// over the store's items and none of them numbered by piece, made the way
-// the windows leave it; returns its internal number.
+// An unposted issue to worker 2 of one piece each of as many items, each
+// issue's items drawn anew at random over the store's (a seeded sequence,
+// none of them numbered by piece or out of stock), made the way the windows
+// leave it; returns its internal number.
 inline int createIssue(int items, int lines)
 {
+    static quint64 draw = 0x9E3779B97F4A7C15ull;
     WriteTransaction tx;
     const int doc = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve) "
                                           "VALUES (?, 'K', 2, ?, False)"),
                            {NextDocumentNumber(QStringLiteral("K")), DateValue(QDate::currentDate())})
                         .lastInsertId()
                         .toInt();
+    QList<int> taken;
     for (int i = 1; i <= lines; ++i) {
-        int item = 1 + (i * 7 + 3) * std::max(1, items / (lines * 8 + 5));
-        if (isSerial(item))
-            ++item;
+        int item = 0;
+        do {
+            draw ^= draw << 13;
+            draw ^= draw >> 7;
+            draw ^= draw << 17;
+            item = 1 + int(draw % quint64(items));
+        } while (isSerial(item) || isOutOfStock(item) || taken.contains(item));
+        taken << item;
         RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db, okok) VALUES (?, ?, ?, 1, 1)"),
                {doc, i, itemCode(item)});
     }
@@ -115,7 +125,7 @@ inline bool fill(const Size& s, int seed)
                  "CASE i % 8 WHEN 0 THEN 'Fúrószár ' WHEN 1 THEN 'Csavarhúzó ' WHEN 2 THEN 'Védőkesztyű ' "
                  "WHEN 3 THEN 'Mérőszalag ' WHEN 4 THEN 'Ütvefúró ' WHEN 5 THEN 'Csiszolókorong ' "
                  "WHEN 6 THEN 'Élvédő ' ELSE 'Őrlőfej ' END || (i * 7 % 997) || ' mm', "
-                 "'db', 100 + i % 9000, 1000000, i % 5 = 1, i % 20, 1, "
+                 "'db', 100 + i % 9000, CASE WHEN i % 14 = 7 THEN 0 ELSE 1000000 END, i % 5 = 1, i % 20, 1, "
                  "False, CASE WHEN i % 50 = 0 THEN 'I' ELSE 'N' END, 0, 'N', "
                  "CASE WHEN i % 25 = 3 THEN 'I' ELSE 'N' END, 12, 0, "
                  "CASE WHEN i % 5 = 1 THEN 'FOGYO' WHEN i % 25 = 3 THEN 'RUHA' ELSE 'MERO' END, "
@@ -203,8 +213,10 @@ inline QString cachedFile(const Size& s, int seed)
     QStringList statements;
     for (const auto& t : Schema::tables())
         statements << Schema::createTableSql(t) << Schema::createIndexSql(t);
+    statements << Schema::searchIndexSql();
     const auto schema = qHash(statements.join(QLatin1Char(';')));
-    return QDir(folder).filePath(QStringLiteral("store-%1-%2-%3-s%4-%5.sqlite")
+    // "d2": the generation's own version (stock out on some items).
+    return QDir(folder).filePath(QStringLiteral("store-d2-%1-%2-%3-s%4-%5.sqlite")
                                      .arg(s.items).arg(s.workers).arg(s.documents).arg(seed)
                                      .arg(schema, 0, 16));
 }
@@ -259,6 +271,11 @@ inline std::unique_ptr<QTemporaryDir> build(const Size& s, int seed = 1)
             q.finish();
             for (const QString& name : std::as_const(stale))
                 detail::exec(QStringLiteral("DROP INDEX ") + name);
+            // The item search index as the schema makes it, filled anew.
+            WriteTransaction tx;
+            for (const QString& sql : Schema::dropSearchIndexSql() + Schema::searchIndexSql())
+                detail::exec(sql);
+            tx.commit();
         } catch (const SqlError& e) {
             std::fprintf(stderr, "cannot add the indexes: %s\n", qPrintable(e.message()));
             std::exit(1);

@@ -2,10 +2,15 @@
 // offscreen as a store keeper drives it: opening each panel, a title click
 // on every column, typing into the search box on each sort column, F5,
 // "Könyvel" on the movements panel with the refresh after it, and the way
-// back to the store panel. For each operation the longest single block of
-// the event loop is printed (the operation's own call, then each round of
-// the events it left behind: painting, row changes), with its ratio to
-// 100 ms. Targets: every ratio <= 1; peak memory with every panel visited
+// back to the store panel; the store panel again under each of its filters
+// (applying it, every title click, typing on every sort column); the item
+// picker (opening, title clicks, typing in both modes: <= 100 ms to open,
+// <= 50 ms a key). Each
+// operation is timed whole, as the store keeper feels it: from the key
+// event (or click) until the events it left behind (painting, the new
+// current row) are done; the worst of its repeats is printed with its
+// ratio to 100 ms, beside the longest single block of the event loop.
+// Targets: every ratio <= 1; peak memory with every panel visited
 // <= 150 MB (printed beside the same on an empty database); start-up reads
 // the store list once and fills the window within 1.5x of a bare sorted
 // read of the same rows.
@@ -20,6 +25,7 @@
 #include "app/MainQueries.h"
 #include "app/ui/ServiceHooks.h"
 #include "app/ui/Tfrm_Main.h"
+#include "masterdata/ui/Tfrm_CikkValaszt.h"
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
 #include "base/Prompter.h"
@@ -44,6 +50,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <cstdio>
 #include <ctime>
@@ -86,15 +93,19 @@ double peakRssMb()
 
 // The operation being timed, for the statement trace.
 std::string g_operation;
+// The store filter on while the store panel is driven, named in its operations.
+std::string g_filter;
 
+// whole: the operation and the events after it; wall, cpu: its longest block.
 struct Block {
     double wall = 0;
     double cpu = 0;
+    double whole = 0;
 };
 
 Block maxOf(Block a, Block b)
 {
-    return {std::max(a.wall, b.wall), std::max(a.cpu, b.cpu)};
+    return {std::max(a.wall, b.wall), std::max(a.cpu, b.cpu), std::max(a.whole, b.whole)};
 }
 
 Block timeOne(const std::function<void()>& f)
@@ -111,9 +122,12 @@ Block timeOne(const std::function<void()>& f)
 Block longestBlock(const std::string& operation, const std::function<void()>& op)
 {
     g_operation = operation;
+    QElapsedTimer whole;
+    whole.start();
     Block worst = timeOne(op);
     for (int round = 0; round < 3; ++round)
         worst = maxOf(worst, timeOne([] { QApplication::processEvents(); }));
+    worst.whole = whole.nsecsElapsed() / 1e6;
     g_operation.clear();
     return worst;
 }
@@ -162,7 +176,7 @@ void sortAndSearch(Tfrm_Main& w, int panel, bool record_)
     const int columns = grid->model()->columnCount();
     for (int c = 0; c < columns; ++c) {
         const std::string title = grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
-        const std::string clickName = std::string(panelName(panel)) + " title click: " + title;
+        const std::string clickName = std::string(panelName(panel)) + " title click: " + title + g_filter;
         const Block click = longestBlock(clickName, [&] { Q_EMIT grid->horizontalHeader()->sectionClicked(c); });
         if (record_)
             record(clickName, click);
@@ -176,7 +190,7 @@ void sortAndSearch(Tfrm_Main& w, int panel, bool record_)
         box->clear();
         box->setFocus();
         Block typing;
-        const std::string typingName = std::string(panelName(panel)) + " search, per key, sorted by: " + title;
+        const std::string typingName = std::string(panelName(panel)) + " search, per key, sorted by: " + title + g_filter;
         for (const QChar ch : sample)
             typing = maxOf(typing, longestBlock(typingName, [&] { typeChar(box, ch); }));
         if (record_)
@@ -207,17 +221,16 @@ void drive(Tfrm_Main& w, int items, bool record_)
         if (record_)
             record(name, b);
     };
-    // KELVORA_BENCH_ONLY=posting: only the posting, for a profiler.
-    const bool all = qEnvironmentVariable("KELVORA_BENCH_ONLY") != QLatin1String("posting");
+    // KELVORA_BENCH_ONLY=posting, =store or =picker: only the posting, the
+    // store panel under its filters, or the item picker, for a quick run.
+    const bool all = qEnvironmentVariable("KELVORA_BENCH_ONLY").isEmpty();
     for (int round = 0; all && round < 2; ++round) {
         op("open the workers panel", [&] { w.switchPanel(1); });
         op("open the movements panel", [&] { w.switchPanel(2); });
         op("back to the store panel", [&] { w.switchPanel(0); });
     }
-    for (int panel = all ? 0 : 2; panel < 3; ++panel) {
+    for (int panel = 0; all && panel < 3; ++panel) {
         w.switchPanel(panel);
-        if (!all)
-            break;
         QApplication::processEvents();
         sortAndSearch(w, panel, record_);
         for (int i = 0; i < 2; ++i)
@@ -226,6 +239,20 @@ void drive(Tfrm_Main& w, int items, bool record_)
             QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
             QApplication::sendEvent(gridOf(w, panel), &down);
         });
+    }
+    // The store panel under each filter: applying it, then every title
+    // click and typing on every sort column.
+    if (all || qEnvironmentVariable("KELVORA_BENCH_ONLY") == QLatin1String("store")) {
+        w.switchPanel(0);
+        QApplication::processEvents();
+        for (int filter = 1; filter < MainQueries::kStoreFilterCount; ++filter) {
+            const std::string caption = MainQueries::storeFilterCaption(filter).toStdString();
+            op("applying a store filter", [&] { w.runAction(QStringLiteral("aSzur%1").arg(filter)); });
+            g_filter = " [" + caption + "]";
+            sortAndSearch(w, 0, record_);
+            g_filter.clear();
+        }
+        op("applying a store filter", [&] { w.runAction(QStringLiteral("aSzur0")); });
     }
     // A name late in the order typed just after the worker title is
     // clicked: every rank before it is counted then.
@@ -246,7 +273,9 @@ void drive(Tfrm_Main& w, int items, bool record_)
         longestBlock("back to the first order", [&] { Q_EMIT grid->horizontalHeader()->sectionClicked(0); });
     }
     // "Könyvel" on a fresh unposted document, shown first after a refresh.
-    for (int i = 0; i < 2; ++i) {
+    const bool posting = all || qEnvironmentVariable("KELVORA_BENCH_ONLY") == QLatin1String("posting");
+    for (int i = 0; posting && i < 2; ++i) {
+        w.switchPanel(2);
         const int doc = LargeStore::createIssue(items, 10);
         w.RefreshPanel(doc);
         QApplication::processEvents();
@@ -258,6 +287,57 @@ void drive(Tfrm_Main& w, int items, bool record_)
             std::fprintf(stderr, "document %d was not posted\n", doc);
     }
     op("back to the store panel", [&] { w.switchPanel(0); });
+}
+
+// The item picker on every item: opening it, a title click on each column
+// and, sorted by each, typing in search mode and in filter mode (a text
+// found through the search index from its third letter on).
+void drivePicker()
+{
+    double worstKey = 0;
+    double open = 0;
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<Tfrm_CikkValaszt> picker;
+        const Block opening = longestBlock("item picker: opening", [&] {
+            picker = std::make_unique<Tfrm_CikkValaszt>(false, -1, false);
+            picker->openList(QString());
+            picker->show();
+        });
+        record("item picker: opening", opening);
+        open = std::max(open, opening.whole);
+        DataGrid* grid = picker->grid();
+        QLineEdit* box = picker->searchBox();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const std::string title = grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+            picker->chooseMode(false);
+            record("item picker: title click", longestBlock("item picker: title click", [&] { picker->titleClicked(c); }));
+            const int rows = grid->model()->rowCount();
+            QString sample = rows > 0 ? grid->model()->index(rows * 2 / 3, c).data().toString().trimmed().left(4)
+                                      : QStringLiteral("a");
+            box->clear();
+            box->setFocus();
+            for (const QChar ch : sample) {
+                const Block b = longestBlock("item picker: search mode, per key", [&] { typeChar(box, ch); });
+                record("item picker: search mode, per key, sorted by: " + title, b);
+                worstKey = std::max(worstKey, b.whole);
+            }
+            record("item picker: switch to filter mode",
+                   longestBlock("item picker: switch to filter mode", [&] { picker->chooseMode(true); }));
+            for (const QString& text : {QStringLiteral("fúró 1"), QStringLiteral("c01"), QStringLiteral("xq")}) {
+                box->clear();
+                for (const QChar ch : text) {
+                    const Block b = longestBlock("item picker: filter mode, per key", [&] { typeChar(box, ch); });
+                    record("item picker: filter mode, per key, sorted by: " + title, b);
+                    worstKey = std::max(worstKey, b.whole);
+                }
+            }
+            box->clear();
+        }
+        picker->reject();
+    }
+    std::printf("item picker on every item: opening %.1f ms, ratio to 100 ms: %.2f (target <= 1)\n", open, open / 100.0);
+    std::printf("item picker: worst key in either mode %.1f ms, ratio to 50 ms: %.2f (target <= 1)\n", worstKey,
+                worstKey / 50.0);
 }
 
 // The floor of the start: every value of the store list read straight from
@@ -305,14 +385,22 @@ int countStoreReads(unsigned, void*, void* p, void*)
 
 void printResults()
 {
-    std::printf("\n%-72s %10s %10s %8s\n", "operation (longest event-loop block)", "wall ms", "cpu ms", "/100 ms");
+    std::printf("\n%-96s %9s %9s %9s %8s\n", "operation (worst repeat)", "whole ms", "block ms", "cpu ms",
+                "/100 ms");
     for (const Result& r : g_results)
-        std::printf("%-72s %10.1f %10.1f %8.2f\n", r.operation.c_str(), r.block.wall, r.block.cpu,
-                    r.block.wall / 100.0);
+        std::printf("%-96s %9.1f %9.1f %9.1f %8.2f\n", r.operation.c_str(), r.block.whole, r.block.wall, r.block.cpu,
+                    r.block.whole / 100.0);
     double worst = 0;
-    for (const Result& r : g_results)
-        worst = std::max(worst, r.block.wall);
-    std::printf("longest block of all operations: %.1f ms, ratio to 100 ms: %.2f (target <= 1)\n", worst,
+    std::string worstName;
+    for (const Result& r : g_results) {
+        if (r.block.whole > worst)
+            worstName = r.operation;
+        worst = std::max(worst, r.block.whole);
+    }
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::printf("worst whole operation (%s): %.1f ms, ratio to 100 ms: %.2f (target <= 1)\n", worstName.c_str(), worst,
                 worst / 100.0);
 }
 
@@ -387,6 +475,9 @@ int main(int argc, char** argv)
         drive(*w, size.items, true);
         drive(*w, size.items, true);
     }
+    const QString only = qEnvironmentVariable("KELVORA_BENCH_ONLY");
+    if (only.isEmpty() || only == QLatin1String("picker"))
+        drivePicker();
     const double largePeak = peakRssMb();
     Database::close();
 

@@ -261,6 +261,8 @@ QueryModel::KeyOrder storeKeyOrder()
     QueryModel::KeyOrder order;
     order.keyField = QStringLiteral("cikkszam.rowid");
     order.rowField = QStringLiteral("cikkszam.cikkszam");
+    // Every sort column's index is led by it; a filter adds to it.
+    order.indexedWhere = storeFilterCondition(0);
     return order;
 }
 

@@ -43,6 +43,53 @@ QString number(double value, const QString& pattern)
     return negative ? QLatin1Char('-') + out : out;
 }
 
+std::optional<NumberStretches> numbersShownWith(const QString& prefix, const QString& pattern)
+{
+    if (pattern.contains(QLatin1Char('.')) || prefix.startsWith(QLatin1Char('-')))
+        return std::nullopt;
+    const bool group = pattern.contains(QLatin1Char(' ')) || pattern.contains(QLatin1Char(','));
+    const int minDigits = qMax(1, int(pattern.count(QLatin1Char('0'))));
+    NumberStretches out;
+    qint64 power = 1; // 10^(width-1)
+    for (int width = 1; width <= 18; ++width, power *= 10) {
+        if (width < minDigits)
+            continue;
+        // The text of every number of this many digits (zero padded up to
+        // minDigits): digits with a blank before each group of three.
+        if (prefix.size() > width + (group ? (width - 1) / 3 : 0))
+            continue;
+        QString shape; // 'd' a digit, ' ' a blank
+        for (int j = 0; j < width; ++j) {
+            if (group && j > 0 && (width - j) % 3 == 0)
+                shape += QLatin1Char(' ');
+            shape += QLatin1Char('d');
+        }
+        qint64 digits = 0;
+        int count = 0;
+        bool fits = true;
+        for (qsizetype i = 0; i < prefix.size() && fits; ++i) {
+            const QChar c = prefix.at(i);
+            if (shape.at(i) == QLatin1Char(' ')) {
+                fits = c == QLatin1Char(' ');
+            } else {
+                fits = c >= QLatin1Char('0') && c <= QLatin1Char('9');
+                digits = digits * 10 + (c.unicode() - '0');
+                ++count;
+            }
+        }
+        if (!fits)
+            continue;
+        qint64 scale = 1;
+        for (int i = count; i < width; ++i)
+            scale *= 10;
+        const qint64 low = qMax(digits * scale, width == minDigits ? 0 : power);
+        const qint64 high = qMin((digits + 1) * scale - 1, power * 10 - 1);
+        if (low <= high)
+            out.append({low, high});
+    }
+    return out;
+}
+
 QString date(const QDate& d)
 {
     return d.isValid() ? d.toString(QStringLiteral("yyyy.MM.dd")) : QString();

@@ -2,7 +2,11 @@
 
 #include <QDate>
 #include <QString>
+#include <QList>
 #include <QVariant>
+
+#include <optional>
+#include <utility>
 
 // Numbers and dates as a Hungarian desk shows them, whatever the machine's
 // locale: blanks between thousands, decimal comma, dates yyyy.mm.dd.
@@ -25,6 +29,13 @@ QString value(const QVariant& v, const QString& pattern = QString());
 enum class NumberKind { Empty, Whole, Fraction, Invalid };
 NumberKind readNumber(const QString& text, double* value = nullptr);
 
+// The whole numbers n >= 0 whose text in the pattern (one without decimals,
+// or empty for plain digits) begins with prefix, as ascending stretches
+// [first, last]: a search of a number column through its index instead of
+// writing out every value. Empty when no such number exists; nullopt when
+// the texts cannot be so described (decimals, a minus sign).
+using NumberStretches = QList<std::pair<qint64, qint64>>;
+std::optional<NumberStretches> numbersShownWith(const QString& prefix, const QString& pattern);
 // Reads a date written yyyy.mm.dd, yyyy-mm-dd or yyyy.mm.dd. (with a final dot).
 QDate parseDate(const QString& text);
 // A date as a keeper types it: yyyy.mm.dd with or without the final dot,

@@ -61,6 +61,10 @@ void run(QSqlDatabase db)
         if (present && !QueryValue(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='index' AND name=?"), {name}, db).isValid())
             ExecSql(Schema::createIndexSql(*t, ix), db);
     }
+    // The item search index follows the rows' numbers, which the table
+    // written afresh gives anew, and its triggers went with the table.
+    for (const QString& sql : Schema::dropSearchIndexSql() + Schema::searchIndexSql())
+        ExecSql(sql, db);
     tx.commit();
 }
 

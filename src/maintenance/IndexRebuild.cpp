@@ -57,6 +57,29 @@ Result run(QSqlDatabase db, MaintenanceProgress& progress)
         }
     }
 
+    for (const QString& name : Schema::retiredIndexes())
+        QSqlQuery(db).exec(QStringLiteral("DROP INDEX IF EXISTS ") + name);
+
+    // The item search's index, made again from the items.
+    progress.status(QStringLiteral("Index készítés: ") + Schema::searchIndexName());
+    try {
+        const bool server = SqlDialect::isServer(db);
+        ExecSql(QStringLiteral("BEGIN"), db);
+        try {
+            for (const QString& sql : server ? Schema::serverDropSearchIndexSql() : Schema::dropSearchIndexSql())
+                ExecSql(sql, db);
+            for (const QString& sql : server ? Schema::serverSearchIndexSql() : Schema::searchIndexSql())
+                ExecSql(sql, db);
+            ExecSql(QStringLiteral("COMMIT"), db);
+        } catch (const SqlError&) {
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    } catch (const SqlError& e) {
+        result.failedTables << Schema::searchIndexName();
+        ShowError(QStringLiteral("Ismeretlen hiba: ") + Schema::searchIndexName() + QStringLiteral("\r\n") + e.message());
+    }
+
     progress.status(QStringLiteral("Adatbázis ellenőrzése"));
     QStringList findings;
     QSqlQuery check(db);

@@ -39,6 +39,14 @@ bool claimArchiveOpen(MaintenanceSession& session, const QString& folder, const 
         ShowError(error);
         return false;
     }
+    // Refused before the archive is begun: a disk filled halfway through
+    // a rebuild would leave the folder to the journal's recovery.
+    const QString shortage = MaintenanceFolder::SpaceShortage(folder, archiveFolder);
+    if (!shortage.isEmpty()) {
+        progress.finish();
+        ShowError(shortage);
+        return false;
+    }
     progress.start(100);
     progress.status(QStringLiteral("Adatbázis mentése"));
     const QString zip = MaintenanceFolder::archiveFile(archiveFolder, QDateTime::currentDateTime());

@@ -1,7 +1,9 @@
 #include "masterdata/PickerStatements.h"
 
 #include "base/TextHelpers.h"
+#include "store/Database.h"
 #include "store/Schema.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 
 namespace {
@@ -45,7 +47,7 @@ QStringList ItemPickerStatement(int holder, bool holdings, const QString& search
     const QString where = QStringLiteral("WHERE ") + ItemPickerBaseCondition(holder, holdings);
     const QString order = QStringLiteral("ORDER BY ") + ItemPickerOrder(holdings, searchColumn) + QLatin1Char(';');
     if (!holdings)
-        return {QStringLiteral("SELECT * FROM cikkszam"), where, order};
+        return {QStringLiteral("SELECT *"), QStringLiteral("FROM cikkszam"), where, order};
     return {QStringLiteral("SELECT"),
             QStringLiteral("  dolgozo_cikkszam.dolgozo,"),
             QStringLiteral("  dolgozo_cikkszam.cikkszam,"),
@@ -60,9 +62,52 @@ QStringList ItemPickerStatement(int holder, bool holdings, const QString& search
             order};
 }
 
-QString ItemPickerFilterCondition(int holder, bool holdings, const QString& text)
+bool ItemSearchIndexPresent()
+{
+    QSqlDatabase db = Database::connection();
+    if (!db.isOpen() || SqlDialect::isServer(db))
+        return false;
+    return QueryInt(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=%1")
+                        .arg(SqlQuote(Schema::searchIndexName())))
+        > 0;
+}
+
+QString ItemSearchKeysSql(const QString& text)
+{
+    // The index holds the capitals: three letters or more are found as a
+    // string of the tokenizer's trigrams, fewer by reading the capitals it
+    // keeps in its own content table (no upper() for each item, and no
+    // row handed through the index's interface).
+    const QString wanted = SearchText(text).toUpper();
+    if (wanted.isEmpty())
+        return {};
+    const QString n = Schema::searchIndexName();
+    if (wanted.toUcs4().size() >= 3) {
+        QString phrase = wanted;
+        phrase.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+        return QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH %2")
+            .arg(n, SqlQuote(QLatin1Char('"') + phrase + QLatin1Char('"')));
+    }
+    return QStringLiteral("SELECT id FROM %1_content WHERE instr(c0, %2)>0 OR instr(c1, %2)>0").arg(n, SqlQuote(wanted));
+}
+
+QueryModel::KeyOrder ItemPickerKeyOrder(const QString& filterText, bool searchIndex)
+{
+    QueryModel::KeyOrder order;
+    order.keyField = QStringLiteral("cikkszam.rowid");
+    order.rowField = QStringLiteral("cikkszam.cikkszam");
+    order.indexedWhere = ItemPickerBaseCondition(-1, false);
+    if (searchIndex)
+        order.memberSql = ItemSearchKeysSql(filterText);
+    return order;
+}
+
+QString ItemPickerFilterCondition(int holder, bool holdings, const QString& text, bool searchIndex)
 {
     QString condition = ItemPickerBaseCondition(holder, holdings);
+    const QString keys = searchIndex && !holdings ? ItemSearchKeysSql(text) : QString();
+    if (!keys.isEmpty())
+        return condition + QStringLiteral(" AND (cikkszam.rowid IN (%1))").arg(keys);
     if (!SearchText(text).isEmpty()) {
         const QString p = ContainsPattern(text);
         condition += QStringLiteral(" AND ((UPPER(cikkszam.cikkszam) LIKE %1) OR (UPPER(cikkszam.cikkszam_nev) LIKE %1))")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "store/QueryModel.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,7 +16,19 @@ QString ItemPickerBaseCondition(int holder, bool holdings);
 QStringList ItemPickerStatement(int holder, bool holdings, const QString& searchColumn);
 // The WHERE condition of filter mode: the base condition and, for a
 // non-empty text, items whose number or name contains it, case ignored.
-QString ItemPickerFilterCondition(int holder, bool holdings, const QString& text);
+// searchIndex: the general form finds them through the folder's search
+// index (Schema::searchIndexSql), the same items.
+QString ItemPickerFilterCondition(int holder, bool holdings, const QString& text, bool searchIndex = false);
+// Whether the open folder has the item search index (a folder made before
+// it has none until the maintenance tool's rebuild; a server never uses it).
+bool ItemSearchIndexPresent();
+// The rows (cikkszam.rowid) of the items whose number or name contains the
+// text, case ignored, from the folder's search index; empty for no text.
+QString ItemSearchKeysSql(const QString& text);
+// The general form read a window at a time: its keys and the condition
+// every order's index is led by; in filter mode with the search index,
+// the filter's rows come from the index alone.
+QueryModel::KeyOrder ItemPickerKeyOrder(const QString& filterText = QString(), bool searchIndex = false);
 // The ORDER BY expression of a search column: qualified where the
 // holdings form joins two tables, Hungarian order for text.
 QString ItemPickerOrder(bool holdings, const QString& searchColumn);

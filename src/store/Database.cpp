@@ -213,6 +213,14 @@ bool createTables(QSqlDatabase& db, QString* error)
                 if (!exec(db, ix, error))
                     return false;
         }
+        // Without pg_trgm (not installed, or a role that may not add it)
+        // the picker's search still works, unindexed.
+        exec(db, QStringLiteral("SAVEPOINT kereso"), nullptr);
+        bool indexed = true;
+        for (const QString& sql : Schema::serverSearchIndexSql())
+            indexed = indexed && exec(db, sql, nullptr);
+        exec(db, indexed ? QStringLiteral("RELEASE SAVEPOINT kereso") : QStringLiteral("ROLLBACK TO SAVEPOINT kereso"),
+             nullptr);
         return true;
     }
     for (const Schema::Table& t : Schema::tables()) {
@@ -222,6 +230,9 @@ bool createTables(QSqlDatabase& db, QString* error)
             if (!exec(db, ix, error))
                 return false;
     }
+    for (const QString& sql : Schema::searchIndexSql())
+        if (!exec(db, sql, error))
+            return false;
     return true;
 }
 

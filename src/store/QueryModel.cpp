@@ -545,7 +545,7 @@ QString QueryModel::signature(const KeyOrder* order) const
         s += QLatin1Char('\n') + it.key() + QLatin1Char('=') + ValueToText(it.value());
     if (order)
         s += QStringLiteral("\nkeys:") + order->keyField + QLatin1Char('/') + order->rankedBy + QLatin1Char('/')
-            + order->rankSql + QLatin1Char('/') + order->rowField;
+            + order->rankSql + QLatin1Char('/') + order->rowField + QLatin1Char('/') + order->indexedWhere + QLatin1Char('/') + order->memberSql;
     return s;
 }
 

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QList>
 #include <QMetaType>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -98,6 +99,19 @@ public:
         // Used only while the statement's condition is listWhere itself.
         QString listWhere;
         QString leftOut;
+        // The condition every index of the list's orders is led by
+        // ("cikkszam.torolve=False"). A statement whose condition adds a
+        // filter to it (and implies it) has its rows chosen once through
+        // the filter's own index and its order read through the order's
+        // index, every key kept here: otherwise the engine either sorts
+        // every row the filter passes at each window or visits each row
+        // to test it. Empty: the statement's condition is used as it is.
+        QString indexedWhere;
+        // Where the condition adds to indexedWhere only a test of the key
+        // that an index of its own answers (the item search index): the
+        // statement giving the keys that pass it, read instead of the
+        // condition itself. The condition must be indexedWhere and that.
+        QString memberSql;
     };
     void openWindowed(const KeyOrder& order);
     bool isWindowed() const { return m_window != nullptr; }
@@ -197,11 +211,17 @@ private:
     int rankOfRow(qint64 row) const;
     int rankedPosition(qint64 key) const;
     void clearWindow();
+    // A filtered list's members and keys in order (KeyOrder::indexedWhere).
+    void readFilteredKeys(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes);
     // The list's rows that meet the condition (every row when empty),
     // ?2 bound to the key.
     static qint64 countRows(sqlite3* db, const Window& w, const QString& condition, qint64 key = 0);
-    // A key order searched by the digits a number begins with.
-    int locateKeyPrefix(const QString& prefix) const;
+    // A key order searched by the stretches of numbers shown so.
+    int locateKeyStretches(const QList<std::pair<qint64, qint64>>& stretches) const;
+    // A list ordered by a number searched by the stretches of its values
+    // shown with the prefix.
+    int locateSortedNumber(const QString& field, const QString& format, const QList<std::pair<qint64, qint64>>& stretches,
+                           bool real, const QString& prefix) const;
     // Begins the reset of a new read. False when the rows kept under the
     // signature were taken instead: the reset is then already finished.
     bool beginRead(const QString& keptSignature, bool mayKeep);
@@ -241,6 +261,13 @@ private:
     qint64 m_countedVersion = -1;
     qint64 m_countedChanges = -1;
     int m_countedRows = 0;
+    // The keys of the rows a filter passes (KeyOrder::indexedWhere), kept
+    // while the data stays as read: a title click under the filter reads
+    // only the new order.
+    QString m_memberBody;
+    qint64 m_memberVersion = -1;
+    qint64 m_memberChanges = -1;
+    std::shared_ptr<const QSet<qint64>> m_members;
     std::unique_ptr<Window> m_window; // set while the list is read a window at a time
     std::unique_ptr<Kept> m_kept;
 };

@@ -45,6 +45,17 @@ struct QueryModel::Window {
     int lastKeysPage = -2;
     QHash<int, Page> pages;
     QList<int> recent;       // page numbers, the last used last
+    // Filtered beyond the orders' indexes (KeyOrder::indexedWhere): the
+    // rows the filter passes, every key of the list in order and the
+    // position of each. Statements that step through the list in its
+    // order then run on scanWhere (the indexes' own condition) and pass
+    // over the rows that are not members.
+    std::shared_ptr<const QSet<qint64>> members;
+    QVector<qint64> allKeys;
+    QHash<qint64, int> positionOf;
+    QString scanWhere;
+    bool keysInMemory() const { return members != nullptr; }
+    bool passes(qint64 key) const { return !members || members->contains(key); }
 };
 
 // The database's state when rows were read: another seat's commit changes

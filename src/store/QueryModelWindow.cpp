@@ -69,6 +69,48 @@ void split(const QStringList& lines, QueryModel::KeyOrder order, QStringList& se
         terms += QStringLiteral(", ") + order.keyField;
 }
 
+// An expression as written in a statement, for telling whether two name
+// the same value: no blanks, no table names, no outer parentheses.
+QString bareExpression(QString e)
+{
+    static const QRegularExpression qualifier(QStringLiteral("\\b[A-Za-z_][A-Za-z0-9_]*\\.(?=[A-Za-z_])"));
+    e.remove(QLatin1Char(' '));
+    e.remove(qualifier);
+    e = e.toLower();
+    while (e.startsWith(QLatin1Char('(')) && e.endsWith(QLatin1Char(')'))) {
+        int depth = 0;
+        bool encloses = true;
+        for (qsizetype i = 0; i < e.size() - 1 && encloses; ++i) {
+            depth += e.at(i) == QLatin1Char('(') ? 1 : e.at(i) == QLatin1Char(')') ? -1 : 0;
+            encloses = depth > 0;
+        }
+        if (!encloses)
+            break;
+        e = e.mid(1, e.size() - 2);
+    }
+    return e;
+}
+
+bool sameExpression(const QString& a, const QString& b)
+{
+    return bareExpression(a) == bareExpression(b);
+}
+
+// A field's own expression: a computed one's from its "AS" in the select
+// list, else the name found in the order.
+QString shownExpression(const QStringList& selectLines, const QString& field, const QString& named)
+{
+    const QString alias = QStringLiteral(" AS ") + field;
+    for (const QString& line : selectLines) {
+        QString l = line.trimmed();
+        if (l.endsWith(QLatin1Char(',')))
+            l.chop(1);
+        if (l.endsWith(alias, Qt::CaseInsensitive))
+            return l.chopped(alias.size());
+    }
+    return named;
+}
+
 }
 
 qint64 QueryModel::countRows(sqlite3* db, const Window& w, const QString& condition, qint64 key)
@@ -95,18 +137,67 @@ qint64 QueryModel::countRows(sqlite3* db, const Window& w, const QString& condit
                    nullptr, key, bindKey);
 }
 
-int QueryModel::locateKeyPrefix(const QString& prefix) const
+int QueryModel::locateSortedNumber(const QString& field, const QString& format, const HuFormat::NumberStretches& wanted,
+                                   bool real, const QString& prefix) const
 {
-    // The numbers that begin with the digits lie in the stretches
-    // P*10^k .. P*10^k+10^k-1; the first row of the list among them is the
-    // largest key of the longest stretch that has one (newest first), or
-    // the smallest of the shortest, each found through the key's order.
+    // The list runs by the number: the first member of the lowest stretch
+    // that has one is the first row. A fraction is shown rounded, so a
+    // stretch of a real column reaches half a unit further each way and
+    // what it finds is checked against the shown text.
     const Window& w = *m_window;
-    const qint64 p = prefix.toLongLong();
-    QVector<std::pair<qint64, qint64>> stretches;
-    qint64 scale = 1;
-    for (qsizetype digits = prefix.size(); digits <= 18; ++digits, scale *= 10)
-        stretches.append({p * scale, p * scale + scale - 1});
+    HuFormat::NumberStretches stretches;
+    for (const auto& [low, high] : wanted) {
+        if (real && !stretches.isEmpty() && double(stretches.last().second) + 0.5 >= double(low) - 0.5)
+            stretches.last().second = high;
+        else
+            stretches.append({low, high});
+    }
+    const QString upper = prefix.toUpper();
+    Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + w.sortExpression
+                               + QLatin1Char('\n') + w.keyFrom + QStringLiteral("\nWHERE (") + w.scanWhere
+                               + QStringLiteral(") AND (") + w.sortExpression + QStringLiteral(" BETWEEN ?1 AND ?2)")
+                               + QStringLiteral("\nORDER BY ") + w.orderTerms);
+    for (const auto& [low, high] : std::as_const(stretches)) {
+        sqlite3_reset(st.get());
+        if (real) {
+            sqlite3_bind_double(st.get(), 1, double(low) - 0.5);
+            sqlite3_bind_double(st.get(), 2, double(high) + 0.5);
+        } else {
+            sqlite3_bind_int64(st.get(), 1, low);
+            sqlite3_bind_int64(st.get(), 2, high);
+        }
+        while (st.step()) {
+            const qint64 key = sqlite3_column_int64(st.get(), 0);
+            if (!w.passes(key))
+                continue;
+            QVariant v;
+            switch (sqlite3_column_type(st.get(), 1)) {
+            case SQLITE_INTEGER:
+                v = real ? QVariant(sqlite3_column_double(st.get(), 1)) : QVariant(qint64(sqlite3_column_int64(st.get(), 1)));
+                break;
+            case SQLITE_FLOAT:
+                v = sqlite3_column_double(st.get(), 1);
+                break;
+            default:
+                v = columnValue(st.get(), 1);
+            }
+            if (!format.isEmpty() || real ? HuFormat::value(v, format).toUpper().startsWith(upper)
+                                          : ValueToText(v).startsWith(upper))
+                return keyPosition(key);
+        }
+    }
+    Q_UNUSED(field);
+    return -1;
+}
+
+int QueryModel::locateKeyStretches(const HuFormat::NumberStretches& wanted) const
+{
+    // The numbers whose text begins with the digits lie in stretches
+    // (P*10^k .. P*10^k+10^k-1); the first row of the list among them is
+    // the largest key of the longest stretch that has one (newest first),
+    // or the smallest of the shortest, each found through the key's order.
+    const Window& w = *m_window;
+    HuFormat::NumberStretches stretches = wanted;
     if (w.keyDescending)
         std::reverse(stretches.begin(), stretches.end());
     const QString k = w.order.keyField;
@@ -127,6 +218,40 @@ int QueryModel::locateKeyPrefix(const QString& prefix) const
 void QueryModel::clearWindow()
 {
     m_window.reset();
+}
+
+void QueryModel::readFilteredKeys(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes)
+{
+    // The rows the filter passes, through its own index where it has one
+    // (the same for every order: kept until the data changes), then the
+    // whole list's order through the order's index alone, keeping the
+    // members. Neither statement visits a row of the table by its key.
+    const QString memberSql = w.order.memberSql.isEmpty()
+        ? QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + body
+        : w.order.memberSql;
+    if (!m_members || m_memberBody != memberSql || m_memberVersion != version || m_memberChanges != changes) {
+        auto members = std::make_shared<QSet<qint64>>();
+        Statement st(db, memberSql);
+        while (st.step())
+            members->insert(sqlite3_column_int64(st.get(), 0));
+        m_members = std::move(members);
+        m_memberBody = memberSql;
+        m_memberVersion = version;
+        m_memberChanges = changes;
+    }
+    w.members = m_members;
+    w.scanWhere = w.order.indexedWhere;
+    Statement st(db, QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + w.keyFrom
+                         + QStringLiteral("\nWHERE ") + w.scanWhere + QStringLiteral("\nORDER BY ") + w.orderTerms);
+    w.allKeys.reserve(m_members->size());
+    while (st.step()) {
+        const qint64 key = sqlite3_column_int64(st.get(), 0);
+        if (m_members->contains(key))
+            w.allKeys.append(key);
+    }
+    w.positionOf.reserve(w.allKeys.size());
+    for (int i = 0; i < w.allKeys.size(); ++i)
+        w.positionOf.insert(w.allKeys.at(i), i);
 }
 
 void QueryModel::openWindowed(const KeyOrder& order)
@@ -150,9 +275,17 @@ void QueryModel::openWindowed(const KeyOrder& order)
         w->keyFrom = order.keyFrom.isEmpty() ? w->fromLines.join(QLatin1Char('\n')) : order.keyFrom;
         sqlite3* db = handle();
         const QString body = w->keyFrom + QStringLiteral("\nWHERE ") + w->where;
+        w->scanWhere = w->where;
+        const bool filtered = !order.indexedWhere.isEmpty() && order.rankedBy.isEmpty()
+            && w->where.simplified().compare(order.indexedWhere.simplified(), Qt::CaseInsensitive) != 0
+            && w->where.simplified().compare(QStringLiteral("(") + order.indexedWhere.simplified() + QLatin1Char(')'),
+                                             Qt::CaseInsensitive) != 0;
         // Only the count: each window reads its keys when looked at.
         int rows = 0;
-        if (m_countedBody == body && m_countedVersion == stamp.version && m_countedChanges == stamp.changes) {
+        if (filtered) {
+            readFilteredKeys(db, *w, body, stamp.version, stamp.changes);
+            rows = int(w->allKeys.size());
+        } else if (m_countedBody == body && m_countedVersion == stamp.version && m_countedChanges == stamp.changes) {
             rows = m_countedRows;
         } else {
             rows = int(countRows(db, *w, QString()));
@@ -309,26 +442,45 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
         try {
             Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + expression
                                        + QLatin1Char('\n') + w.keyFrom + QStringLiteral("\nWHERE (")
-                                       + w.where + QStringLiteral(") AND (") + expression + QStringLiteral(" >= ?1)")
-                                       + QStringLiteral("\nORDER BY ") + w.orderTerms + QStringLiteral("\nLIMIT 1"));
+                                       + w.scanWhere + QStringLiteral(") AND (") + expression + QStringLiteral(" >= ?1)")
+                                       + QStringLiteral("\nORDER BY ") + w.orderTerms
+                                       + (w.keysInMemory() ? QString() : QStringLiteral("\nLIMIT 1")));
             const QByteArray bound = stored.toUtf8();
             sqlite3_bind_text(st.get(), 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
-            if (!st.step())
-                return -1;
-            const QByteArray found(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)),
-                                   sqlite3_column_bytes(st.get(), 1));
-            if (!found.startsWith(bound))
-                return -1;
-            return keyPosition(sqlite3_column_int64(st.get(), 0));
+            while (st.step()) {
+                const QByteArray found(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 1)),
+                                       sqlite3_column_bytes(st.get(), 1));
+                if (!found.startsWith(bound))
+                    return -1;
+                const qint64 key = sqlite3_column_int64(st.get(), 0);
+                if (w.passes(key))
+                    return keyPosition(key);
+            }
+            return -1;
         } catch (const SqlError&) {
             return -1;
         }
     }
-    static const QRegularExpression digits(QStringLiteral("^[1-9][0-9]{0,17}$"));
-    if ((w.keyDescending || w.keyAscending) && format.isEmpty()
-        && lastPart(field).compare(lastPart(w.order.keyField), Qt::CaseInsensitive) == 0 && digits.match(prefix).hasMatch()) {
+    // A number shown whole: the values whose text begins with the prefix
+    // are a few stretches of numbers, each found through an index.
+    const bool integral = type == QMetaType::Int || type == QMetaType::LongLong;
+    std::optional<HuFormat::NumberStretches> stretches;
+    if (integral || (type == QMetaType::Double && !format.isEmpty()))
+        stretches = HuFormat::numbersShownWith(prefix, format);
+    if (stretches && stretches->isEmpty())
+        return -1;
+    if (stretches && (w.keyDescending || w.keyAscending) && format.isEmpty()
+        && lastPart(field).compare(lastPart(w.order.keyField), Qt::CaseInsensitive) == 0) {
         try {
-            return locateKeyPrefix(prefix);
+            return locateKeyStretches(*stretches);
+        } catch (const SqlError&) {
+            return -1;
+        }
+    }
+    if (stretches && !w.sortExpression.isEmpty()
+        && sameExpression(w.sortExpression, shownExpression(w.selectLines, field, expression))) {
+        try {
+            return locateSortedNumber(field, format, *stretches, !integral, prefix);
         } catch (const SqlError&) {
             return -1;
         }
@@ -354,11 +506,13 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
         // every match first.
         Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + expression
                                    + QStringLiteral(" LIKE ?1 ESCAPE '\\'\n") + w.keyFrom
-                                   + QStringLiteral("\nWHERE ") + w.where + QStringLiteral("\nORDER BY ") + w.orderTerms);
+                                   + QStringLiteral("\nWHERE ") + w.scanWhere + QStringLiteral("\nORDER BY ") + w.orderTerms);
         const QByteArray bound = pattern.toUtf8();
         sqlite3_bind_text(st.get(), 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
         int row = 0;
         while (st.step()) {
+            if (!w.passes(sqlite3_column_int64(st.get(), 0)))
+                continue;
             if (sqlite3_column_int(st.get(), 1))
                 return row;
             ++row;
@@ -389,11 +543,13 @@ int QueryModel::scanShownText(const QString& field, QString expression, const QS
     const bool real = fieldType(fieldIndex(field)) == QMetaType::Double;
     const QString wanted = prefix.toUpper();
     try {
-        Statement st(handle(), QStringLiteral("SELECT ") + expression + QLatin1Char('\n')
-                                   + w.keyFrom + QStringLiteral("\nWHERE ") + w.where
+        Statement st(handle(), QStringLiteral("SELECT ") + expression + QStringLiteral(", ") + w.order.keyField
+                                   + QLatin1Char('\n') + w.keyFrom + QStringLiteral("\nWHERE ") + w.scanWhere
                                    + QStringLiteral("\nORDER BY ") + w.orderTerms);
         int row = 0;
         while (st.step()) {
+            if (!w.passes(sqlite3_column_int64(st.get(), 1)))
+                continue;
             QVariant v;
             switch (sqlite3_column_type(st.get(), 0)) {
             case SQLITE_NULL:
@@ -475,6 +631,8 @@ QVector<qint64> QueryModel::rowKeys(qint64 first, qint64 count) const
         }
         return keys;
     }
+    if (w.keysInMemory())
+        return w.allKeys.mid(first, qMax<qint64>(0, end - first));
     // The engine skips to the window through the order's index.
     Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
                                + w.keyFrom + QStringLiteral("\nWHERE ") + w.where
@@ -496,6 +654,8 @@ int QueryModel::keyPosition(qint64 key) const
         if (i >= 0)
             return it.key() * kWindowRows + int(i);
     }
+    if (w.keysInMemory())
+        return w.positionOf.value(key, -1);
     if (!w.order.rankedBy.isEmpty()) {
         try {
             return rankedPosition(key);
@@ -597,7 +757,7 @@ int QueryModel::locateSorted(const QString& field, const QString& prefix) const
     try {
         Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + column
                                    + QLatin1Char('\n') + w.keyFrom + QStringLiteral("\nWHERE (")
-                                   + w.where + QStringLiteral(") AND (") + w.sortExpression + QStringLiteral(" >= ?1)")
+                                   + w.scanWhere + QStringLiteral(") AND (") + w.sortExpression + QStringLiteral(" >= ?1)")
                                    + QStringLiteral("\nORDER BY ") + w.orderTerms);
         const QByteArray bound = prefix.toUtf8();
         sqlite3_bind_text(st.get(), 1, bound.constData(), int(bound.size()), SQLITE_TRANSIENT);
@@ -611,7 +771,7 @@ int QueryModel::locateSorted(const QString& field, const QString& prefix) const
                 continue;
             if (c > 0)
                 return -1;
-            if (v.toUpper().startsWith(wanted))
+            if (v.toUpper().startsWith(wanted) && w.passes(sqlite3_column_int64(st.get(), 0)))
                 return keyPosition(sqlite3_column_int64(st.get(), 0));
         }
     } catch (const SqlError&) {

@@ -62,7 +62,12 @@ QList<Table> build()
               {"cikkszam"},
               {ci("idx_cikkszam_nev", "cikkszam_nev"), ci("idx_mert", "mert"), ci("idx_kategoria", "kategoria"),
                ci("idx_nyilv_ar", "nyilv_ar"), ci("idx_dat_kellbevizsg", "dat_kellbevizsg"),
-               ci("idx_keszlet", "keszlet"), ci("idx_minkeszlet", "minkeszlet"), ci("idx_kiadva", "kiadva"),
+               ci("idx_minkeszlet", "minkeszlet"),
+               // Every posting changes the stock of its items: the stock's
+               // two indexes are also the list's orders by them (led by
+               // `torolve`, the numbers in their own order), so that each
+               // changed item rewrites one entry of each, not two.
+               by("idx_keszlet", {"torolve", "keszlet"}), by("idx_kiadva", {"torolve", "kiadva"}),
                // The store list's title sorts, read a screen at a time. The
                // list shows items not deleted: with `torolve` first, the
                // rows before a window are skipped and counted in the index
@@ -70,11 +75,13 @@ QList<Table> build()
                // order, which the collated indexes above cannot give, and
                // the two computed columns by the list's own expressions.
                by("idx_torolve_cikkszam", {"torolve", "cikkszam"}),
+               // The item picker's orders, read the same way: the number
+               // in Hungarian order, and the unit.
+               ct("idx_torolve_cikkszam_hu", {"torolve", "cikkszam"}), ct("idx_torolve_mert", {"torolve", "mert"}),
                ct("idx_torolve_nev", {"torolve", "cikkszam_nev"}),
                ct("idx_torolve_kategoria", {"torolve", "kategoria"}),
                ct("idx_figyelmeztet", {"torolve", "figyelmeztet"}), ct("idx_polc", {"torolve", "polc"}),
-               by("idx_nyilv_ar_sorrend", {"torolve", "nyilv_ar"}), by("idx_keszlet_sorrend", {"torolve", "keszlet"}),
-               by("idx_kiadva_sorrend", {"torolve", "kiadva"}),
+               by("idx_nyilv_ar_sorrend", {"torolve", "nyilv_ar"}),
                by("idx_teljeskeszlet", {"torolve", "(keszlet+kiadva)"}),
                by("idx_osszertek", {"torolve", "((keszlet+kiadva)*nyilv_ar)"})}});
     t.append({"dolgozo",
@@ -186,6 +193,12 @@ const Table* table(const QString& name)
         if (t.name.compare(name, Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
+}
+
+const QStringList& retiredIndexes()
+{
+    static const QStringList names{QStringLiteral("cikkszam_idx_keszlet_sorrend"), QStringLiteral("cikkszam_idx_kiadva_sorrend")};
+    return names;
 }
 
 const QStringList& indexPlan()
@@ -350,6 +363,53 @@ QStringList serverCreateIndexSql(const Table& t)
     for (const Index& ix : t.indexes)
         out << serverCreateIndexSql(t, ix);
     return out;
+}
+
+QString searchIndexName()
+{
+    return QStringLiteral("cikkszam_kereso");
+}
+
+QStringList searchIndexSql()
+{
+    // The capitals are the search's own (upper() is ours on every
+    // connection), so the index finds exactly what UPPER(..) LIKE finds.
+    // The table keeps its copy of the text: a row is removed by its rowid
+    // alone, whatever upper() gave when it was written.
+    const QString n = searchIndexName();
+    return {
+        QStringLiteral("CREATE VIRTUAL TABLE %1 USING fts5(cikkszam, cikkszam_nev, tokenize='trigram case_sensitive 1')").arg(n),
+        QStringLiteral("INSERT INTO %1 (rowid, cikkszam, cikkszam_nev) SELECT rowid, upper(cikkszam), upper(cikkszam_nev) "
+                       "FROM cikkszam").arg(n),
+        QStringLiteral("CREATE TRIGGER %1_uj AFTER INSERT ON cikkszam BEGIN INSERT INTO %1 (rowid, cikkszam, cikkszam_nev) "
+                       "VALUES (new.rowid, upper(new.cikkszam), upper(new.cikkszam_nev)); END").arg(n),
+        QStringLiteral("CREATE TRIGGER %1_torol AFTER DELETE ON cikkszam BEGIN DELETE FROM %1 WHERE rowid=old.rowid; END").arg(n),
+        // Only a change of the number or the name touches it: postings
+        // write the stock alone.
+        QStringLiteral("CREATE TRIGGER %1_modosit AFTER UPDATE OF cikkszam, cikkszam_nev ON cikkszam BEGIN "
+                       "UPDATE %1 SET rowid=new.rowid, cikkszam=upper(new.cikkszam), cikkszam_nev=upper(new.cikkszam_nev) "
+                       "WHERE rowid=old.rowid; END").arg(n),
+    };
+}
+
+QStringList dropSearchIndexSql()
+{
+    const QString n = searchIndexName();
+    return {QStringLiteral("DROP TRIGGER IF EXISTS %1_uj").arg(n), QStringLiteral("DROP TRIGGER IF EXISTS %1_torol").arg(n),
+            QStringLiteral("DROP TRIGGER IF EXISTS %1_modosit").arg(n), QStringLiteral("DROP TABLE IF EXISTS %1").arg(n)};
+}
+
+QStringList serverSearchIndexSql()
+{
+    // pg_trgm is a trusted extension: the database's owner may add it.
+    return {QStringLiteral("CREATE EXTENSION IF NOT EXISTS pg_trgm"),
+            QStringLiteral("CREATE INDEX %1 ON cikkszam USING gin (upper(cikkszam) gin_trgm_ops, upper(cikkszam_nev) "
+                           "gin_trgm_ops)").arg(searchIndexName())};
+}
+
+QStringList serverDropSearchIndexSql()
+{
+    return {QStringLiteral("DROP INDEX IF EXISTS %1").arg(searchIndexName())};
 }
 
 QString serverCollationSql()

@@ -51,6 +51,9 @@ const Table* table(const QString& name);
 // The tables whose indexes the maintenance tool rebuilds, in the order it
 // rebuilds them (mail and leltarkorr are left alone).
 const QStringList& indexPlan();
+// Indexes an older folder may have that the description no longer names
+// (their work taken over by others): the rebuild drops them.
+const QStringList& retiredIndexes();
 // Width of an Alpha field, 0 for other types or unknown names.
 int fieldWidth(const QString& tableName, const QString& fieldName);
 
@@ -73,6 +76,19 @@ QString serverCreateIndexSql(const Table& t, const Index& ix);
 // Creates the collation huCollation() on the server (ICU, Hungarian, no
 // case); statements name it alike on both engines.
 QString serverCollationSql();
+
+// The item picker's contains-search index: the item numbers and names in
+// capitals (as upper() writes them) under SQLite's FTS5 trigram tokenizer,
+// kept in step with cikkszam by triggers; on a server a pg_trgm index on
+// the same capitals. searchIndexSql() makes it and fills it from the items
+// (creation, the maintenance tool's rebuild); dropSearchIndexSql() removes
+// it. A folder made before it has none until the rebuild: ask
+// hasSearchIndex() before using it.
+QString searchIndexName();
+QStringList searchIndexSql();
+QStringList dropSearchIndexSql();
+QStringList serverSearchIndexSql();
+QStringList serverDropSearchIndexSql();
 
 // Name of the collation that orders Hungarian text without regard to case.
 inline QString huCollation() { return QStringLiteral("HU_CI"); }

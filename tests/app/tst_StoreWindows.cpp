@@ -85,7 +85,7 @@ private Q_SLOTS:
             else
                 typed = QStringList{QStringLiteral("cs"), QStringLiteral("á"), QStringLiteral("ŐR"), QStringLiteral("!"),
                                     QStringLiteral("_"), QStringLiteral("zz")};
-            for (int filter = 0; filter < kStoreFilterCount; filter += 2)
+            for (int filter = 0; filter < kStoreFilterCount; ++filter)
                 QTest::newRow(qPrintable(c.field + QStringLiteral("/%1").arg(filter))) << c.field << filter << typed;
         }
     }
@@ -116,6 +116,38 @@ private Q_SLOTS:
                                     whole.value(whole.rowCount() / 2, QStringLiteral("cikkszam")).toString(),
                                     QStringLiteral("a0051"), QStringLiteral("nincs ilyen")})
             QCOMPARE(windows.locate(QStringLiteral("cikkszam"), item), whole.locate(QStringLiteral("cikkszam"), item));
+    }
+
+    // A filter's rows are chosen once and kept while the data stays: an
+    // item that enters or leaves the filter by a change made after (stock
+    // written by a posting, a deleted item) is seen at the next opening.
+    void filteredListFollowsChanges()
+    {
+        QueryModel windows;
+        windows.setColumns(storeColumns());
+        for (const QString& field : {QStringLiteral("cikkszam_nev"), QStringLiteral("keszlet")}) {
+            windows.close();
+            windows.setSqlLines(linesOrderedBy(field, 1, false));
+            windows.openWindowed(storeKeyOrder());
+        }
+        const QString leaving = windows.value(0, QStringLiteral("cikkszam")).toString();
+        const QString entering = QueryStr(QStringLiteral("SELECT cikkszam FROM cikkszam WHERE keszlet<=0 AND torolve=False "
+                                                         "ORDER BY cikkszam LIMIT 1"));
+        const QString deleted = windows.value(windows.rowCount() - 1, QStringLiteral("cikkszam")).toString();
+        QVERIFY(!entering.isEmpty());
+        ExecSql(QStringLiteral("UPDATE cikkszam SET keszlet=0 WHERE cikkszam=%1").arg(SqlQuote(leaving)));
+        ExecSql(QStringLiteral("UPDATE cikkszam SET keszlet=5 WHERE cikkszam=%1").arg(SqlQuote(entering)));
+        ExecSql(QStringLiteral("UPDATE cikkszam SET torolve=True WHERE cikkszam=%1").arg(SqlQuote(deleted)));
+        windows.close();
+        windows.openWindowed(storeKeyOrder());
+        QueryModel whole;
+        whole.setSqlLines(linesOrderedBy(QStringLiteral("keszlet"), 1, true));
+        whole.setColumns(storeColumns());
+        whole.open();
+        QCOMPARE(itemsOf(windows), itemsOf(whole));
+        QCOMPARE(windows.locate(QStringLiteral("cikkszam"), leaving), -1);
+        QCOMPARE(windows.locate(QStringLiteral("cikkszam"), deleted), -1);
+        QCOMPARE(windows.locate(QStringLiteral("cikkszam"), entering), whole.locate(QStringLiteral("cikkszam"), entering));
     }
 
 private:

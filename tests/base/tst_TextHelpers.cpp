@@ -138,6 +138,51 @@ private Q_SLOTS:
         QCOMPARE(HuFormat::number(value, pattern), expected);
     }
 
+    // The stretches of numbers shown with a prefix hold exactly the numbers
+    // whose shown text begins with it: every number up to 1 300 000 is
+    // written out and compared, and one far number per stretch width.
+    void numbersShownWith_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("prefixes");
+        const QStringList common{"1", "12", "0", "00", "9", "99999", "1 2", "12 3", "123 4", "1 234 5", "1 ", "12 ",
+                                 "1234", "x", " 1", "1  2", "05"};
+        QTest::newRow("grouped") << QStringLiteral("### ### ##0") << common;
+        QTest::newRow("padded") << QStringLiteral("00000") << (common + QStringList{"000", "00012", "000123", "123456"});
+        QTest::newRow("plain") << QString() << common;
+    }
+    void numbersShownWith()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, prefixes);
+        auto shown = [&](qint64 n) { return pattern.isEmpty() ? QString::number(n) : HuFormat::number(double(n), pattern); };
+        QList<HuFormat::NumberStretches> all;
+        for (const QString& prefix : prefixes) {
+            const auto stretches = HuFormat::numbersShownWith(prefix, pattern);
+            QVERIFY(stretches.has_value());
+            all << *stretches;
+            for (int i = 1; i < stretches->size(); ++i)
+                QVERIFY(stretches->at(i - 1).second < stretches->at(i).first);
+            for (const auto& [low, high] : *stretches) {
+                if (high > (qint64(1) << 52))
+                    break; // beyond what a double (the shown text's source) holds exactly
+                QVERIFY2(shown(low).startsWith(prefix) && shown(high).startsWith(prefix), qPrintable(prefix));
+            }
+        }
+        for (qint64 n = 0; n <= 1300000; ++n) {
+            const QString text = shown(n);
+            for (int p = 0; p < prefixes.size(); ++p) {
+                bool inside = false;
+                for (const auto& [low, high] : all.at(p))
+                    inside = inside || (n >= low && n <= high);
+                if (inside != text.startsWith(prefixes.at(p)))
+                    QFAIL(qPrintable(QStringLiteral("'%1' and %2 (%3)").arg(prefixes.at(p)).arg(n).arg(text)));
+            }
+        }
+        QVERIFY(!HuFormat::numbersShownWith(QStringLiteral("-1"), pattern).has_value());
+        QVERIFY(!HuFormat::numbersShownWith(QStringLiteral("1"), QStringLiteral("### ##0.00")).has_value());
+    }
+
     void huDates()
     {
         QCOMPARE(HuFormat::date(QDate(2024, 3, 5)), QString("2024.03.05"));

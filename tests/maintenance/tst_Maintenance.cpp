@@ -99,7 +99,17 @@ private:
     QString m_archive;
 
     QString dbFile() const { return Database::filePath(m_data); }
-    QString dump() const { return shell({dbFile(), loadArg(), QStringLiteral(".dump")}); }
+    // The item search index's own segments are written anew by a rebuild;
+    // its copy of the texts is compared with the rest.
+    QString dump() const
+    {
+        QStringList lines = shell({dbFile(), loadArg(), QStringLiteral(".dump")}).split(QLatin1Char('\n'));
+        lines.removeIf([](const QString& l) {
+            return l.startsWith(QLatin1String("INSERT INTO cikkszam_kereso_data"))
+                || l.startsWith(QLatin1String("INSERT INTO cikkszam_kereso_idx"));
+        });
+        return lines.join(QLatin1Char('\n'));
+    }
 
     // A connection for building fixtures and reading results; closed before
     // an action runs, as a store keeper's seat would be.
@@ -165,7 +175,7 @@ private:
             "DROP TABLE cikkkarton", "DROP TABLE leltarkorr", "DROP INDEX cikkszam_idx_kategoria",
             "DROP INDEX cikkszam_idx_torolve_kategoria",
             "DROP INDEX cikkszam_idx_dat_kellbevizsg", "DROP INDEX cikkszam_idx_kiadva", "DROP INDEX mozgas_sorok_idx_gysz",
-            "DROP INDEX cikkszam_idx_figyelmeztet", "DROP INDEX cikkszam_idx_polc", "DROP INDEX cikkszam_idx_kiadva_sorrend",
+            "DROP INDEX cikkszam_idx_figyelmeztet", "DROP INDEX cikkszam_idx_polc", "DROP INDEX cikkszam_idx_nyilv_ar_sorrend",
             "DROP INDEX cikkszam_idx_teljeskeszlet", "DROP INDEX cikkszam_idx_osszertek", "DROP INDEX mozgas_idx_dolgozo2",
             "DELETE FROM prntip WHERE prntip='A'"};
         for (const QString& sql : statements)
@@ -385,6 +395,7 @@ private Q_SLOTS:
         QStringList expected;
         for (const QString& t : Schema::indexPlan())
             expected << QStringLiteral("Index készítés: ") + t;
+        expected << QStringLiteral("Index készítés: ") + Schema::searchIndexName();
         QCOMPARE(progress.statuses.filter(QStringLiteral("Index készítés: ")), expected);
         QVERIFY(progress.statuses.constLast().isEmpty());
 
@@ -400,7 +411,7 @@ private Q_SLOTS:
     {
         // An item table not yet upgraded cannot take idx_kiadva.
         QSqlDatabase db = fixture();
-        for (const char* index : {"idx_kiadva", "idx_kiadva_sorrend", "idx_teljeskeszlet", "idx_osszertek"})
+        for (const char* index : {"idx_kiadva", "idx_teljeskeszlet", "idx_osszertek"})
             QVERIFY(exec(db, QStringLiteral("DROP INDEX cikkszam_") + QLatin1String(index)));
         QVERIFY(exec(db, "ALTER TABLE cikkszam DROP COLUMN kiadva"));
         QVERIFY(exec(db, "DROP INDEX uzem_idx_telefon"));
@@ -416,7 +427,7 @@ private Q_SLOTS:
         db = fixture();
         QCOMPARE(value(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND tbl_name='cikkszam' "
                            "AND name LIKE 'cikkszam_idx_%'").toInt(),
-                 14);
+                 15);
         QCOMPARE(value(db, "SELECT count(*) FROM sqlite_master WHERE name='uzem_idx_telefon'").toInt(), 1);
     }
 
@@ -545,6 +556,67 @@ private Q_SLOTS:
                         "SELECT group_concat(n, ',') FROM (SELECT column1 AS n FROM (VALUES ('Zsák'),('ötös'),('Olló'),"
                         "('alma'),('Ábra')) ORDER BY n COLLATE HU_CI)"}),
                  QStringLiteral("Ábra,alma,Olló,ötös,Zsák"));
+    }
+
+    // Room for the archive and, beside the database, its journal and the
+    // compacting's copy; refused with the Hungarian message otherwise.
+    void spaceIsCheckedBeforeStarting_data()
+    {
+        QTest::addColumn<qint64>("dataFree");
+        QTest::addColumn<qint64>("archiveFree");
+        QTest::addColumn<bool>("sameDisk");
+        QTest::addColumn<QString>("refusal"); // the start of the reason line, empty when there is room
+        const qint64 mb = 1 << 20;
+        // A folder of 100 MB holding a database of 80 MB.
+        QTest::newRow("room on one disk") << 260 * mb << 260 * mb << true << QString();
+        QTest::newRow("one disk, journal short") << 259 * mb << 259 * mb << true
+                                                 << QStringLiteral("A mentéshez és a naplófájlhoz legfeljebb 260 MB kell, a lemezen 259 MB szabad.");
+        QTest::newRow("two disks, room") << 160 * mb << 100 * mb << false << QString();
+        QTest::newRow("archive disk short") << 900 * mb << 99 * mb << false
+                                            << QStringLiteral("A mentés mappájában a mentéshez legfeljebb 100 MB kell, a lemezen 99 MB szabad.");
+        QTest::newRow("data disk short") << 100 * mb << 900 * mb << false
+                                         << QStringLiteral("Az adatbázis mappájában a naplófájlhoz legfeljebb 160 MB kell, a lemezen 100 MB szabad.");
+        QTest::newRow("the system does not tell") << qint64(-1) << qint64(-1) << false << QString();
+    }
+    void spaceIsCheckedBeforeStarting()
+    {
+        QFETCH(qint64, dataFree);
+        QFETCH(qint64, archiveFree);
+        QFETCH(bool, sameDisk);
+        QFETCH(QString, refusal);
+        const QString text = MaintenanceFolder::SpaceShortage(100 << 20, 80 << 20, dataFree, archiveFree, sameDisk);
+        if (refusal.isEmpty()) {
+            QCOMPARE(text, QString());
+            return;
+        }
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        QCOMPARE(lines.value(0), QStringLiteral("Nincs elég szabad hely a lemezen a karbantartáshoz, ezért nem változott semmi."));
+        QCOMPARE(lines.value(1), refusal);
+        // The folder as it lies: a real disk has room for this small one.
+        QCOMPARE(MaintenanceFolder::SpaceShortage(m_data, m_archive), QString());
+    }
+
+    void remainingTimeOfAPhase_data()
+    {
+        QTest::addColumn<qint64>("elapsedMs");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("first second") << qint64(900) << 50 << 100 << QString();
+        QTest::newRow("nothing done") << qint64(5000) << 0 << 100 << QString();
+        QTest::newRow("done") << qint64(5000) << 21 << 21 << QString();
+        QTest::newRow("seconds") << qint64(10000) << 50 << 100 << QStringLiteral("Hátralévő idő: kb. 10 mp");
+        QTest::newRow("minutes") << qint64(30000) << 10 << 100 << QStringLiteral("Hátralévő idő: kb. 4 perc 30 mp");
+        QTest::newRow("rounded up to five") << qint64(61000) << 50 << 100 << QStringLiteral("Hátralévő idő: kb. 1 perc 5 mp");
+        QTest::newRow("whole minutes") << qint64(120000) << 50 << 100 << QStringLiteral("Hátralévő idő: kb. 2 perc");
+    }
+    void remainingTimeOfAPhase()
+    {
+        QFETCH(qint64, elapsedMs);
+        QFETCH(int, position);
+        QFETCH(int, maximum);
+        QFETCH(QString, text);
+        QCOMPARE(MaintenanceProgress::remainingText(elapsedMs, position, maximum), text);
     }
 
     void folderOfTheTool()

@@ -47,6 +47,8 @@ protected:
     {
         m_bar->setMaximum(maximum);
         m_bar->setValue(position);
+        const QString left = remainingText();
+        m_bar->setFormat(left.isEmpty() ? QStringLiteral("%p%") : QStringLiteral("%p%  ") + left);
         QApplication::processEvents(events());
     }
     void showStatus(const QString& text) override

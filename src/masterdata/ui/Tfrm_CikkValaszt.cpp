@@ -42,6 +42,7 @@ Tfrm_CikkValaszt::Tfrm_CikkValaszt(bool holdings, int holder, bool offerNewItem,
 
 bool Tfrm_CikkValaszt::openList(const QString& preselect)
 {
+    m_filterText.clear();
     model()->setSqlLines(ItemPickerStatement(m_holder, m_holdings, searchColumn()));
     if (!reopen(QString(), QVariant()))
         return false;
@@ -56,6 +57,7 @@ bool Tfrm_CikkValaszt::openList(const QString& preselect)
 
 void Tfrm_CikkValaszt::rebuild()
 {
+    m_filterText.clear();
     model()->setSqlLines(ItemPickerStatement(m_holder, m_holdings, searchColumn()));
     reopen(QString(), QVariant());
 }
@@ -65,9 +67,26 @@ void Tfrm_CikkValaszt::searchModeChosen()
     rebuild();
 }
 
+void Tfrm_CikkValaszt::openModel()
+{
+    // Every undeleted item: only the rows on screen are read.
+    if (m_holdings)
+        model()->open();
+    else
+        model()->openWindowed(ItemPickerKeyOrder(m_filterText, m_searchIndex == 1));
+}
+
 void Tfrm_CikkValaszt::filter(const QString& text)
 {
-    SetWhereClause(model()->sqlLines(), ItemPickerFilterCondition(m_holder, m_holdings, text));
+    if (m_searchIndex < 0) {
+        try {
+            m_searchIndex = ItemSearchIndexPresent() ? 1 : 0;
+        } catch (const SqlError&) {
+            m_searchIndex = 0;
+        }
+    }
+    m_filterText = text;
+    SetWhereClause(model()->sqlLines(), ItemPickerFilterCondition(m_holder, m_holdings, text, m_searchIndex == 1));
     SetOrderByClause(model()->sqlLines(), ItemPickerOrder(m_holdings, searchColumn()));
     reopen(QString(), QVariant());
 }

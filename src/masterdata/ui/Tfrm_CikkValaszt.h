@@ -28,6 +28,7 @@ public Q_SLOTS:
 
 protected:
     void filter(const QString& text) override;
+    void openModel() override;
     void searchModeChosen() override;
 
 private:
@@ -38,6 +39,9 @@ private:
     QString m_item;
     int m_stock = 0;
     bool m_serial = false;
+    // Decided at the first filter: the folder's search index is there.
+    int m_searchIndex = -1;
+    QString m_filterText; // the text of the filter on the list, if any
 };
 
 struct ItemChoice {

@@ -242,10 +242,15 @@ void ListWindow::reload(const QVariant& keyToShow)
     updateStatus();
 }
 
+void ListWindow::openModel()
+{
+    m_model->open();
+}
+
 bool ListWindow::reopen(const QString& keyField, const QVariant& key)
 {
     try {
-        m_model->open();
+        openModel();
     } catch (const SqlError& e) {
         ShowError(e.message());
         return false;
@@ -422,7 +427,11 @@ void ListWindow::searchChanged(const QString& text)
     // A table's list returns to its first row when the box is emptied.
     if (text.isEmpty() && !isTableList())
         return;
-    const int row = m_model->locatePrefix(m_searchColumn, text);
+    // A list read a window at a time in its column's Hungarian order is
+    // searched from the engine's lower bound.
+    int row = m_model->isWindowed() ? m_model->locateSorted(m_searchColumn, text) : QueryModel::kNotHere;
+    if (row == QueryModel::kNotHere)
+        row = m_model->locatePrefix(m_searchColumn, text);
     if (row >= 0)
         m_grid->setCurrentRow(row);
 }

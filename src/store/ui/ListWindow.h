@@ -133,6 +133,9 @@ protected:
     // Reopens the list and moves to the row whose keyField holds key (the
     // first row when none does); SqlError is shown.
     bool reopen(const QString& keyField, const QVariant& key);
+    // How reopen() reads the list: whole, unless a list of any length
+    // reads it a window at a time.
+    virtual void openModel();
 
     // Opens the row editor; true when it ended with "OK". values holds the
     // row (empty for a new one) and receives the stored values.
