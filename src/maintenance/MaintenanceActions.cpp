@@ -13,6 +13,7 @@
 #include "store/ServerDump.h"
 #include "store/FolderZip.h"
 #include "store/SqlHelpers.h"
+#include "store/StoreMarker.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -143,6 +144,7 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
     if (!InputText(QStringLiteral("Átköltöztetés kiszolgálóra"),
                    QStringLiteral("Az üres kiszolgálói adatbázis címe (postgresql://gépnév[:port]/adatbázis):"), address))
         return outcome;
+    ServerAddress parsed;
     if (!ServerAddress::parse(address, nullptr)) {
         ShowError(QStringLiteral("Hibás kiszolgáló cím: ") + address);
         return outcome;
@@ -179,9 +181,17 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
         ShowError(r.error);
         return outcome;
     }
+    // The seats not yet pointed at the server are told so by the folder
+    // itself, and post nothing more into it.
+    QString markError;
+    const QString shown = ServerAddress::parse(address, &parsed) ? parsed.display() : address;
+    const QString marked = StoreMarker::markMoved(folder, shown, &markError)
+        ? QString()
+        : QStringLiteral("\r\nA mappát nem sikerült átköltözöttnek jelölni, a régi helyen még lehet könyvelni: ")
+            + markError;
     ShowInfo(QStringLiteral("Az adatbázis átköltözött a kiszolgálóra; a sorok száma és a készletek egyeznek.\r\n"
                             "Vegye fel a kiszolgálót az adatbázisok listájába: ")
-             + address + archiveLine(zip));
+             + shown + marked + archiveLine(zip));
     outcome.done = true;
     return outcome;
 }

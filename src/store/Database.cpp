@@ -9,6 +9,7 @@
 #include "store/SqliteExtensions.h"
 #include "store/StartingData.h"
 #include "store/StatementCache.h"
+#include "store/StoreMarker.h"
 #include "platform/FileLock.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@
 namespace Database {
 namespace {
 QString g_dataFolder;
+QString g_movedTo;
 FileLock g_seatLock;
 
 bool exec(QSqlDatabase& db, const QString& sql, QString* error)
@@ -186,12 +188,8 @@ bool configure(QSqlDatabase& db, QString* error)
 
 bool isEmpty(QSqlDatabase& db)
 {
-    if (SqlDialect::isServer(db)) {
-        QSqlQuery q(db);
-        return q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables "
-                                     "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'"))
-            && q.next() && q.value(0).toInt() == 0;
-    }
+    if (SqlDialect::isServer(db))
+        return StoreMarker::inspectServer(db).state == StoreMarker::ServerState::Empty;
     QSqlQuery q(db);
     return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'")) && q.next()
         && q.value(0).toInt() == 0;
@@ -209,7 +207,7 @@ bool createTables(QSqlDatabase& db, QString* error)
                 if (!exec(db, ix, error))
                     return false;
         }
-        return true;
+        return StoreMarker::markServer(db, error);
     }
     for (const Schema::Table& t : Schema::tables()) {
         if (!exec(db, Schema::createTableSql(t), error))
@@ -298,11 +296,28 @@ bool openServerStore(const QString& address, QString* error, bool demoData, Chec
         db.close();
         return false;
     }
-    if (isEmpty(db)) {
+    // The catalog, not what this login may read, tells a store of ours from
+    // an empty database or someone else's: a login that sees none of the
+    // tables never fills the database beside them.
+    ServerAddress a;
+    ServerAddress::parse(address, &a);
+    const StoreMarker::ServerFinding found = StoreMarker::inspectServer(db);
+    if (found.state == StoreMarker::ServerState::Empty) {
+        if (!AskYesNo(StoreMarker::emptyServerQuestion(a.display()))) {
+            if (error)
+                *error = QStringLiteral("Az adatbázis nem jött létre: ") + a.display();
+            db.close();
+            return false;
+        }
         if (!createStore(db, error, demoData)) {
             db.close();
             return false;
         }
+    } else if (found.state != StoreMarker::ServerState::Ours) {
+        if (error)
+            *error = StoreMarker::refusalText(found, a.display());
+        db.close();
+        return false;
     } else if (check == Check::Structure && !structureComplete(db, error)) {
         db.close();
         return false;
@@ -366,7 +381,17 @@ bool open(const QString& dataFolder, QString* error, bool demoData, Check check)
         return false;
     }
     g_dataFolder = dataFolder;
+    // A moved folder still opens (its history can be read), but its seat is
+    // told where the store is and writes nothing more here.
+    g_movedTo = StoreMarker::movedTo(dataFolder);
+    if (!g_movedTo.isEmpty())
+        ShowWarning(StoreMarker::movedText(g_movedTo));
     return true;
+}
+
+QString movedTo()
+{
+    return g_movedTo;
 }
 
 QString missingFileText(const QString& path)
@@ -398,6 +423,7 @@ void close()
     }
     g_seatLock.unlock();
     g_dataFolder.clear();
+    g_movedTo.clear();
 }
 
 QString serverPassword()

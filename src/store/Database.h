@@ -40,6 +40,10 @@ void close();
 bool isOpen();
 QSqlDatabase connection();
 QString dataFolder();
+// The server address the open folder's store moved to (the maintenance
+// tool's move marks the folder); empty for any other store. Such a folder
+// opens after a warning and takes no write transaction.
+QString movedTo();
 
 // Opens a further connection of another name on the same file (a second
 // seat in tests, a worker thread); registered like the main one.

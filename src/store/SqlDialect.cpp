@@ -2,6 +2,8 @@
 
 #include "store/LockWait.h"
 #include "store/SqlHelpers.h"
+#include "store/StoreMarker.h"
+#include "store/Database.h"
 #include "store/SqliteExtensions.h"
 
 #include <QSqlDriver>
@@ -45,6 +47,10 @@ QString findText(const QString& haystack, const QString& needle, const QSqlDatab
 
 void beginWrite(const QSqlDatabase& db)
 {
+    // A seat on a folder whose store moved to a server posts nothing more
+    // there: the two stores would part.
+    if (!isServer(db) && db.connectionName() == Database::connectionName() && !Database::movedTo().isEmpty())
+        throw SqlError(StoreMarker::movedText(Database::movedTo()));
     if (!isServer(db)) {
         ExecSql(QStringLiteral("BEGIN IMMEDIATE"), db);
         return;

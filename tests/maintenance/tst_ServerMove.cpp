@@ -13,6 +13,7 @@
 #include "store/ServerAddress.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
+#include "store/StoreMarker.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
@@ -215,6 +216,7 @@ private Q_SLOTS:
             QVERIFY(!MaintenanceActions::moveToServer(folder.path("Folder"), folder.path("Archiv"), progress).done);
             QVERIFY(prompter.verify());
             QVERIFY(SqlDialect::tableNames(other).isEmpty());
+            QVERIFY(StoreMarker::movedTo(folder.path("Folder")).isEmpty());
             other.close();
         }
         QSqlDatabase::removeDatabase("masik_program");
@@ -223,6 +225,28 @@ private Q_SLOTS:
         prompter.expectInfo("átköltözött a kiszolgálóra");
         QVERIFY(MaintenanceActions::moveToServer(folder.path("Folder"), folder.path("Archiv"), progress).done);
         QVERIFY(prompter.verify());
+
+        // The old folder names the server: a seat that opens it is told
+        // where the store is, and begins no write there.
+        ServerAddress moved;
+        QVERIFY(ServerAddress::parse(target, &moved));
+        QCOMPARE(StoreMarker::movedTo(folder.path("Folder")), moved.display());
+        {
+            ScriptedPrompter seat;
+            seat.expectWarning("átköltözött a kiszolgálóra: " + moved.display());
+            QVERIFY2(Database::open(folder.path("Folder"), &error), qPrintable(error));
+            QVERIFY(seat.verify());
+        }
+        try {
+            WriteTransaction tx(Database::connection());
+            QFAIL("a write began in the moved folder");
+        } catch (const SqlError& e) {
+            QVERIFY2(e.message().contains(moved.display()), qPrintable(e.message()));
+        }
+        Database::close();
+        // The server store opens as a store.
+        QVERIFY2(Database::open(target, &error), qPrintable(error));
+        Database::close();
     }
 
     // The tool's "Verzióváltás" on a server address: the dump first, then
