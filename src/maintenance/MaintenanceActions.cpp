@@ -142,7 +142,7 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
     }
     QString address = QStringLiteral("postgresql://");
     if (!InputText(QStringLiteral("Átköltöztetés kiszolgálóra"),
-                   QStringLiteral("Az üres kiszolgálói adatbázis címe (postgresql://gépnév[:port]/adatbázis):"), address))
+                   QStringLiteral("Az üres kiszolgálói adatbázis címe (postgresql://felhasználó@gépnév[:port]/adatbázis):"), address))
         return outcome;
     ServerAddress parsed;
     if (!ServerAddress::parse(address, nullptr)) {
@@ -158,10 +158,10 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
     const QString name = QStringLiteral("KelvoraKiszolgalo");
     ServerMove::Result r;
     {
-        QSqlDatabase target = Database::openExtra(address, name, &error);
+        QSqlDatabase target = Database::openExtra(address, name, &error, true);
         if (!target.isOpen()) {
             progress.finish();
-            ShowError(QStringLiteral("A kiszolgáló nem érhető el.\r\n") + error);
+            ShowError(Database::isLoginRefusal(error) ? error : QStringLiteral("A kiszolgáló nem érhető el.\r\n") + error);
             QSqlDatabase::removeDatabase(name);
             return outcome;
         }

@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -81,14 +82,29 @@ bool createStore(QSqlDatabase& db, QString* error, bool demoData)
     return !demoData || StartingData::insertDemoMovements(db, error);
 }
 
-// The password a server asked for, kept in memory for this run only (a
-// second connection, the archive's dump); never written anywhere.
-QString g_serverPassword;
+// The passwords servers asked for, by login (host, port, user), kept in
+// memory for this run only (a second connection, the archive's dump);
+// never written anywhere.
+QHash<QString, QString> g_serverPasswords;
+
+QString loginKey(const ServerAddress& a)
+{
+    return a.host + QLatin1Char('\n') + QString::number(a.port) + QLatin1Char('\n') + a.user;
+}
+
+bool passwordMissing(const QSqlError& e)
+{
+    return (e.databaseText() + e.driverText()).contains(QLatin1String("no password supplied"));
+}
+
+bool passwordRefused(const QSqlError& e)
+{
+    return (e.databaseText() + e.driverText()).contains(QLatin1String("password authentication failed"));
+}
 
 bool needsPassword(const QSqlError& e)
 {
-    const QString t = e.databaseText() + e.driverText();
-    return t.contains(QLatin1String("no password supplied")) || t.contains(QLatin1String("password authentication failed"));
+    return passwordMissing(e) || passwordRefused(e);
 }
 
 QSqlDatabase openServer(const QString& addressText, const QString& name, QString* error, bool mayAsk)
@@ -110,26 +126,38 @@ QSqlDatabase openServer(const QString& addressText, const QString& name, QString
     db.setDatabaseName(a.database);
     if (!a.user.isEmpty())
         db.setUserName(a.user);
-    db.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=Kelvora"));
-    if (!g_serverPassword.isEmpty())
-        db.setPassword(g_serverPassword);
+    // Keepalives: a server or network gone quiet is noticed in about a
+    // minute instead of when the seat's next statement hangs.
+    db.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=Kelvora;keepalives=1;"
+                                        "keepalives_idle=30;keepalives_interval=10;keepalives_count=3"));
+    const QString key = loginKey(a);
+    const QString known = g_serverPasswords.value(key);
+    if (!known.isEmpty())
+        db.setPassword(known);
     bool opened = db.open();
+    // A password typed in (or kept from earlier in the run) that the server
+    // refused is said to be wrong, not missing.
+    bool refused = !opened && !known.isEmpty() && passwordRefused(db.lastError());
     // libpq has tried the user's .pgpass first; only then is the user asked.
     for (int tries = 0; !opened && mayAsk && tries < 3 && needsPassword(db.lastError()); ++tries) {
         QString password;
-        const QString prompt = QStringLiteral("Az adatbázis-kiszolgáló jelszót kér (%1).\r\nJelszó:")
-                                   .arg(a.display());
+        const QString prompt = (refused ? QStringLiteral("A megadott jelszó hibás.\r\n") : QString())
+            + QStringLiteral("Az adatbázis-kiszolgáló jelszót kér (%1).\r\nJelszó:").arg(a.display());
         if (!InputMaskedText(QStringLiteral("Kiszolgáló jelszava"), prompt, QStringLiteral("*"), password))
             break;
         db.setPassword(password);
         opened = db.open();
+        refused = !opened && passwordRefused(db.lastError());
         if (opened)
-            g_serverPassword = password;
+            g_serverPasswords.insert(key, password);
     }
     if (!opened) {
+        if (refused)
+            g_serverPasswords.remove(key);
         if (error)
-            *error = needsPassword(db.lastError())
-                ? QStringLiteral("A kiszolgáló elutasította a bejelentkezést: hibás vagy hiányzó jelszó.")
+            *error = refused ? passwordRefusedText()
+                : needsPassword(db.lastError())
+                ? QStringLiteral("A kiszolgáló elutasította a bejelentkezést: hiányzó jelszó (nem adta meg).")
                 : SqlError(db.lastError(), QString()).message();
         return db;
     }
@@ -168,9 +196,23 @@ bool configure(QSqlDatabase& db, QString* error)
         // The writer lock is waited for through LockWait (beginWrite); this
         // bounds a wait for a row another seat's transaction holds, ending
         // in the same busy message.
-        return exec(db, QStringLiteral("SET lock_timeout = '30s'"), error)
-            && exec(db, QStringLiteral("SET datestyle = 'ISO, YMD'"), error)
-            && exec(db, QStringLiteral("SET client_encoding = 'UTF8'"), error);
+        // Texts are written into statements with quotes doubled and
+        // backslashes as they are (SqlQuote): right only while the session
+        // keeps standard_conforming_strings on, so it is set and checked.
+        if (!exec(db, QStringLiteral("SET lock_timeout = '30s'"), error)
+            || !exec(db, QStringLiteral("SET datestyle = 'ISO, YMD'"), error)
+            || !exec(db, QStringLiteral("SET client_encoding = 'UTF8'"), error)
+            || !exec(db, QStringLiteral("SET standard_conforming_strings = on"), error))
+            return false;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SHOW standard_conforming_strings")) || !q.next()
+            || q.value(0).toString() != QLatin1String("on")) {
+            if (error)
+                *error = QStringLiteral("A kiszolgáló nem engedi bekapcsolni a standard_conforming_strings "
+                                        "beállítást; így a program nem dolgozhat vele.");
+            return false;
+        }
+        return true;
     }
     if (sqlite3* h = handleOf(db))
         LockWait::install(h);
@@ -286,6 +328,13 @@ bool openServerStore(const QString& address, QString* error, bool demoData, Chec
     QSqlDatabase db = openServer(address, connectionName(), error, true);
     if (!db.isOpen())
         return false;
+    // A seat's statement that the server has not finished in two minutes
+    // (a stuck lock, a runaway query) ends with a message instead of a
+    // frozen seat; the maintenance tool's long work has no such limit.
+    if (!exec(db, QStringLiteral("SET statement_timeout = '120s'"), error)) {
+        db.close();
+        return false;
+    }
     // Held for the session, let go when the connection closes, however the
     // seat ends.
     QSqlQuery seat(db);
@@ -404,10 +453,10 @@ QString missingFileQuestion(const QString& path)
     return missingFileText(path) + QStringLiteral("\r\nÚj, üres adatbázist hozzak létre?");
 }
 
-QSqlDatabase openExtra(const QString& dataFolder, const QString& name, QString* error)
+QSqlDatabase openExtra(const QString& dataFolder, const QString& name, QString* error, bool mayAsk)
 {
     if (isServer(dataFolder))
-        return openServer(dataFolder, name, error, false);
+        return openServer(dataFolder, name, error, mayAsk);
     return openFile(filePath(dataFolder), name, error);
 }
 
@@ -426,9 +475,56 @@ void close()
     g_movedTo.clear();
 }
 
-QString serverPassword()
+QString serverPassword(const QString& address)
 {
-    return g_serverPassword;
+    ServerAddress a;
+    return ServerAddress::parse(address, &a) ? g_serverPasswords.value(loginKey(a)) : QString();
+}
+
+bool restoreLostConnection(QSqlDatabase db, QString* error)
+{
+    const bool main = db.connectionName() == connectionName();
+    if (!SqlDialect::connectionLost(db))
+        return true;
+    if (main)
+        StatementCache::clear();
+    db.close();
+    QString failure;
+    bool ok = db.open();
+    if (!ok)
+        failure = SqlError(db.lastError(), QString()).message();
+    ok = ok && configure(db, &failure) && (!main || exec(db, QStringLiteral("SET statement_timeout = '120s'"), &failure));
+    if (ok && main) {
+        QSqlQuery seat(db);
+        ok = seat.exec(QStringLiteral("SELECT pg_try_advisory_lock_shared(%1)").arg(SqlDialect::seatLockKey()))
+            && seat.next() && seat.value(0).toBool();
+        if (!ok)
+            failure = busyMessage();
+    }
+    if (!ok) {
+        db.close();
+        if (error)
+            *error = QStringLiteral("A kapcsolat az adatbázis-kiszolgálóval megszakadt, és most nem állítható helyre; "
+                                    "próbálja újra később.\r\n")
+                + failure;
+    }
+    return ok;
+}
+
+QString connectionLostText()
+{
+    return QStringLiteral("A kapcsolat az adatbázis-kiszolgálóval megszakadt; a művelet nem történt meg, semmi sem "
+                          "változott. A program a következő műveletnél újra kapcsolódik.");
+}
+
+bool isLoginRefusal(const QString& error)
+{
+    return error.startsWith(QLatin1String("A kiszolgáló elutasította a bejelentkezést"));
+}
+
+QString passwordRefusedText()
+{
+    return QStringLiteral("A kiszolgáló elutasította a bejelentkezést: hibás jelszó.");
 }
 
 bool isOpen()

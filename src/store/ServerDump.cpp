@@ -42,8 +42,9 @@ bool dumpToZip(const QString& address, const QString& zipFile, QString* error)
                     QStringLiteral("PGDATABASE=") + a.database, QStringLiteral("PGCONNECT_TIMEOUT=15")};
     if (!a.user.isEmpty())
         env << QStringLiteral("PGUSER=") + a.user;
-    if (!Database::serverPassword().isEmpty())
-        env << QStringLiteral("PGPASSWORD=") + Database::serverPassword();
+    const QString password = Database::serverPassword(address);
+    if (!password.isEmpty())
+        env << QStringLiteral("PGPASSWORD=") + password;
     QString failure;
     if (!RunProgram(pgDump, {QStringLiteral("--no-password"), QStringLiteral("--format=plain"), QStringLiteral("--no-owner"),
                              QStringLiteral("--encoding=UTF8")},

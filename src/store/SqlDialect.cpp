@@ -55,6 +55,11 @@ void beginWrite(const QSqlDatabase& db)
         ExecSql(QStringLiteral("BEGIN IMMEDIATE"), db);
         return;
     }
+    // A write begins on a live connection: one lost since the last
+    // operation is made anew first.
+    QString lost;
+    if (!Database::restoreLostConnection(db, &lost))
+        throw SqlError(lost);
     ExecSql(QStringLiteral("BEGIN"), db);
     const QString trySql = QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(writerLockKey());
     const auto giveUp = [&db] {
@@ -72,6 +77,17 @@ void beginWrite(const QSqlDatabase& db)
         giveUp();
         throw SqlError::fromEngine(SQLITE_BUSY, QStringLiteral("lock not available: the store's writer lock"), trySql);
     }
+}
+
+bool connectionLost(const QSqlDatabase& db)
+{
+    if (!isServer(db) || !db.isValid())
+        return false;
+    // The driver closes the connection itself when it finds it gone.
+    if (!db.isOpen())
+        return true;
+    PGconn* conn = serverHandle(db);
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
 }
 
 bool isSqliteSetting(const QString& sql)
@@ -120,6 +136,8 @@ void runServerScript(const QSqlDatabase& db, const QString& sql)
     const QSqlError error(QString(), text, QSqlError::StatementError,
                           state ? QString::fromLatin1(state) : QString());
     PQclear(result);
+    if (PQstatus(conn) == CONNECTION_BAD)
+        throw SqlError(Database::connectionLostText() + QStringLiteral("\r\n") + text, sql);
     throw SqlError(error, sql);
 }
 

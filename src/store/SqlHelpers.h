@@ -23,6 +23,8 @@ public:
     // The engine's failure, told in Hungarian (EngineErrorText).
     SqlError(const QSqlError& error, const QString& sql);
     static SqlError fromEngine(int code, const QString& engineText, const QString& sql);
+    // A statement the lost server connection cut off (connectionLostText).
+    static SqlError lostConnection(const QString& engineText, const QString& sql);
 
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
@@ -87,6 +89,15 @@ QString SetOrderByClause(QStringList& lines, const QString& order);
 // --- Running statements. Every one throws SqlError on failure.
 void ExecSql(const QString& sql, QSqlDatabase db = Database::connection());
 // A statement with bound parameters (positional "?" or named ":name").
+// A failed statement's error: the lost connection told as such.
+SqlError StatementError(const QSqlError& error, const QString& sql, const QSqlDatabase& db);
+// True when a statement that just failed may run once more on a remade
+// connection: a read, outside any transaction, cut off by the lost
+// connection.
+bool MayRunAgainOnLostConnection(const QString& sql, const QSqlDatabase& db);
+// Makes a lost server connection anew before an operation's statement
+// (not inside a write transaction); throws SqlError when it cannot.
+void RestoreLostConnection(QSqlDatabase db, const QString& sql);
 QSqlQuery RunSql(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = Database::connection());
 void QueryToList(const QString& sql, const QString& field, QStringList& list, QSqlDatabase db = Database::connection());
 int QueryInt(const QString& sql, int fallback = 0, QSqlDatabase db = Database::connection());

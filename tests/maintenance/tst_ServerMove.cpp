@@ -269,6 +269,36 @@ private Q_SLOTS:
         QVERIFY(prompter.asked().join(' ').contains(QDir::toNativeSeparators(out.archiveFile)));
     }
 
+    // The tool asks a server's password as the program does (no .pgpass
+    // needed), says a wrong one is wrong, and its dump takes the password
+    // typed in.
+    void toolAsksTheServerPassword()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        QSqlQuery(Database::connection()).exec("CREATE ROLE kelvora_jelszo LOGIN PASSWORD 'titok'");
+        // The tool's login owns the store, as the role a store is made with does.
+        ExecSql("DO $$ DECLARE t record; BEGIN FOR t IN SELECT tablename FROM pg_tables WHERE schemaname = 'public' "
+                "LOOP EXECUTE format('ALTER TABLE %I OWNER TO kelvora_jelszo', t.tablename); END LOOP; END $$");
+        ExecSql("GRANT CREATE ON SCHEMA public TO kelvora_jelszo");
+        const QString address = QString(Database::dataFolder()).replace("//postgres@", "//kelvora_jelszo@");
+        Database::close();
+        QDir().mkpath(folder.path("Archiv"));
+        ScriptedPrompter prompter;
+        prompter.expect(PromptKind::MaskedText, "jelszót kér", true, "rossz")
+            .expect(PromptKind::MaskedText, "A megadott jelszó hibás", true, "titok")
+            .expectInfo(IndexRebuild::doneMessage());
+        MaintenanceProgress progress;
+        const MaintenanceActions::Outcome out =
+            MaintenanceActions::run(MaintenanceActions::Action::Upgrade, address, folder.path("Archiv"), progress);
+        QVERIFY(out.done);
+        QVERIFY(prompter.verify());
+        QProcess unzip;
+        unzip.start("unzip", {"-p", out.archiveFile, "kelvora.sql"});
+        QVERIFY(unzip.waitForFinished(30000));
+        QVERIFY(unzip.readAllStandardOutput().contains("CREATE TABLE public.cikkszam"));
+    }
+
     // The archive of a server store is its dump, read back by unzip.
     void archiveOfAServerStoreIsItsDump()
     {

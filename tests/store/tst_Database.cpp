@@ -164,13 +164,23 @@ private Q_SLOTS:
             ScriptedPrompter prompter;
             prompter.expect(PromptKind::MaskedText, "jelszót kér", false);
             QVERIFY(!Database::open(address, &error));
-            QVERIFY2(error.contains("jelszó"), qPrintable(error));
+            QVERIFY2(error.contains("hiányzó jelszó"), qPrintable(error));
             QVERIFY(prompter.verify());
+        }
+        {
+            // A wrong password is said to be wrong, when asked again and at the end.
+            ScriptedPrompter prompter;
+            prompter.expect(PromptKind::MaskedText, "jelszót kér", true, "rossz")
+                .expect(PromptKind::MaskedText, "A megadott jelszó hibás", false);
+            QVERIFY(!Database::open(address, &error));
+            QCOMPARE(error, Database::passwordRefusedText());
+            QVERIFY(prompter.verify());
+            QVERIFY(!prompter.prompts().first().text.contains("hibás"));
         }
         {
             ScriptedPrompter prompter;
             prompter.expect(PromptKind::MaskedText, "jelszót kér", true, "rossz")
-                .expect(PromptKind::MaskedText, "jelszót kér", true, "titok");
+                .expect(PromptKind::MaskedText, "A megadott jelszó hibás", true, "titok");
             QVERIFY2(Database::open(address, &error), qPrintable(error));
             QVERIFY(prompter.verify());
         }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts (start DIR) or stops (stop DIR) the throw-away PostgreSQL server the
+# Starts (start DIR), restarts (restart DIR) or stops (stop DIR) the throw-away PostgreSQL server the
 # server variants of the tests use: a cluster in DIR/data, listening only on
 # a Unix socket in DIR, trust authentication for the local user. Without a
 # server binary it leaves DIR/unavailable behind and the server variants
@@ -44,6 +44,10 @@ start)
     -o "-k $dir -p $port -c listen_addresses='' -c fsync=$fsync -c max_connections=60" start >/dev/null \
     || { cat "$dir/server.log"; exit 1; }
   echo "$port" > "$dir/ready"
+  ;;
+restart)
+  # A test of its own server: the sessions are ended as by an administrator.
+  as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w -t 60 restart >/dev/null || { cat "$dir/server.log"; exit 1; }
   ;;
 stop)
   if [ -n "$bindir" ] && [ -f "$dir/data/postmaster.pid" ]; then

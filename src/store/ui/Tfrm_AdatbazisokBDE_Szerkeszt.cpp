@@ -89,7 +89,7 @@ void Tfrm_AdatbazisokBDE_Szerkeszt::showKind()
 {
     const bool server = m_server->isChecked();
     m_pathLabel->setText(server ? QStringLiteral("kiszolgáló címe") : QStringLiteral("elérési útvonal"));
-    m_path->setPlaceholderText(server ? QStringLiteral("postgresql://gépnév[:port]/adatbázis") : QString());
+    m_path->setPlaceholderText(server ? QStringLiteral("postgresql://felhasználó@gépnév[:port]/adatbázis") : QString());
     m_browse->setEnabled(!server);
 }
 

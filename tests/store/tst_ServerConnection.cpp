@@ -1,0 +1,132 @@
+// A server store's connection over a server of the test's own: a restart
+// during the session, and the session's settings.
+#include "store/Database.h"
+#include "store/SqlHelpers.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFolder.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+// A throw-away server in a temporary folder, on a port of this process.
+class OwnServer
+{
+public:
+    OwnServer() : m_port(56000 + int(QCoreApplication::applicationPid() % 900))
+    {
+#ifndef Q_OS_WIN
+        m_ready = run("start") && !QFile::exists(m_dir.filePath("unavailable"));
+#endif
+    }
+    ~OwnServer()
+    {
+        if (m_ready)
+            run("stop");
+    }
+    bool ready() const { return m_ready; }
+    bool restart() { return run("restart"); }
+    QString address() const
+    {
+        return QStringLiteral("postgresql://postgres@") + QString::fromUtf8(QUrl::toPercentEncoding(m_dir.path()))
+            + QLatin1Char(':') + QString::number(m_port) + QStringLiteral("/postgres");
+    }
+
+private:
+    bool run(const char* command)
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("KELVORA_TEST_PG_PORT", QString::number(m_port));
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start("bash", {PG_TEST_SERVER_SCRIPT, command, m_dir.path()});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+            qWarning("%s", p.readAll().constData());
+            return false;
+        }
+        return true;
+    }
+    QTemporaryDir m_dir;
+    int m_port;
+    bool m_ready = false;
+};
+}
+
+class TestServerConnection : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("starts a PostgreSQL server with pg_ctl");
+#endif
+    }
+    void cleanup() { Database::close(); }
+
+    // pg_ctl restart under an open seat: a write cut off is reported as not
+    // done (nothing of it stays), reads go on as if nothing happened, and
+    // the seat holds its lock again; never an empty message.
+    void restartDuringASession()
+    {
+        TestFolder folder;
+        OwnServer server;
+        if (!server.ready())
+            QSKIP("no PostgreSQL server binary installed");
+        QString error;
+        {
+            ScriptedPrompter prompter;
+            prompter.expectYesNo("Létrehozzam benne az új Kelvora adatbázist?", true);
+            QVERIFY2(Database::open(server.address(), &error), qPrintable(error));
+        }
+        ExecSql("UPDATE tulajdonos SET tulajdonos = 'Előtte'");
+        const QString seatLocks = "SELECT count(*) FROM pg_locks WHERE locktype = 'advisory' AND pid = pg_backend_pid() "
+                                  "AND mode = 'ShareLock'";
+        QCOMPARE(QueryInt(seatLocks), 1);
+
+        // A write transaction the restart cuts off.
+        try {
+            WriteTransaction tx(Database::connection());
+            ExecSql("UPDATE tulajdonos SET tulajdonos = 'Félbe'");
+            QVERIFY(server.restart());
+            ExecSql("UPDATE cikkszam SET keszlet = 0");
+            tx.commit();
+            QFAIL("the transaction went on over a restart");
+        } catch (const SqlError& e) {
+            QVERIFY2(e.message().startsWith(Database::connectionLostText()), qPrintable(e.message()));
+            QVERIFY(e.isEnvironmental());
+        }
+        QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos"), QString("Előtte"));
+        QCOMPARE(QueryInt(seatLocks), 1);
+
+        // Idle over a restart: the next read just reads; a write is told
+        // as not done, and the one after it is done.
+        QVERIFY(server.restart());
+        QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos"), QString("Előtte"));
+        QVERIFY(server.restart());
+        try {
+            ExecSql("UPDATE tulajdonos SET tulajdonos = 'Utána'");
+            QFAIL("a write over a restart was reported done");
+        } catch (const SqlError& e) {
+            QVERIFY2(e.message().startsWith(Database::connectionLostText()), qPrintable(e.message()));
+        }
+        QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos"), QString("Előtte"));
+        ExecSql("UPDATE tulajdonos SET tulajdonos = 'Utána'");
+        QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos"), QString("Utána"));
+
+        // The session's settings: quotes and backslashes of a text as
+        // SqlQuote writes them, read back by the server as they were.
+        const QString text = "O'Brien \\n C:\\Raktár\\";
+        QCOMPARE(QueryStr("SELECT " + SqlQuote(text)), text);
+        QCOMPARE(QueryStr("SHOW statement_timeout"), QString("2min"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestServerConnection)
+#include "tst_ServerConnection.moc"
