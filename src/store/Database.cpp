@@ -107,6 +107,39 @@ bool needsPassword(const QSqlError& e)
     return passwordMissing(e) || passwordRefused(e);
 }
 
+// A connection the TLS setting refused, told as such; empty for any other
+// failure.
+QString tlsFailureText(const QSqlError& e, const ServerAddress& a)
+{
+    const QString t = e.databaseText() + e.driverText();
+    if (t.contains(QLatin1String("does not support SSL")))
+        return QStringLiteral("A kiszolgáló nem ad titkosított (TLS) kapcsolatot, a beállítás pedig megköveteli "
+                              "(sslmode=%1); titkosítatlanul a program nem kapcsolódik.\r\n")
+                   .arg(a.sslMode())
+            + t.trimmed();
+    if (t.contains(QLatin1String("certificate")) || t.contains(QLatin1String("SSL")))
+        return QStringLiteral("A kiszolgáló tanúsítványa nem ellenőrizhető, vagy a titkosított (TLS) kapcsolat nem "
+                              "jött létre (sslmode=%1).\r\n")
+                   .arg(a.sslMode())
+            + t.trimmed();
+    return {};
+}
+
+// The server down or out of reach, said in Hungarian before libpq's words.
+QString serverUnreachableText(const QSqlError& e)
+{
+    const QString t = (e.databaseText() + QLatin1Char(' ') + e.driverText()).trimmed();
+    if (t.contains(QLatin1String("Connection refused")) || t.contains(QLatin1String("No such file or directory"))
+        || t.contains(QLatin1String("timeout expired")) || t.contains(QLatin1String("could not translate host name"))
+        || t.contains(QLatin1String("Network is unreachable")) || t.contains(QLatin1String("No route to host"))
+        || t.contains(QLatin1String("the database system is")))
+        return QStringLiteral("Az adatbázis-kiszolgáló nem érhető el (nem fut, vagy a gép, a port nem elérhető).\r\n")
+            + e.databaseText().trimmed();
+    if (t.contains(QLatin1String("does not exist")))
+        return QStringLiteral("A kiszolgálón nincs ilyen adatbázis vagy felhasználó.\r\n") + e.databaseText().trimmed();
+    return SqlError(e, QString()).message();
+}
+
 QSqlDatabase openServer(const QString& addressText, const QString& name, QString* error, bool mayAsk)
 {
     if (QSqlDatabase::contains(name)) {
@@ -117,8 +150,9 @@ QSqlDatabase openServer(const QString& addressText, const QString& name, QString
     ServerAddress a;
     if (!db.isValid() || !ServerAddress::parse(addressText, &a)) {
         if (error)
-            *error = db.isValid() ? QStringLiteral("Hibás kiszolgáló cím: %1").arg(addressText)
-                                  : QStringLiteral("A PostgreSQL adatbázis-meghajtó nincs telepítve.");
+            *error = !db.isValid() ? QStringLiteral("A PostgreSQL adatbázis-meghajtó nincs telepítve.")
+                : QStringLiteral("Hibás kiszolgáló cím: ") + addressText
+                    + (a.problem.isEmpty() ? QString() : QStringLiteral("\r\n") + a.problem);
         return db;
     }
     db.setHostName(a.host);
@@ -128,8 +162,10 @@ QSqlDatabase openServer(const QString& addressText, const QString& name, QString
         db.setUserName(a.user);
     // Keepalives: a server or network gone quiet is noticed in about a
     // minute instead of when the seat's next statement hangs.
+    // The address's own options (TLS, a CA file) come last and win.
     db.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=Kelvora;keepalives=1;"
-                                        "keepalives_idle=30;keepalives_interval=10;keepalives_count=3"));
+                                        "keepalives_idle=30;keepalives_interval=10;keepalives_count=3;")
+                         + a.connectOptions());
     const QString key = loginKey(a);
     const QString known = g_serverPasswords.value(key);
     if (!known.isEmpty())
@@ -158,7 +194,8 @@ QSqlDatabase openServer(const QString& addressText, const QString& name, QString
             *error = refused ? passwordRefusedText()
                 : needsPassword(db.lastError())
                 ? QStringLiteral("A kiszolgáló elutasította a bejelentkezést: hiányzó jelszó (nem adta meg).")
-                : SqlError(db.lastError(), QString()).message();
+                : tlsFailureText(db.lastError(), a).isEmpty() ? serverUnreachableText(db.lastError())
+                : tlsFailureText(db.lastError(), a);
         return db;
     }
     if (!configure(db, error))
@@ -515,6 +552,25 @@ QString connectionLostText()
 {
     return QStringLiteral("A kapcsolat az adatbázis-kiszolgálóval megszakadt; a művelet nem történt meg, semmi sem "
                           "változott. A program a következő műveletnél újra kapcsolódik.");
+}
+
+QString storeDescription()
+{
+    if (g_dataFolder.isEmpty())
+        return {};
+    if (!isServer(g_dataFolder))
+        return QStringLiteral("mappa: ") + QDir::toNativeSeparators(g_dataFolder)
+            + (g_movedTo.isEmpty() ? QString() : QStringLiteral(" (átköltözött a kiszolgálóra)"));
+    ServerAddress a;
+    ServerAddress::parse(g_dataFolder, &a);
+    return QStringLiteral("kiszolgáló: ") + a.display() + QStringLiteral(", ") + connectionSecurity(connection());
+}
+
+QString connectionSecurity(const QSqlDatabase& db)
+{
+    if (!SqlDialect::isServer(db))
+        return {};
+    return SqlDialect::usesTls(db) ? QStringLiteral("titkosított (TLS)") : QStringLiteral("titkosítatlan");
 }
 
 bool isLoginRefusal(const QString& error)

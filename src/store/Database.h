@@ -65,6 +65,12 @@ bool isServer(const QString& dataFolder);
 QString serverPassword(const QString& address);
 // A login the server refused for its password.
 QString passwordRefusedText();
+// Which store is open, for the window's title: "mappa: <folder>" or
+// "kiszolgáló: <address>, <connectionSecurity>".
+QString storeDescription();
+// How the server connection travels: "titkosított (TLS)" or
+// "titkosítatlan"; empty for a folder.
+QString connectionSecurity(const QSqlDatabase& db = connection());
 // True when an opening's error is the server refusing the login (a wrong or
 // missing password), not a server out of reach.
 bool isLoginRefusal(const QString& error);

@@ -90,6 +90,12 @@ bool connectionLost(const QSqlDatabase& db)
     return !conn || PQstatus(conn) == CONNECTION_BAD;
 }
 
+bool usesTls(const QSqlDatabase& db)
+{
+    PGconn* conn = isServer(db) && db.isOpen() ? serverHandle(db) : nullptr;
+    return conn && PQsslInUse(conn) == 1;
+}
+
 bool isSqliteSetting(const QString& sql)
 {
     return sql.trimmed().startsWith(QLatin1String("PRAGMA"), Qt::CaseInsensitive);

@@ -41,6 +41,9 @@ inline qint64 seatLockKey() { return writerLockKey() + 1; }
 // network dropped it): every statement on it fails until it is made anew.
 bool connectionLost(const QSqlDatabase& db);
 
+// True when the server connection runs over TLS.
+bool usesTls(const QSqlDatabase& db);
+
 // A PRAGMA tunes SQLite's own file; the server has no such settings, so
 // RunSql lets it pass there without running it (and without rows).
 bool isSqliteSetting(const QString& sql);

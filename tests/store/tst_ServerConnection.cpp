@@ -31,6 +31,7 @@ public:
     }
     bool ready() const { return m_ready; }
     bool restart() { return run("restart"); }
+    int port() const { return m_port; }
     QString address() const
     {
         return QStringLiteral("postgresql://postgres@") + QString::fromUtf8(QUrl::toPercentEncoding(m_dir.path()))
@@ -43,6 +44,7 @@ private:
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("KELVORA_TEST_PG_PORT", QString::number(m_port));
+        env.insert("KELVORA_TEST_PG_LISTEN", "127.0.0.1");
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start("bash", {PG_TEST_SERVER_SCRIPT, command, m_dir.path()});
@@ -125,6 +127,36 @@ private Q_SLOTS:
         const QString text = "O'Brien \\n C:\\Raktár\\";
         QCOMPARE(QueryStr("SELECT " + SqlQuote(text)), text);
         QCOMPARE(QueryStr("SHOW statement_timeout"), QString("2min"));
+    }
+
+    // TLS asked for in the address against a server that has none: refused
+    // with a message that says so, never a fall back to plain text. This
+    // machine's server without the setting connects as it can, and the
+    // window's title says how.
+    void tlsRequiredAgainstAServerWithout()
+    {
+        TestFolder folder;
+        OwnServer server;
+        if (!server.ready())
+            QSKIP("no PostgreSQL server binary installed");
+        const QString tcp = QString("postgresql://postgres@127.0.0.1:%1/postgres").arg(server.port());
+        QString error;
+        {
+            ScriptedPrompter prompter; // no question: nothing is made
+            QVERIFY(!Database::open(tcp + "?sslmode=require", &error));
+            QVERIFY2(error.startsWith("A kiszolgáló nem ad titkosított (TLS) kapcsolatot"), qPrintable(error));
+            QVERIFY(!Database::open(tcp + "?sslmode=verify-full&sslrootcert=" + folder.path("nincs ca.pem"), &error));
+            QVERIFY2(error.contains("sslmode=verify-full"), qPrintable(error));
+            QVERIFY(!Database::open(tcp + "?password=titok", &error));
+            QVERIFY2(error.contains("Ismeretlen kapcsolati beállítás a címben: password"), qPrintable(error));
+        }
+        ScriptedPrompter prompter;
+        prompter.expectYesNo("Létrehozzam benne az új Kelvora adatbázist?", true);
+        QVERIFY2(Database::open(tcp, &error), qPrintable(error));
+        QCOMPARE(Database::connectionSecurity(), QString("titkosítatlan"));
+        QCOMPARE(Database::storeDescription(),
+                 QString("kiszolgáló: postgresql://postgres@127.0.0.1:%1/postgres, titkosítatlan").arg(server.port()));
+        QCOMPARE(QueryInt("SELECT count(*) FROM pg_stat_ssl WHERE pid = pg_backend_pid() AND ssl"), 0);
     }
 };
 

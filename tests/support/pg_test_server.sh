@@ -8,6 +8,7 @@ set -u
 cmd=${1:?start or stop}
 dir=${2:?folder}
 port=${KELVORA_TEST_PG_PORT:-55432}
+# A test of TCP connections (TLS) asks for KELVORA_TEST_PG_LISTEN=127.0.0.1.
 # Tests need no durability; a benchmark of commits does (KELVORA_TEST_PG_FSYNC=on).
 fsync=${KELVORA_TEST_PG_FSYNC:-off}
 bindir=""
@@ -41,7 +42,7 @@ start)
   { echo "local all kelvora_jelszo scram-sha-256"; cat "$dir/data/pg_hba.conf"; } > "$dir/pg_hba.new"
   cat "$dir/pg_hba.new" > "$dir/data/pg_hba.conf" && rm -f "$dir/pg_hba.new"
   as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-    -o "-k $dir -p $port -c listen_addresses='' -c fsync=$fsync -c max_connections=60" start >/dev/null \
+    -o "-k $dir -p $port -c listen_addresses='${KELVORA_TEST_PG_LISTEN:-}' -c fsync=$fsync -c max_connections=60" start >/dev/null \
     || { cat "$dir/server.log"; exit 1; }
   echo "$port" > "$dir/ready"
   ;;
