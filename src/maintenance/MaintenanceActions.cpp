@@ -155,6 +155,33 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
         return outcome;
     const QString zip = outcome.archiveFile;
     QString error;
+    // Texts the server's columns cannot hold are named before anything is
+    // copied; cut, they stay whole in the archive just taken.
+    QList<ServerMove::LongText> longTexts;
+    try {
+        longTexts = ServerMove::longTexts(session.db());
+    } catch (const SqlError& e) {
+        progress.finish();
+        ShowError(e.message());
+        return outcome;
+    }
+    QStringList longLines;
+    for (const ServerMove::LongText& l : longTexts)
+        longLines << l.describe();
+    const auto shortList = [&longLines]() {
+        const int shown = 30;
+        return longLines.mid(0, shown).join(QStringLiteral("\r\n"))
+            + (longLines.size() > shown ? QStringLiteral("\r\n… és még %1").arg(longLines.size() - shown) : QString());
+    };
+    if (!longTexts.isEmpty()
+        && !AskYesNo(QStringLiteral("A mappában %1 szöveg hosszabb a kiszolgáló mezőjénél:\r\n").arg(longTexts.size())
+                     + shortList()
+                     + QStringLiteral("\r\n\r\nLevágjam ezeket a mező hosszára? (Nem: az átköltöztetés leáll, "
+                                      "semmi sem változik.)"))) {
+        progress.finish();
+        ShowInfo(QStringLiteral("Az átköltöztetés leállt, semmi sem változott.") + archiveLine(zip));
+        return outcome;
+    }
     const QString name = QStringLiteral("KelvoraKiszolgalo");
     ServerMove::Result r;
     {
@@ -173,7 +200,7 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
             ShowError(error);
             return outcome;
         }
-        r = ServerMove::run(session.db(), target, progress);
+        r = ServerMove::run(session.db(), target, progress, !longTexts.isEmpty());
         target.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -189,9 +216,12 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
         ? QString()
         : QStringLiteral("\r\nA mappát nem sikerült átköltözöttnek jelölni, a régi helyen még lehet könyvelni: ")
             + markError;
+    const QString cut = longTexts.isEmpty()
+        ? QString()
+        : QStringLiteral("\r\nA mező hosszára levágott szövegek (teljes hosszukban a mentésben):\r\n") + shortList();
     ShowInfo(QStringLiteral("Az adatbázis átköltözött a kiszolgálóra; a sorok száma és a készletek egyeznek.\r\n"
                             "Vegye fel a kiszolgálót az adatbázisok listájába: ")
-             + shown + marked + archiveLine(zip));
+             + shown + marked + cut + archiveLine(zip));
     outcome.done = true;
     return outcome;
 }

@@ -28,6 +28,9 @@ SqlError::SqlError(const QSqlError& error, const QString& sql)
     const QString explanation = state == QLatin1String("57014")
         ? QStringLiteral("A kiszolgáló nem végzett a művelettel az időkorláton belül, ezért megszakította; semmi sem "
                          "változott.")
+        : state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02")
+            || state == QLatin1String("57P03")
+        ? Database::connectionLostText()
         : state == QLatin1String("42501")
         ? QStringLiteral("A kiszolgáló megtagadta a műveletet: a bejelentkezésnek nincs hozzá joga.")
         : EngineExplanation(m_code, engineText);

@@ -103,6 +103,61 @@ private Q_SLOTS:
         QCOMPARE(next, lastDocument + 1);
     }
 
+    // Texts longer than their server column (the folder took them) are
+    // named before anything is copied; the tool asks, and cut texts are
+    // listed when the store has moved.
+    void longTextsAreNamedBeforeTheCopy()
+    {
+        TestFolder folder;
+        QString error;
+        QDir().mkpath(folder.path("Folder"));
+        QVERIFY2(Database::open(folder.path("Folder"), &error), qPrintable(error));
+        RunSql("INSERT INTO cikkszam (cikkszam, cikkszam_nev, torolve) VALUES ('K-1', ?, False), ('K-2', 'Fogó', False)",
+               {QString(70, QChar(0x00E1))});
+        RunSql("INSERT INTO dolgozo (dolgozo, dolgozo_nev, torolve) VALUES (7, ?, False)", {QString(51, 'N')});
+        Database::close();
+        QDir().mkpath(folder.path("Archiv"));
+        const QString target = TestFolder::newServerDatabase();
+        const QStringList named = {"cikkszam (cikkszam=K-1) cikkszam_nev: 70 karakter, a mező 50",
+                                   "dolgozo (dolgozo=7) dolgozo_nev: 51 karakter, a mező 50"};
+        MaintenanceProgress progress;
+        {
+            QSqlDatabase source = Database::openExtra(folder.path("Folder"), "source", &error);
+            QSqlDatabase server = Database::openExtra(target, "target", &error);
+            const ServerMove::Result r = ServerMove::run(source, server, progress);
+            QVERIFY(!r.done);
+            for (const QString& line : named)
+                QVERIFY2(r.error.contains(line), qPrintable(r.error));
+            QVERIFY(SqlDialect::tableNames(server).isEmpty());
+            source.close();
+            server.close();
+        }
+        QSqlDatabase::removeDatabase("source");
+        QSqlDatabase::removeDatabase("target");
+        {
+            ScriptedPrompter prompter;
+            prompter.expect(PromptKind::Text, "Az üres kiszolgálói adatbázis címe", true, target);
+            prompter.expectYesNo(named.first(), false);
+            prompter.expectInfo("leállt, semmi sem változott");
+            QVERIFY(!MaintenanceActions::moveToServer(folder.path("Folder"), folder.path("Archiv"), progress).done);
+            QVERIFY(prompter.verify());
+            QVERIFY(prompter.asked().join(' ').contains(named.last()));
+        }
+        ScriptedPrompter prompter;
+        prompter.expect(PromptKind::Text, "Az üres kiszolgálói adatbázis címe", true, target);
+        prompter.expectYesNo("Levágjam", true);
+        prompter.expectInfo("levágott szövegek");
+        QVERIFY(MaintenanceActions::moveToServer(folder.path("Folder"), folder.path("Archiv"), progress).done);
+        QVERIFY(prompter.verify());
+        QVERIFY(prompter.asked().last().contains(named.first()));
+        QSqlDatabase moved = Database::openExtra(target, "moved", &error);
+        QCOMPARE(QueryStr("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'K-1'", moved), QString(50, QChar(0x00E1)));
+        QCOMPARE(QueryStr("SELECT dolgozo_nev FROM dolgozo WHERE dolgozo = 7", moved), QString(50, 'N'));
+        QCOMPARE(QueryStr("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'K-2'", moved), QString("Fogó"));
+        moved.close();
+        QSqlDatabase::removeDatabase("moved");
+    }
+
     // A server database that already holds a store is left alone.
     void refusesAStoreThatIsNotEmpty()
     {
