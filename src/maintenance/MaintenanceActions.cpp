@@ -17,6 +17,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 namespace MaintenanceActions {
 namespace {
@@ -223,6 +224,65 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
                             "Vegye fel a kiszolgálót az adatbázisok listájába: ")
              + shown + marked + cut + archiveLine(zip));
     outcome.done = true;
+    return outcome;
+}
+
+Outcome restoreServerArchive(const QString& archiveFolder, MaintenanceProgress& progress)
+{
+    Outcome outcome;
+    const QFileInfoList archives =
+        QDir(archiveFolder).entryInfoList({QStringLiteral("*.zip")}, QDir::Files, QDir::Time);
+    QString zip = archives.isEmpty() ? QString() : QDir::toNativeSeparators(archives.first().filePath());
+    const QString caption = QStringLiteral("Visszatöltés kiszolgálóra");
+    if (!InputText(caption, QStringLiteral("A kiszolgálói adatbázis mentése (zip):"), zip))
+        return outcome;
+    zip = QDir::fromNativeSeparators(zip.trimmed());
+    if (!QFileInfo(zip).isFile()) {
+        ShowError(QStringLiteral("Nem létező file: ") + QDir::toNativeSeparators(zip));
+        return outcome;
+    }
+    QString address = QStringLiteral("postgresql://");
+    if (!InputText(caption,
+                   QStringLiteral("Az üres kiszolgálói adatbázis címe (postgresql://felhasználó@gépnév[:port]/adatbázis):"),
+                   address))
+        return outcome;
+    address = address.trimmed();
+    ServerAddress parsed;
+    if (!ServerAddress::parse(address, &parsed)) {
+        ShowError(QStringLiteral("Hibás kiszolgáló cím: ") + address
+                  + (parsed.problem.isEmpty() ? QString() : QStringLiteral("\r\n") + parsed.problem));
+        return outcome;
+    }
+    // The tool's connection keeps every seat out while psql fills the
+    // database, and the database must be empty.
+    MaintenanceSession session;
+    QString error;
+    progress.status(QStringLiteral("Az adatbázis lefoglalása"));
+    if (session.claimServer(address, &error) != MaintenanceSession::Outcome::Ready) {
+        progress.finish();
+        ShowError(error);
+        return outcome;
+    }
+    QSqlDatabase target = session.db();
+    if (!Database::isEmpty(target)) {
+        progress.finish();
+        ShowError(QStringLiteral("A kiszolgálón lévő adatbázis nem üres; mentést csak üres adatbázisba lehet "
+                                 "visszatölteni: ")
+                  + parsed.display());
+        return outcome;
+    }
+    progress.status(QStringLiteral("A mentés visszatöltése"));
+    if (!ServerDump::restoreFromZip(zip, address, &error)) {
+        progress.finish();
+        ShowError(error);
+        return outcome;
+    }
+    progress.finish();
+    ShowInfo(QStringLiteral("A mentés visszatöltve a kiszolgálóra: ") + parsed.display()
+             + QStringLiteral("\r\nVegye fel az adatbázisok listájába, vagy futtassa rá a Verzióváltást, ha régebbi "
+                              "változat mentése volt."));
+    outcome.done = true;
+    outcome.archiveFile = zip;
     return outcome;
 }
 

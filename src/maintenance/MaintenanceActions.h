@@ -31,4 +31,9 @@ Outcome run(Action action, const QString& typedPath, const QString& archiveFolde
 // copies its store there (ServerMove). The folder is left as it was.
 Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, MaintenanceProgress& progress);
 
+// "Visszatöltés kiszolgálóra": asks an archive of a server store (the
+// newest in the archive folder offered) and the address of an empty server
+// database, takes that database alone and replays the archive into it.
+Outcome restoreServerArchive(const QString& archiveFolder, MaintenanceProgress& progress);
+
 }

@@ -354,6 +354,47 @@ private Q_SLOTS:
         QVERIFY(unzip.readAllStandardOutput().contains("CREATE TABLE public.cikkszam"));
     }
 
+    // The tool's restore: a server store's archive replayed into an empty
+    // server database gives the store back, marker and all; a database
+    // that is not empty is refused and left as it was.
+    void toolRestoresAServerArchive()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase("Data", true));
+        ExecSql("UPDATE tulajdonos SET tulajdonos='Visszatöltött Kft.'");
+        QDir().mkpath(folder.path("Archiv"));
+        QString error;
+        const QString zip = folder.path("Archiv/mentes.zip");
+        QVERIFY2(Archive::zipFolder(Database::dataFolder(), zip, &error), qPrintable(error));
+        const QStringList before = ServerMove::figures(Database::connection());
+        const QString original = Database::dataFolder();
+        Database::close();
+        MaintenanceProgress progress;
+        {
+            // A store already there stays as it is.
+            ScriptedPrompter prompter;
+            prompter.expect(PromptKind::Text, "mentése (zip)", true, QDir::toNativeSeparators(zip))
+                .expect(PromptKind::Text, "Az üres kiszolgálói adatbázis címe", true, original)
+                .expectError("nem üres");
+            QVERIFY(!MaintenanceActions::restoreServerArchive(folder.path("Archiv"), progress).done);
+            QVERIFY(prompter.verify());
+        }
+        const QString target = TestFolder::newServerDatabase();
+        ScriptedPrompter prompter;
+        // The newest archive of the folder is offered.
+        prompter.expect(PromptKind::Text, "mentése (zip)", true, QVariant())
+            .expect(PromptKind::Text, "Az üres kiszolgálói adatbázis címe", true, target)
+            .expectInfo("A mentés visszatöltve a kiszolgálóra");
+        const MaintenanceActions::Outcome out = MaintenanceActions::restoreServerArchive(folder.path("Archiv"), progress);
+        QVERIFY(out.done);
+        QVERIFY(prompter.verify());
+        QCOMPARE(QDir::cleanPath(out.archiveFile), QDir::cleanPath(zip));
+        QVERIFY2(Database::open(target, &error), qPrintable(error)); // no question: it is a store
+        QCOMPARE(ServerMove::figures(Database::connection()), before);
+        QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos"), QString("Visszatöltött Kft."));
+        Database::close();
+    }
+
     // The archive of a server store is its dump, read back by unzip.
     void archiveOfAServerStoreIsItsDump()
     {

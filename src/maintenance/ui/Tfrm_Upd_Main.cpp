@@ -97,10 +97,13 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent)
     auto* moveButton = new QPushButton(QStringLiteral("Átköltöztetés kiszolgálóra"), this);
     moveButton->setObjectName(QStringLiteral("btnKiszolgalora"));
     connect(moveButton, &QPushButton::clicked, this, &Tfrm_Upd_Main::runMoveToServer);
+    auto* restoreButton = new QPushButton(QStringLiteral("Visszatöltés kiszolgálóra"), this);
+    restoreButton->setObjectName(QStringLiteral("btnVisszatoltes"));
+    connect(restoreButton, &QPushButton::clicked, this, &Tfrm_Upd_Main::runRestoreToServer);
     auto* closeButton = new QPushButton(QStringLiteral("Bezárás"), this);
     closeButton->setObjectName(QStringLiteral("btnBezaras"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    m_buttons = {chooser, rebuild, upgrade, blob, moveButton, closeButton};
+    m_buttons = {chooser, rebuild, upgrade, blob, moveButton, restoreButton, closeButton};
     // Enter in the path field must not start an action by itself.
     for (QPushButton* b : m_buttons)
         b->setAutoDefault(false);
@@ -133,7 +136,7 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent)
     pathRow->addWidget(m_path, 1);
     pathRow->addWidget(chooser);
     auto* buttonRow = new QHBoxLayout;
-    for (QPushButton* b : {rebuild, upgrade, blob, moveButton, closeButton})
+    for (QPushButton* b : {rebuild, upgrade, blob, moveButton, restoreButton, closeButton})
         buttonRow->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picture);
@@ -198,6 +201,15 @@ void Tfrm_Upd_Main::runMoveToServer()
     setBusy(true);
     const QString archiveFolder = MaintenanceFolder::archiveFolder(AppPaths::ini(), AppPaths::rootFolder());
     MaintenanceActions::moveToServer(m_path->text(), archiveFolder, *m_view);
+    m_view->finish();
+    setBusy(false);
+}
+
+void Tfrm_Upd_Main::runRestoreToServer()
+{
+    setBusy(true);
+    const QString archiveFolder = MaintenanceFolder::archiveFolder(AppPaths::ini(), AppPaths::rootFolder());
+    MaintenanceActions::restoreServerArchive(archiveFolder, *m_view);
     m_view->finish();
     setBusy(false);
 }

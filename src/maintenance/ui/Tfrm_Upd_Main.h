@@ -30,6 +30,7 @@ public Q_SLOTS:
     void runUpgrade();
     void runBlobRepair();
     void runMoveToServer();
+    void runRestoreToServer();
 
 private:
     void runAction(int action);
