@@ -10,6 +10,7 @@
 #include "store/StartingData.h"
 #include "store/StatementCache.h"
 #include "store/StoreMarker.h"
+#include "store/ServerWatch.h"
 #include "platform/FileLock.h"
 
 #include <QDir>
@@ -368,7 +369,7 @@ bool openServerStore(const QString& address, QString* error, bool demoData, Chec
     // A seat's statement that the server has not finished in two minutes
     // (a stuck lock, a runaway query) ends with a message instead of a
     // frozen seat; the maintenance tool's long work has no such limit.
-    if (!exec(db, QStringLiteral("SET statement_timeout = '120s'"), error)) {
+    if (!exec(db, QStringLiteral("SET statement_timeout = '%1s'").arg(ServerWatch::timeLimitSeconds()), error)) {
         db.close();
         return false;
     }
@@ -530,7 +531,7 @@ bool restoreLostConnection(QSqlDatabase db, QString* error)
     bool ok = db.open();
     if (!ok)
         failure = SqlError(db.lastError(), QString()).message();
-    ok = ok && configure(db, &failure) && (!main || exec(db, QStringLiteral("SET statement_timeout = '120s'"), &failure));
+    ok = ok && configure(db, &failure) && (!main || exec(db, QStringLiteral("SET statement_timeout = '%1s'").arg(ServerWatch::timeLimitSeconds()), &failure));
     if (ok && main) {
         QSqlQuery seat(db);
         ok = seat.exec(QStringLiteral("SELECT pg_try_advisory_lock_shared(%1)").arg(SqlDialect::seatLockKey()))

@@ -1,4 +1,5 @@
 #include "store/QueryModel.h"
+#include "store/ServerWatch.h"
 #include "store/QueryModelParts.h"
 
 #include "base/HuFormat.h"
@@ -209,8 +210,14 @@ void QueryModel::runServerStatement(QSqlDatabase db, const QString& text)
         if (found)
             q->bindValue(mark, IsNullValue(it.value()) ? QVariant() : it.value());
     }
-    if (!q->exec()) {
-        const SqlError e = StatementError(q->lastError(), text, db);
+    bool ran = false, hung = false;
+    {
+        const ServerWatch watch(db);
+        ran = q->exec();
+        hung = !ran && watch.fired();
+    }
+    if (!ran) {
+        const SqlError e = StatementError(q->lastError(), text, db, hung);
         delete q;
         throw e;
     }

@@ -3,6 +3,7 @@
 #include "store/LockWait.h"
 #include "store/SqlHelpers.h"
 #include "store/StoreMarker.h"
+#include "store/ServerWatch.h"
 #include "store/Database.h"
 #include "store/SqliteExtensions.h"
 
@@ -131,7 +132,13 @@ void runServerScript(const QSqlDatabase& db, const QString& sql)
     // PQexec runs the statements in turn and stops at the first failure,
     // whose result it returns; the driver's own exec would keep only the
     // first statement's result and pass over a later failure.
-    PGresult* result = PQexec(conn, sql.toUtf8().constData());
+    PGresult* result = nullptr;
+    bool hung = false;
+    {
+        const ServerWatch watch(db);
+        result = PQexec(conn, sql.toUtf8().constData());
+        hung = watch.fired();
+    }
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         PQclear(result);
@@ -142,8 +149,10 @@ void runServerScript(const QSqlDatabase& db, const QString& sql)
     const QSqlError error(QString(), text, QSqlError::StatementError,
                           state ? QString::fromLatin1(state) : QString());
     PQclear(result);
+    if (hung)
+        throw SqlError::lostConnection(text, sql, ServerWatch::hungText());
     if (PQstatus(conn) == CONNECTION_BAD)
-        throw SqlError(Database::connectionLostText() + QStringLiteral("\r\n") + text, sql);
+        throw SqlError::lostConnection(text, sql);
     throw SqlError(error, sql);
 }
 

@@ -4,6 +4,7 @@
 #include "base/ValueHelpers.h"
 #include "store/LockWait.h"
 #include "store/SqlDialect.h"
+#include "store/ServerWatch.h"
 
 #include <QDateTime>
 #include <QSqlError>
@@ -38,9 +39,10 @@ SqlError::SqlError(const QSqlError& error, const QString& sql)
         m_message = explanation + QStringLiteral("\r\n") + engineText;
 }
 
-SqlError SqlError::lostConnection(const QString& engineText, const QString& sql)
+SqlError SqlError::lostConnection(const QString& engineText, const QString& sql, const QString& told)
 {
-    SqlError e(Database::connectionLostText() + QStringLiteral("\r\n") + engineText.trimmed(), sql);
+    SqlError e((told.isEmpty() ? Database::connectionLostText() : told) + QStringLiteral("\r\n") + engineText.trimmed(),
+               sql);
     e.m_code = SQLITE_IOERR;
     return e;
 }
@@ -217,8 +219,10 @@ namespace {
 thread_local int t_openWrites = 0;
 }
 
-SqlError StatementError(const QSqlError& error, const QString& sql, const QSqlDatabase& db)
+SqlError StatementError(const QSqlError& error, const QString& sql, const QSqlDatabase& db, bool hung)
 {
+    if (hung)
+        return SqlError::lostConnection(error.text(), sql, ServerWatch::hungText());
     const QString state = error.nativeErrorCode();
     if (SqlDialect::connectionLost(db) || state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
         || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
@@ -254,13 +258,18 @@ QSqlQuery RunSql(const QString& sql, const QVariantList& params, QSqlDatabase db
         QSqlQuery q(db);
         q.setForwardOnly(SqlDialect::readsForwardOnly(db));
         bool ok = true;
-        if (params.isEmpty()) {
-            ok = q.exec(sql);
-        } else {
-            ok = q.prepare(sql);
-            for (int i = 0; ok && i < params.size(); ++i)
-                q.bindValue(i, params.at(i));
-            ok = ok && q.exec();
+        bool hung = false;
+        {
+            const ServerWatch watch(db);
+            if (params.isEmpty()) {
+                ok = q.exec(sql);
+            } else {
+                ok = q.prepare(sql);
+                for (int i = 0; ok && i < params.size(); ++i)
+                    q.bindValue(i, params.at(i));
+                ok = ok && q.exec();
+            }
+            hung = !ok && watch.fired();
         }
         if (ok)
             return q;
@@ -269,7 +278,7 @@ QSqlQuery RunSql(const QString& sql, const QVariantList& params, QSqlDatabase db
             if (Database::restoreLostConnection(db, &error))
                 continue;
         }
-        throw StatementError(q.lastError(), sql, db);
+        throw StatementError(q.lastError(), sql, db, hung);
     }
 }
 

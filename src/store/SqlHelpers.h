@@ -24,7 +24,8 @@ public:
     SqlError(const QSqlError& error, const QString& sql);
     static SqlError fromEngine(int code, const QString& engineText, const QString& sql);
     // A statement the lost server connection cut off (connectionLostText).
-    static SqlError lostConnection(const QString& engineText, const QString& sql);
+    // told replaces that text (a server that stopped answering).
+    static SqlError lostConnection(const QString& engineText, const QString& sql, const QString& told = QString());
 
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
@@ -90,7 +91,8 @@ QString SetOrderByClause(QStringList& lines, const QString& order);
 void ExecSql(const QString& sql, QSqlDatabase db = Database::connection());
 // A statement with bound parameters (positional "?" or named ":name").
 // A failed statement's error: the lost connection told as such.
-SqlError StatementError(const QSqlError& error, const QString& sql, const QSqlDatabase& db);
+// hung: the seat ended a connection the server no longer answered on.
+SqlError StatementError(const QSqlError& error, const QString& sql, const QSqlDatabase& db, bool hung = false);
 // True when a statement that just failed may run once more on a remade
 // connection: a read, outside any transaction, cut off by the lost
 // connection.

@@ -1,12 +1,14 @@
 // A server store's connection over a server of the test's own: a restart
 // during the session, and the session's settings.
 #include "store/Database.h"
+#include "store/ServerWatch.h"
 #include "store/SqlHelpers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -157,6 +159,60 @@ private Q_SLOTS:
         QCOMPARE(Database::storeDescription(),
                  QString("kiszolgáló: postgresql://postgres@127.0.0.1:%1/postgres, titkosítatlan").arg(server.port()));
         QCOMPARE(QueryInt("SELECT count(*) FROM pg_stat_ssl WHERE pid = pg_backend_pid() AND ssl"), 0);
+    }
+
+    // A server whose process for this seat stopped answering (SIGSTOP): a
+    // read does not freeze the seat past the time limit and its margin, it
+    // reads on a new session; a write is told as cut off. A live server's
+    // statement past the limit ends with the limit's message.
+    void hungBackendEndsInAMessage()
+    {
+        TestFolder folder;
+        OwnServer server;
+        if (!server.ready())
+            QSKIP("no PostgreSQL server binary installed");
+        const int limit = ServerWatch::timeLimitSeconds();
+        ServerWatch::setTimeLimitSeconds(2);
+        QString error;
+        {
+            ScriptedPrompter prompter;
+            prompter.expectYesNo("Létrehozzam benne az új Kelvora adatbázist?", true);
+            QVERIFY2(Database::open(server.address(), &error), qPrintable(error));
+        }
+        try {
+            QueryStr("SELECT CAST(pg_sleep(5) AS TEXT)");
+            QFAIL("a statement past the limit went on");
+        } catch (const SqlError& e) {
+            QVERIFY2(e.message().contains("időkorláton belül"), qPrintable(e.message()));
+        }
+        const auto signal = [](const char* which, int pid) {
+            return QProcess::execute("kill", {QString("-") + which, QString::number(pid)}) == 0;
+        };
+        int backend = QueryInt("SELECT pg_backend_pid()");
+        QVERIFY(signal("STOP", backend));
+        QElapsedTimer clock;
+        clock.start();
+        QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos"), QueryStr("SELECT tulajdonos FROM tulajdonos"));
+        QVERIFY2(clock.elapsed() < 1000 * (ServerWatch::hungAfterSeconds() + 5), qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(signal("CONT", backend));
+        backend = QueryInt("SELECT pg_backend_pid()");
+        QVERIFY(signal("STOP", backend));
+        try {
+            ExecSql("UPDATE tulajdonos SET tulajdonos = 'Soha'");
+            QFAIL("a write to a stopped server was reported done");
+        } catch (const SqlError& e) {
+            QVERIFY2(e.message().startsWith(ServerWatch::hungText()), qPrintable(e.message()));
+            QVERIFY(e.isEnvironmental());
+        }
+        // The server had the statement: resumed, it may still finish it,
+        // whole, as the message says.
+        const QString before = QueryStr("SELECT tulajdonos FROM tulajdonos");
+        QVERIFY(signal("CONT", backend));
+        QTest::qWait(500);
+        const QString after = QueryStr("SELECT tulajdonos FROM tulajdonos");
+        QVERIFY2(after == before || after == "Soha", qPrintable(after));
+        Database::close();
+        ServerWatch::setTimeLimitSeconds(limit);
     }
 };
 
