@@ -76,6 +76,8 @@ struct MoveProgress {
     }
 };
 
+// Rows go in batches, many to a statement: a round trip per row made the
+// move of a large folder take many times what the server needs.
 void copyTable(QSqlDatabase source, QSqlDatabase target, const Schema::Table& t, MoveProgress& progress)
 {
     QStringList names, marks;
@@ -85,20 +87,45 @@ void copyTable(QSqlDatabase source, QSqlDatabase target, const Schema::Table& t,
     }
     const QString select = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), t.name);
     QSqlQuery in = RunSql(select, {}, source);
-    QSqlQuery out(target);
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(t.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    if (!out.prepare(insert))
-        throw SqlError(out.lastError(), insert);
+    const int perBatch = qMax(1, 2000 / int(t.fields.size()));
+    const QString oneRow = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const auto insertOf = [&](int rows) {
+        QStringList values;
+        for (int i = 0; i < rows; ++i)
+            values << oneRow;
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(t.name, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    };
+    const QString fullInsert = insertOf(perBatch);
+    QSqlQuery full(target);
+    if (!full.prepare(fullInsert))
+        throw SqlError(full.lastError(), fullInsert);
+    QVariantList pending;
+    int pendingRows = 0;
+    const auto flush = [&]() {
+        if (pendingRows == 0)
+            return;
+        QSqlQuery partial(target);
+        const QString sql = pendingRows == perBatch ? fullInsert : insertOf(pendingRows);
+        QSqlQuery& out = pendingRows == perBatch ? full : partial;
+        if (&out == &partial && !partial.prepare(sql))
+            throw SqlError(partial.lastError(), sql);
+        for (int i = 0; i < pending.size(); ++i)
+            out.bindValue(i, pending.at(i));
+        if (!out.exec())
+            throw SqlError(QStringLiteral("%1 tábla: %2").arg(t.name, SqlError(out.lastError(), sql).message()), sql);
+        pending.clear();
+        pendingRows = 0;
+    };
     progress.bar.status(QStringLiteral("Másolás: %1").arg(t.name));
     while (in.next()) {
         for (int i = 0; i < t.fields.size(); ++i)
-            out.bindValue(i, serverValue(t.fields.at(i), in.value(i)));
-        if (!out.exec())
-            throw SqlError(QStringLiteral("%1 tábla: %2").arg(t.name, SqlError(out.lastError(), insert).message()),
-                           insert);
+            pending << serverValue(t.fields.at(i), in.value(i));
+        if (++pendingRows == perBatch)
+            flush();
         progress.row(t.name);
     }
+    flush();
 }
 
 }

@@ -80,6 +80,11 @@ private Q_SLOTS:
         // The login log keeps the moment of each try, to the second.
         RunSql("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('Anna', '2024-03-02 08:05:12', 'I'), "
                "('Senki', '2024-03-01 23:59:59', 'N')", {}, source);
+        // Enough items for several whole batches of the copy and a part one.
+        ExecSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                "INSERT INTO cikkszam (cikkszam, cikkszam_nev, keszlet, kiadva, fogyo, torolve) "
+                "SELECT 'T-' || i, 'Tömeges ' || i, i, 0, False, False FROM n",
+                source);
         const QString address = TestFolder::newServerDatabase();
         QSqlDatabase target = Database::openExtra(address, "target", &error);
         QVERIFY2(target.isOpen(), qPrintable(error));

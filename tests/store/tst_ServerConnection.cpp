@@ -74,6 +74,16 @@ private Q_SLOTS:
     }
     void cleanup() { Database::close(); }
 
+    // A server that is not running: said in Hungarian, libpq's words after.
+    void serverDownIsSaidAsSuch()
+    {
+        TestFolder folder;
+        QString error;
+        QVERIFY(!Database::open("postgresql://postgres@" + QUrl::toPercentEncoding(folder.path("nincs")) + ":5432/k",
+                                &error));
+        QVERIFY2(error.startsWith("Az adatbázis-kiszolgáló nem érhető el"), qPrintable(error));
+    }
+
     // pg_ctl restart under an open seat: a write cut off is reported as not
     // done (nothing of it stays), reads go on as if nothing happened, and
     // the seat holds its lock again; never an empty message.
