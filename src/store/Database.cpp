@@ -576,7 +576,7 @@ QString connectionSecurity(const QSqlDatabase& db)
 
 bool isLoginRefusal(const QString& error)
 {
-    return error.startsWith(QLatin1String("A kiszolgáló elutasította a bejelentkezést"));
+    return error.startsWith(QStringLiteral("A kiszolgáló elutasította a bejelentkezést"));
 }
 
 QString passwordRefusedText()

@@ -1,4 +1,5 @@
 #include "base/AppPaths.h"
+#include "store/Database.h"
 #include "store/DatabaseList.h"
 #include "base/IniFile.h"
 #include "store/ui/DatabaseListModel.h"
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QTimer>
 #include <QDir>
@@ -181,6 +183,36 @@ private Q_SLOTS:
         w.setCurrentRow(1);
         w.testEntry();
         QVERIFY(prompter.verify());
+        w.reject();
+    }
+
+    // The test of a server entry asks the password as the program does: a
+    // server that wants one is reachable, and a wrong password is said to
+    // be wrong, not the server out of reach.
+    void testActionAsksTheServerPassword()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("a server's login (the _server variant)");
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        QSqlQuery(Database::connection()).exec("CREATE ROLE kelvora_jelszo LOGIN PASSWORD 'titok'");
+        const QString address = QString(Database::dataFolder()).replace("//postgres@", "//kelvora_jelszo@");
+        Database::close();
+        DatabaseList::write(AppPaths::ini(), {{"kiszolgalo", address}});
+        ScriptedPrompter prompter;
+        prompter.expect(PromptKind::MaskedText, "jelszót kér", false)
+            .expectError("elérhető, de a bejelentkezés nem sikerült")
+            .expect(PromptKind::MaskedText, "jelszót kér", true, "rossz")
+            .expect(PromptKind::MaskedText, "A megadott jelszó hibás", false)
+            .expectError("hibás jelszó")
+            .expect(PromptKind::MaskedText, "jelszót kér", true, "titok")
+            .expectInfo("Az adatbázis-kiszolgáló elérhető");
+        Tfrm_AdatbazisokBDE w;
+        w.setCurrentRow(0);
+        for (int i = 0; i < 3; ++i)
+            w.testEntry();
+        QVERIFY(prompter.verify());
+        QVERIFY(!prompter.asked().join(' ').contains("nem érhető el"));
         w.reject();
     }
 };
