@@ -37,6 +37,9 @@ SqlError::SqlError(const QSqlError& error, const QString& sql)
         : EngineExplanation(m_code, engineText);
     if (!explanation.isEmpty())
         m_message = explanation + QStringLiteral("\r\n") + engineText;
+    // A driver that failed without a word must not leave an empty box.
+    if (m_message.trimmed().isEmpty())
+        m_message = QStringLiteral("Az adatbázis-művelet nem sikerült (az adatbázis-kezelő nem adta meg az okát).");
 }
 
 SqlError SqlError::lostConnection(const QString& engineText, const QString& sql, const QString& told)

@@ -1,6 +1,7 @@
 // A server store's connection over a server of the test's own: a restart
 // during the session, and the session's settings.
 #include "store/Database.h"
+#include "store/QueryModel.h"
 #include "store/ServerWatch.h"
 #include "store/SqlHelpers.h"
 #include "support/ScriptedPrompter.h"
@@ -119,8 +120,17 @@ private Q_SLOTS:
         QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos"), QString("Előtte"));
         QCOMPARE(QueryInt(seatLocks), 1);
 
-        // Idle over a restart: the next read just reads; a write is told
-        // as not done, and the one after it is done.
+        // Idle over a restart: a panel's list reads again (F5), the next
+        // read just reads; a write is told as not done, and the one after
+        // it is done.
+        QueryModel panel;
+        panel.setSql("SELECT okok, okok_nev FROM okok ORDER BY okok");
+        panel.open();
+        const int reasons = panel.rowCount();
+        QVERIFY(reasons > 0);
+        QVERIFY(server.restart());
+        panel.open();
+        QCOMPARE(panel.rowCount(), reasons);
         QVERIFY(server.restart());
         QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos"), QString("Előtte"));
         QVERIFY(server.restart());
