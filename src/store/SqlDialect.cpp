@@ -61,15 +61,39 @@ void beginWrite(const QSqlDatabase& db)
     QString lost;
     if (!Database::restoreLostConnection(db, &lost))
         throw SqlError(lost);
-    ExecSql(QStringLiteral("BEGIN"), db);
     const QString trySql = QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(writerLockKey());
     const auto giveUp = [&db] {
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK"));
     };
-    bool had = false;
+    // BEGIN and the first try of the lock in one exchange: a posting's
+    // round trips are what the server's seats wait for.
+    bool first = false;
+    if (PGconn* conn = serverHandle(db)) {
+        const QString sql = QStringLiteral("BEGIN; ") + trySql;
+        PGresult* result = nullptr;
+        {
+            const ServerWatch watch(db);
+            result = PQexec(conn, sql.toUtf8().constData());
+        }
+        const bool ok = result && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1;
+        first = ok && qstrcmp(PQgetvalue(result, 0, 0), "t") == 0;
+        const QString text = ok ? QString() : QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+        PQclear(result);
+        if (!ok) {
+            if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+                giveUp();
+            if (PQstatus(conn) == CONNECTION_BAD)
+                throw SqlError::lostConnection(text, sql);
+            throw SqlError(text.trimmed(), sql);
+        }
+    } else {
+        ExecSql(QStringLiteral("BEGIN"), db);
+    }
+    bool had = first;
     try {
-        had = LockWait::waitUntil([&] { return QueryValue(trySql, {}, db).toBool(); });
+        if (!had)
+            had = LockWait::waitUntil([&] { return QueryValue(trySql, {}, db).toBool(); });
     } catch (...) {
         giveUp();
         throw;
