@@ -14,6 +14,28 @@
 
 namespace ServerDump {
 
+namespace {
+// The connection as libpq's programs take it, wholly through their
+// environment (TLS and its files as the seats' connections have them).
+QStringList environmentOf(const ServerAddress& a, const QString& address)
+{
+    QStringList env{QStringLiteral("PGHOST=") + a.host, QStringLiteral("PGPORT=") + QString::number(a.port),
+                    QStringLiteral("PGDATABASE=") + a.database, QStringLiteral("PGCONNECT_TIMEOUT=15"),
+                    QStringLiteral("PGSSLMODE=") + a.sslMode()};
+    if (!a.user.isEmpty())
+        env << QStringLiteral("PGUSER=") + a.user;
+    for (const auto& [key, value] : a.options)
+        if (key == QLatin1String("sslrootcert") || key == QLatin1String("sslcert") || key == QLatin1String("sslkey")
+            || key == QLatin1String("sslcrl"))
+            env << QStringLiteral("PG") + key.toUpper() + QLatin1Char('=') + value;
+    const QString password = Database::serverPassword(address);
+    if (!password.isEmpty())
+        env << QStringLiteral("PGPASSWORD=") + password;
+    return env;
+}
+}
+
+
 bool dumpToZip(const QString& address, const QString& zipFile, QString* error)
 {
     ServerAddress a;
@@ -38,13 +60,7 @@ bool dumpToZip(const QString& address, const QString& zipFile, QString* error)
     // Every setting through the environment: a database name is never read
     // as a connection string there, and the password is not on any command
     // line the other users of the machine can list.
-    QStringList env{QStringLiteral("PGHOST=") + a.host, QStringLiteral("PGPORT=") + QString::number(a.port),
-                    QStringLiteral("PGDATABASE=") + a.database, QStringLiteral("PGCONNECT_TIMEOUT=15")};
-    if (!a.user.isEmpty())
-        env << QStringLiteral("PGUSER=") + a.user;
-    const QString password = Database::serverPassword(address);
-    if (!password.isEmpty())
-        env << QStringLiteral("PGPASSWORD=") + password;
+    const QStringList env = environmentOf(a, address);
     QString failure;
     if (!RunProgram(pgDump, {QStringLiteral("--no-password"), QStringLiteral("--format=plain"), QStringLiteral("--no-owner"),
                              QStringLiteral("--encoding=UTF8")},
@@ -74,25 +90,6 @@ bool dumpToZip(const QString& address, const QString& zipFile, QString* error)
         return false;
     }
     return true;
-}
-
-namespace {
-QStringList environmentOf(const ServerAddress& a, const QString& address)
-{
-    QStringList env{QStringLiteral("PGHOST=") + a.host, QStringLiteral("PGPORT=") + QString::number(a.port),
-                    QStringLiteral("PGDATABASE=") + a.database, QStringLiteral("PGCONNECT_TIMEOUT=15"),
-                    QStringLiteral("PGSSLMODE=") + a.sslMode()};
-    if (!a.user.isEmpty())
-        env << QStringLiteral("PGUSER=") + a.user;
-    for (const auto& [key, value] : a.options)
-        if (key == QLatin1String("sslrootcert") || key == QLatin1String("sslcert") || key == QLatin1String("sslkey")
-            || key == QLatin1String("sslcrl"))
-            env << QStringLiteral("PG") + key.toUpper() + QLatin1Char('=') + value;
-    const QString password = Database::serverPassword(address);
-    if (!password.isEmpty())
-        env << QStringLiteral("PGPASSWORD=") + password;
-    return env;
-}
 }
 
 bool restoreFromZip(const QString& zipFile, const QString& address, QString* error)
