@@ -8,41 +8,41 @@
 
 #include <libpq-fe.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+#include <QDeadlineTimer>
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
 
 namespace {
 int g_limitSeconds = 120;
 
 // One watcher thread for the process, armed by one statement at a time.
-struct Watcher {
-    std::mutex mutex;
-    std::condition_variable wake;
+// Qt's thread and wait condition: the Windows toolchain's C++ library may
+// lack std::thread.
+class Watcher : public QThread
+{
+public:
+    QMutex mutex;
+    QWaitCondition wake;
     quint64 armedTicket = 0;
     quint64 firedTicket = 0;
     quint64 nextTicket = 0;
     qintptr socket = -1;
-    std::chrono::steady_clock::time_point deadline;
-    std::thread thread;
+    QDeadlineTimer deadline;
 
-    Watcher()
-    {
-        thread = std::thread([this] { run(); });
-        thread.detach(); // lives as long as the process
-    }
+    Watcher() { start(); }
 
-    void run()
+protected:
+    void run() override
     {
-        std::unique_lock<std::mutex> lock(mutex);
+        QMutexLocker lock(&mutex);
         for (;;) {
             if (armedTicket == 0) {
-                wake.wait(lock);
+                wake.wait(&mutex);
                 continue;
             }
             const quint64 ticket = armedTicket;
-            if (wake.wait_until(lock, deadline) == std::cv_status::timeout && armedTicket == ticket) {
+            if (!wake.wait(&mutex, deadline) && armedTicket == ticket && deadline.hasExpired()) {
                 firedTicket = ticket;
                 ShutdownSocket(socket);
                 armedTicket = 0;
@@ -53,7 +53,7 @@ struct Watcher {
 
 Watcher& watcher()
 {
-    static Watcher* w = new Watcher; // never destroyed: its thread is detached
+    static Watcher* w = new Watcher; // runs as long as the process
     return *w;
 }
 
@@ -75,14 +75,14 @@ ServerWatch::ServerWatch(const QSqlDatabase& db)
     if (socket < 0)
         return;
     Watcher& w = watcher();
-    std::lock_guard<std::mutex> lock(w.mutex);
+    QMutexLocker lock(&w.mutex);
     if (w.armedTicket != 0)
         return; // a statement of another thread is watched already
     m_ticket = ++w.nextTicket;
     w.armedTicket = m_ticket;
     w.socket = socket;
-    w.deadline = std::chrono::steady_clock::now() + std::chrono::seconds(hungAfterSeconds());
-    w.wake.notify_one();
+    w.deadline = QDeadlineTimer(qint64(hungAfterSeconds()) * 1000);
+    w.wake.wakeOne();
 }
 
 ServerWatch::~ServerWatch()
@@ -90,10 +90,10 @@ ServerWatch::~ServerWatch()
     if (m_ticket == 0)
         return;
     Watcher& w = watcher();
-    std::lock_guard<std::mutex> lock(w.mutex);
+    QMutexLocker lock(&w.mutex);
     if (w.armedTicket == m_ticket) {
         w.armedTicket = 0;
-        w.wake.notify_one();
+        w.wake.wakeOne();
     }
 }
 
@@ -102,7 +102,7 @@ bool ServerWatch::fired() const
     if (m_ticket == 0)
         return false;
     Watcher& w = watcher();
-    std::lock_guard<std::mutex> lock(w.mutex);
+    QMutexLocker lock(&w.mutex);
     return w.firedTicket == m_ticket;
 }
 
