@@ -119,3 +119,25 @@ QString ServerAddress::connectOptions() const
             out << key + QLatin1Char('=') + quoted(value);
     return out.join(QLatin1Char(';'));
 }
+
+QString ServerAddress::withOption(const QString& text, const QString& key, const QString& value)
+{
+    const QString t = text.trimmed();
+    const int query = t.indexOf(QLatin1Char('?'));
+    const QString base = query < 0 ? t : t.left(query);
+    QStringList pairs = query < 0 ? QStringList() : t.mid(query + 1).split(QLatin1Char('&'), Qt::SkipEmptyParts);
+    const QString encoded = key + QLatin1Char('=') + QString::fromUtf8(QUrl::toPercentEncoding(value, "/:\\"));
+    bool placed = false;
+    for (int i = pairs.size() - 1; i >= 0; --i) {
+        if (QUrl::fromPercentEncoding(pairs.at(i).section(QLatin1Char('='), 0, 0).toUtf8()) != key)
+            continue;
+        if (value.isEmpty() || placed)
+            pairs.removeAt(i);
+        else
+            pairs[i] = encoded;
+        placed = true;
+    }
+    if (!placed && !value.isEmpty())
+        pairs << encoded;
+    return pairs.isEmpty() ? base : base + QLatin1Char('?') + pairs.join(QLatin1Char('&'));
+}

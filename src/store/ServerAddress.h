@@ -33,6 +33,11 @@ struct ServerAddress {
     static bool isServerAddress(const QString& text);
     // False when the text is not a complete server address.
     static bool parse(const QString& text, ServerAddress* out);
+    // The address text with one libpq option set to value (written after
+    // the database, percent-encoded), or taken out when value is empty;
+    // the other options stay as they were.
+    static QString withOption(const QString& text, const QString& key, const QString& value);
+
     // The address written back without any password: for messages and lists.
     QString display() const;
 };

@@ -11,6 +11,7 @@
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,6 +169,28 @@ private Q_SLOTS:
         QVERIFY(editor.findChild<QToolButton*>("btnTallozas")->isEnabled());
         editor.serverChoice()->setChecked(true);
         QCOMPARE(editor.path(), QString("postgresql://raktar/bolt"));
+    }
+
+    // The TLS choice of a server entry lands in its address and is read
+    // back from it; the CA file is asked only for a verified server.
+    void entryEditorKeepsTheTlsSetting()
+    {
+        TestFolder folder;
+        Tfrm_AdatbazisokBDE_Szerkeszt editor("Központ", "postgresql://kelvora@raktar/kelvora?connect_timeout=5");
+        QCOMPARE(editor.tlsChoice()->currentIndex(), 0);
+        QVERIFY(!editor.caFileEdit()->isEnabled());
+        editor.tlsChoice()->setCurrentIndex(editor.tlsChoice()->findData("verify-full"));
+        QVERIFY(editor.caFileEdit()->isEnabled());
+        QTest::keyClicks(editor.caFileEdit(), "C:/Kelvora/ca.pem");
+        QCOMPARE(editor.path(),
+                 QString("postgresql://kelvora@raktar/kelvora?connect_timeout=5&sslmode=verify-full&sslrootcert=C:/Kelvora/ca.pem"));
+        Tfrm_AdatbazisokBDE_Szerkeszt again("Központ", editor.path());
+        QCOMPARE(again.tlsChoice()->currentData().toString(), QString("verify-full"));
+        QCOMPARE(again.caFileEdit()->text(), QString("C:/Kelvora/ca.pem"));
+        again.tlsChoice()->setCurrentIndex(0);
+        QCOMPARE(again.path(), QString("postgresql://kelvora@raktar/kelvora?connect_timeout=5"));
+        Tfrm_AdatbazisokBDE_Szerkeszt folderEntry("Bolt", "/adat/bolt");
+        QVERIFY(!folderEntry.tlsChoice()->isEnabled());
     }
 
     void testActionChecksTheFolder()

@@ -86,6 +86,38 @@ private Q_SLOTS:
         QCOMPARE(a.database, QString("k"));
     }
 
+    // The entry editor's TLS choice writes the options into the address.
+    void serverAddressWithOption_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("added") << "postgresql://a@gep/k" << "sslmode" << "verify-full"
+                               << "postgresql://a@gep/k?sslmode=verify-full";
+        QTest::newRow("replaced, others kept") << "postgresql://a@gep/k?connect_timeout=5&sslmode=require"
+                                               << "sslmode" << "disable"
+                                               << "postgresql://a@gep/k?connect_timeout=5&sslmode=disable";
+        QTest::newRow("taken out") << "postgresql://a@gep/k?sslmode=require" << "sslmode" << ""
+                                   << "postgresql://a@gep/k";
+        QTest::newRow("a file with blanks") << "postgresql://a@gep/k?sslmode=verify-full" << "sslrootcert"
+                                            << "C:\\Kelvora tan\\ca.pem"
+                                            << "postgresql://a@gep/k?sslmode=verify-full&sslrootcert=C:\\Kelvora%20tan\\ca.pem";
+    }
+    void serverAddressWithOption()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        const QString written = ServerAddress::withOption(text, key, value);
+        QCOMPARE(written, expected);
+        ServerAddress a;
+        QVERIFY(ServerAddress::parse(written, &a));
+        if (!value.isEmpty())
+            QVERIFY(a.connectOptions().contains(key + "='" + QString(value).replace("\\", "\\\\") + "'"));
+    }
+
     void clauseRewriting_data()
     {
         QTest::addColumn<QString>("statement");
