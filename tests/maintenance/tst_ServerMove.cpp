@@ -11,6 +11,7 @@
 #include "platform/RunProgram.h"
 #include "store/Database.h"
 #include "store/ServerAddress.h"
+#include "store/RowWriter.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "store/StoreMarker.h"
@@ -303,6 +304,9 @@ private Q_SLOTS:
         } catch (const SqlError& e) {
             QVERIFY2(e.message().contains(moved.display()), qPrintable(e.message()));
         }
+        // Nor does an edited row go there.
+        QVERIFY_THROWS_EXCEPTION(SqlError, InsertRow("mert", {{"mert", "próba7"}}));
+        QCOMPARE(QueryInt("SELECT count(*) FROM mert WHERE mert = 'próba7'"), 0);
         Database::close();
         // The server store opens as a store.
         QVERIFY2(Database::open(target, &error), qPrintable(error));
