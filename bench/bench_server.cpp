@@ -6,6 +6,7 @@
 // The server: KELVORA_BENCH_SERVER=postgresql://host[:port]/db names an
 // empty database; without it a throw-away server with fsync on is started in
 // a temporary folder (tests/support/pg_test_server.sh) and stopped at the end.
+#include "base/Prompter.h"
 #include "movements/PostingEngine.h"
 #include "store/Database.h"
 #include "store/SqlDialect.h"
@@ -70,10 +71,21 @@ QString startServer()
         + QStringLiteral(":55499/bench");
 }
 
+// The empty database is made a store when the program asks.
+class YesPrompter : public Prompter
+{
+public:
+    PromptAnswer ask(const Prompt& prompt) override { return {prompt.kind == PromptKind::YesNo, {}}; }
+};
+
 void setUpStore(const QString& address)
 {
     QString error;
-    if (!Database::open(address, &error)) {
+    YesPrompter yes;
+    Prompter* previous = SetPrompter(&yes);
+    const bool opened = Database::open(address, &error);
+    SetPrompter(previous);
+    if (!opened) {
         std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
         std::exit(1);
     }

@@ -14,6 +14,7 @@
 #include "store/ServerDump.h"
 #include "store/FolderZip.h"
 #include "store/SqlHelpers.h"
+#include "store/StoreMarker.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -151,8 +152,9 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
     }
     QString address = QStringLiteral("postgresql://");
     if (!InputText(QStringLiteral("Átköltöztetés kiszolgálóra"),
-                   QStringLiteral("Az üres kiszolgálói adatbázis címe (postgresql://gépnév[:port]/adatbázis):"), address))
+                   QStringLiteral("Az üres kiszolgálói adatbázis címe (postgresql://felhasználó@gépnév[:port]/adatbázis):"), address))
         return outcome;
+    ServerAddress parsed;
     if (!ServerAddress::parse(address, nullptr)) {
         ShowError(QStringLiteral("Hibás kiszolgáló cím: ") + address);
         return outcome;
@@ -163,13 +165,40 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
         return outcome;
     const QString zip = outcome.archiveFile;
     QString error;
+    // Texts the server's columns cannot hold are named before anything is
+    // copied; cut, they stay whole in the archive just taken.
+    QList<ServerMove::LongText> longTexts;
+    try {
+        longTexts = ServerMove::longTexts(session.db());
+    } catch (const SqlError& e) {
+        progress.finish();
+        ShowError(e.message());
+        return outcome;
+    }
+    QStringList longLines;
+    for (const ServerMove::LongText& l : longTexts)
+        longLines << l.describe();
+    const auto shortList = [&longLines]() {
+        const int shown = 30;
+        return longLines.mid(0, shown).join(QStringLiteral("\r\n"))
+            + (longLines.size() > shown ? QStringLiteral("\r\n… és még %1").arg(longLines.size() - shown) : QString());
+    };
+    if (!longTexts.isEmpty()
+        && !AskYesNo(QStringLiteral("A mappában %1 szöveg hosszabb a kiszolgáló mezőjénél:\r\n").arg(longTexts.size())
+                     + shortList()
+                     + QStringLiteral("\r\n\r\nLevágjam ezeket a mező hosszára? (Nem: az átköltöztetés leáll, "
+                                      "semmi sem változik.)"))) {
+        progress.finish();
+        ShowInfo(QStringLiteral("Az átköltöztetés leállt, semmi sem változott.") + archiveLine(zip));
+        return outcome;
+    }
     const QString name = QStringLiteral("KelvoraKiszolgalo");
     ServerMove::Result r;
     {
-        QSqlDatabase target = Database::openExtra(address, name, &error);
+        QSqlDatabase target = Database::openExtra(address, name, &error, true);
         if (!target.isOpen()) {
             progress.finish();
-            ShowError(QStringLiteral("A kiszolgáló nem érhető el.\r\n") + error);
+            ShowError(Database::isLoginRefusal(error) ? error : QStringLiteral("A kiszolgáló nem érhető el.\r\n") + error);
             QSqlDatabase::removeDatabase(name);
             return outcome;
         }
@@ -181,7 +210,7 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
             ShowError(error);
             return outcome;
         }
-        r = ServerMove::run(session.db(), target, progress);
+        r = ServerMove::run(session.db(), target, progress, !longTexts.isEmpty());
         target.close();
     }
     QSqlDatabase::removeDatabase(name);
@@ -189,9 +218,20 @@ Outcome moveToServer(const QString& typedPath, const QString& archiveFolder, Mai
         ShowError(r.error);
         return outcome;
     }
+    // The seats not yet pointed at the server are told so by the folder
+    // itself, and post nothing more into it.
+    QString markError;
+    const QString shown = ServerAddress::parse(address, &parsed) ? parsed.display() : address;
+    const QString marked = StoreMarker::markMoved(folder, shown, &markError)
+        ? QString()
+        : QStringLiteral("\r\nA mappát nem sikerült átköltözöttnek jelölni, a régi helyen még lehet könyvelni: ")
+            + markError;
+    const QString cut = longTexts.isEmpty()
+        ? QString()
+        : QStringLiteral("\r\nA mező hosszára levágott szövegek (teljes hosszukban a mentésben):\r\n") + shortList();
     ShowInfo(QStringLiteral("Az adatbázis átköltözött a kiszolgálóra; a sorok száma és a készletek egyeznek.\r\n"
                             "Vegye fel a kiszolgálót az adatbázisok listájába: ")
-             + address + archiveLine(zip));
+             + shown + marked + cut + archiveLine(zip));
     outcome.done = true;
     return outcome;
 }
@@ -243,6 +283,65 @@ Outcome takeOverParadox(const QString& paradoxFolder, const QString& suggestedFo
     else
         ShowWarning(summary);
     outcome.done = true;
+    return outcome;
+}
+
+Outcome restoreServerArchive(const QString& archiveFolder, MaintenanceProgress& progress)
+{
+    Outcome outcome;
+    const QFileInfoList archives =
+        QDir(archiveFolder).entryInfoList({QStringLiteral("*.zip")}, QDir::Files, QDir::Time);
+    QString zip = archives.isEmpty() ? QString() : QDir::toNativeSeparators(archives.first().filePath());
+    const QString caption = QStringLiteral("Visszatöltés kiszolgálóra");
+    if (!InputText(caption, QStringLiteral("A kiszolgálói adatbázis mentése (zip):"), zip))
+        return outcome;
+    zip = QDir::fromNativeSeparators(zip.trimmed());
+    if (!QFileInfo(zip).isFile()) {
+        ShowError(QStringLiteral("Nem létező file: ") + QDir::toNativeSeparators(zip));
+        return outcome;
+    }
+    QString address = QStringLiteral("postgresql://");
+    if (!InputText(caption,
+                   QStringLiteral("Az üres kiszolgálói adatbázis címe (postgresql://felhasználó@gépnév[:port]/adatbázis):"),
+                   address))
+        return outcome;
+    address = address.trimmed();
+    ServerAddress parsed;
+    if (!ServerAddress::parse(address, &parsed)) {
+        ShowError(QStringLiteral("Hibás kiszolgáló cím: ") + address
+                  + (parsed.problem.isEmpty() ? QString() : QStringLiteral("\r\n") + parsed.problem));
+        return outcome;
+    }
+    // The tool's connection keeps every seat out while psql fills the
+    // database, and the database must be empty.
+    MaintenanceSession session;
+    QString error;
+    progress.status(QStringLiteral("Az adatbázis lefoglalása"));
+    if (session.claimServer(address, &error) != MaintenanceSession::Outcome::Ready) {
+        progress.finish();
+        ShowError(error);
+        return outcome;
+    }
+    QSqlDatabase target = session.db();
+    if (!Database::isEmpty(target)) {
+        progress.finish();
+        ShowError(QStringLiteral("A kiszolgálón lévő adatbázis nem üres; mentést csak üres adatbázisba lehet "
+                                 "visszatölteni: ")
+                  + parsed.display());
+        return outcome;
+    }
+    progress.status(QStringLiteral("A mentés visszatöltése"));
+    if (!ServerDump::restoreFromZip(zip, address, &error)) {
+        progress.finish();
+        ShowError(error);
+        return outcome;
+    }
+    progress.finish();
+    ShowInfo(QStringLiteral("A mentés visszatöltve a kiszolgálóra: ") + parsed.display()
+             + QStringLiteral("\r\nVegye fel az adatbázisok listájába, vagy futtassa rá a Verzióváltást, ha régebbi "
+                              "változat mentése volt."));
+    outcome.done = true;
+    outcome.archiveFile = zip;
     return outcome;
 }
 

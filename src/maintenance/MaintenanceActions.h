@@ -39,4 +39,9 @@ Outcome takeOverParadox(const QString& paradoxFolder, const QString& suggestedFo
                         MaintenanceProgress& progress);
 inline QString takeOverCaption() { return QStringLiteral("Paradox átvétel"); }
 
+// "Visszatöltés kiszolgálóra": asks an archive of a server store (the
+// newest in the archive folder offered) and the address of an empty server
+// database, takes that database alone and replays the archive into it.
+Outcome restoreServerArchive(const QString& archiveFolder, MaintenanceProgress& progress);
+
 }

@@ -105,10 +105,11 @@ MaintenanceSession::Outcome MaintenanceSession::claimServer(const QString& addre
     close();
     m_folder.clear();
     QString openError;
-    QSqlDatabase db = Database::openExtra(address, connectionName(), &openError);
+    QSqlDatabase db = Database::openExtra(address, connectionName(), &openError, true);
     if (!db.isOpen()) {
         if (error)
-            *error = QStringLiteral("A kiszolgáló nem érhető el.\r\n") + openError;
+            *error = Database::isLoginRefusal(openError) ? openError
+                                                         : QStringLiteral("A kiszolgáló nem érhető el.\r\n") + openError;
         close();
         return Outcome::Failed;
     }

@@ -4,6 +4,7 @@
 #include "store/Schema.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
+#include "store/StoreMarker.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -23,14 +24,16 @@ struct FieldCheck {
     QStringList statements;
 };
 
-// The column as the one schema description defines it, so that an upgraded
-// table and a newly created one are alike.
-QString addColumn(const char* table, const char* field)
+// The column as the one schema description defines it for the engine, so
+// that an upgraded table and a newly created one are alike (a folder's
+// CHAR(n) and BLOB are no server types: there VARCHAR(n) and TEXT).
+QString addColumn(const char* table, const char* field, bool server)
 {
     const Schema::Table* t = Schema::table(QString::fromLatin1(table));
     const Schema::Field* f = t ? t->field(QString::fromLatin1(field)) : nullptr;
     Q_ASSERT(f);
-    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(QString::fromLatin1(table), Schema::columnDefinition(*f));
+    return QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+        .arg(QString::fromLatin1(table), server ? Schema::serverColumnDefinition(*f) : Schema::columnDefinition(*f));
 }
 
 QString setText(const char* table, const char* field, const char* value)
@@ -48,9 +51,12 @@ QString transferTypeInsert()
 // Tables in the order they are checked; the field list of each is read
 // once, before its checks, so a field added by one check is not seen by a
 // later check of the same table.
-QList<FieldCheck> fieldChecks()
+QList<FieldCheck> fieldChecks(bool server)
 {
     using K = Kind;
+    const auto addColumn = [server](const char* table, const char* field) {
+        return SchemaUpgrade::addColumn(table, field, server);
+    };
     return {
         {1, "gysz", "torolve", K::Stops,
          {addColumn("gysz", "torolve"), addColumn("gysz", "dat_torolve"), setText("gysz", "torolve", "N")}},
@@ -139,13 +145,15 @@ private:
 
 // A server made by an older version keeps a moment (the login log's) as a
 // DATE, which drops the time of day, and a password's hash in a column as
-// narrow as the typed password, which refuses it; such a column becomes
-// what a new store gets (the days it holds kept as their midnight).
-void widenColumns(QSqlDatabase db, Runner& r)
+// narrow as the typed password, which refuses it; an older tool added text
+// fields as blank-padded CHAR(n). Such a column becomes what a new store
+// gets (the days it holds kept as their midnight, a CHAR's padding dropped
+// by the cast). False when a change failed (r's last error says why).
+bool widenColumns(QSqlDatabase db, Runner& r)
 {
     for (const Schema::Table& t : Schema::tables())
         for (const Schema::Field& f : t.fields) {
-            if (f.type != Schema::FieldType::DateTime && !(f.type == Schema::FieldType::Alpha && f.storedWidth > f.width))
+            if (f.type != Schema::FieldType::DateTime && f.type != Schema::FieldType::Alpha)
                 continue;
             QSqlQuery q = RunSql(QStringLiteral("SELECT data_type, character_maximum_length FROM information_schema.columns "
                                                 "WHERE table_schema = current_schema() AND table_name = ? "
@@ -153,12 +161,16 @@ void widenColumns(QSqlDatabase db, Runner& r)
                                  {t.name, f.name.toLower()}, db);
             if (!q.next())
                 continue;
-            const bool narrow = f.type == Schema::FieldType::DateTime ? q.value(0).toString() == QLatin1String("date")
-                                                                       : q.value(1).toInt() < f.storedWidth;
-            if (narrow)
-                r.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
-                           .arg(t.name, f.name, Schema::serverColumnDefinition(f).section(QLatin1Char(' '), 1)));
+            const QString type = q.value(0).toString();
+            const bool mended = f.type == Schema::FieldType::DateTime
+                ? type == QLatin1String("date")
+                : type == QLatin1String("character") || q.value(1).toInt() < qMax(f.width, f.storedWidth);
+            if (mended
+                && !r.exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE %3")
+                               .arg(t.name, f.name, Schema::serverColumnDefinition(f).section(QLatin1Char(' '), 1))))
+                return false;
         }
+    return true;
 }
 
 bool containsName(const QStringList& list, const QString& name)
@@ -223,12 +235,24 @@ Result run(QSqlDatabase db, MaintenanceProgress& progress)
     Runner r(db, result);
     progress.start(kProgressMaximum);
     progress.status(QStringLiteral("Táblák létrehozása"));
+    // A folder's engine takes any failed step in its stride; on a server
+    // every statement is written in the server's own types, so a failure
+    // there is a real fault and ends the upgrade with the server's message
+    // (a column left out would keep the store from opening).
+    const bool server = SqlDialect::isServer(db);
+    const auto stop = [&]() {
+        result.completed = false;
+        result.error = r.lastError();
+        progress.finish();
+        return result;
+    };
 
     // Fails harmlessly in a folder whose items have no kiadva yet.
-    r.exec(QStringLiteral("UPDATE cikkszam SET kiadva=0\nWHERE kiadva IS NULL;"));
+    if (!server || containsName(SqlDialect::columnNames(db, QStringLiteral("cikkszam")), QStringLiteral("kiadva")))
+        if (!r.exec(QStringLiteral("UPDATE cikkszam SET kiadva=0\nWHERE kiadva IS NULL;")) && server)
+            return stop();
 
     // The catalog of the engine: the folder's file, or the server's.
-    const bool server = SqlDialect::isServer(db);
     const QStringList tables = server ? SqlDialect::tableNames(db)
                                       : r.names(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' "
                                                                "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"));
@@ -238,16 +262,27 @@ Result run(QSqlDatabase db, MaintenanceProgress& progress)
         if (containsName(tables, table))
             continue;
         const Schema::Table* t = Schema::table(table);
-        if (r.exec(server ? Schema::serverCreateTableSql(*t) : Schema::createTableSql(*t)))
+        if (r.exec(server ? Schema::serverCreateTableSql(*t) : Schema::createTableSql(*t))) {
             for (const QString& ix : server ? Schema::serverCreateIndexSql(*t) : Schema::createIndexSql(*t))
-                r.exec(ix);
+                if (!r.exec(ix) && server)
+                    return stop();
+        } else if (server) {
+            return stop();
+        }
     }
 
     progress.status(QStringLiteral("Mezők ellenőrzése, létrehozása"));
     QString listedTable;
     QStringList fields;
     bool transferTypePending = false;
-    for (const FieldCheck& check : fieldChecks()) {
+    // A server keeps going only on success, so there a type "A" already
+    // made (a store whose documents lost only the field) is not made twice.
+    const auto insertTransferType = [&]() {
+        if (server && QueryInt(QStringLiteral("SELECT count(*) FROM prntip WHERE prntip = 'A'"), 0, db) > 0)
+            return true;
+        return r.exec(transferTypeInsert()) || !server;
+    };
+    for (const FieldCheck& check : fieldChecks(server)) {
         const QString table = QString::fromLatin1(check.table);
         if (table != listedTable) {
             listedTable = table;
@@ -259,28 +294,28 @@ Result run(QSqlDatabase db, MaintenanceProgress& progress)
         if (containsName(fields, QString::fromLatin1(check.field)))
             continue;
         for (const QString& sql : check.statements) {
-            if (!r.exec(sql) && check.kind == Kind::Stops) {
-                result.completed = false;
-                result.error = r.lastError();
-                progress.finish();
-                return result;
-            }
+            if (!r.exec(sql) && (check.kind == Kind::Stops || server))
+                return stop();
         }
         // The transfer type names alapok: in a folder that lacks that field
         // too, it is made once the field is there.
         if (table == QLatin1String("mozgas") && QLatin1String(check.field) == QLatin1String("dolgozo2")) {
             const QStringList prntipFields = server ? SqlDialect::columnNames(db, QStringLiteral("prntip"))
                                                     : r.names(QStringLiteral("SELECT name FROM pragma_table_info('prntip')"));
-            if (containsName(prntipFields, QStringLiteral("alapok")))
-                r.exec(transferTypeInsert());
-            else
+            if (!containsName(prntipFields, QStringLiteral("alapok")))
                 transferTypePending = true;
+            else if (!insertTransferType())
+                return stop();
         }
-        if (table == QLatin1String("prntip") && transferTypePending)
-            r.exec(transferTypeInsert());
+        if (table == QLatin1String("prntip") && transferTypePending && !insertTransferType())
+            return stop();
     }
-    if (server)
-        widenColumns(db, r);
+    if (server && !widenColumns(db, r))
+        return stop();
+    // A store made before stores were marked gets its marker, which seats
+    // tell a store of ours by.
+    if (server && !r.exec(QStringLiteral("COMMENT ON TABLE beallit IS ") + SqlQuote(StoreMarker::serverMarkerText())))
+        return stop();
     progress.finish();
     return result;
 }

@@ -7,6 +7,7 @@
 #include "store/SqlHelpers.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -40,8 +41,9 @@ QVariant serverValue(const Schema::Field& f, const QVariant& v)
         return QVariant(v.toDouble());
     case Schema::FieldType::Alpha: {
         // The folder never enforced the widths; the server does. A longer
-        // text is kept whole rather than cut: the copy stops and says where.
-        return QVariant(v.toString());
+        // text was named before the copy, and is here only when the
+        // administrator chose to cut it.
+        return QVariant(v.toString().left(qMax(f.width, f.storedWidth)));
     }
     case Schema::FieldType::Memo:
         return QVariant(v.typeId() == QMetaType::QByteArray ? QString::fromUtf8(v.toByteArray()) : v.toString());
@@ -49,7 +51,34 @@ QVariant serverValue(const Schema::Field& f, const QVariant& v)
     return v;
 }
 
-void copyTable(QSqlDatabase source, QSqlDatabase target, const Schema::Table& t)
+// Rows copied so far across the whole move, for the progress bar and the
+// estimate of the time left.
+struct MoveProgress {
+    MaintenanceProgress& bar;
+    qint64 total = 0;
+    qint64 done = 0;
+    QElapsedTimer clock;
+
+    void row(const QString& table)
+    {
+        ++done;
+        if (done % 500 != 0 && done != total)
+            return;
+        bar.setPosition(total > 0 ? int(done * 1000 / total) : 1000);
+        QString left;
+        const qint64 ms = clock.elapsed();
+        if (done > 0 && ms > 2000) {
+            const qint64 rest = ms * (total - done) / done / 1000;
+            left = rest >= 120 ? QStringLiteral(", hátra kb. %1 perc").arg(rest / 60)
+                               : QStringLiteral(", hátra kb. %1 mp").arg(rest);
+        }
+        bar.status(QStringLiteral("Másolás: %1 (%2 / %3 sor%4)").arg(table).arg(done).arg(total).arg(left));
+    }
+};
+
+// Rows go in batches, many to a statement: a round trip per row made the
+// move of a large folder take many times what the server needs.
+void copyTable(QSqlDatabase source, QSqlDatabase target, const Schema::Table& t, MoveProgress& progress)
 {
     QStringList names, marks;
     for (const Schema::Field& f : t.fields) {
@@ -58,20 +87,74 @@ void copyTable(QSqlDatabase source, QSqlDatabase target, const Schema::Table& t)
     }
     const QString select = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), t.name);
     QSqlQuery in = RunSql(select, {}, source);
-    QSqlQuery out(target);
-    const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(t.name, names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    if (!out.prepare(insert))
-        throw SqlError(out.lastError(), insert);
+    const int perBatch = qMax(1, 2000 / int(t.fields.size()));
+    const QString oneRow = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    const auto insertOf = [&](int rows) {
+        QStringList values;
+        for (int i = 0; i < rows; ++i)
+            values << oneRow;
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(t.name, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
+    };
+    const QString fullInsert = insertOf(perBatch);
+    QSqlQuery full(target);
+    if (!full.prepare(fullInsert))
+        throw SqlError(full.lastError(), fullInsert);
+    QVariantList pending;
+    int pendingRows = 0;
+    const auto flush = [&]() {
+        if (pendingRows == 0)
+            return;
+        QSqlQuery partial(target);
+        const QString sql = pendingRows == perBatch ? fullInsert : insertOf(pendingRows);
+        QSqlQuery& out = pendingRows == perBatch ? full : partial;
+        if (&out == &partial && !partial.prepare(sql))
+            throw SqlError(partial.lastError(), sql);
+        for (int i = 0; i < pending.size(); ++i)
+            out.bindValue(i, pending.at(i));
+        if (!out.exec())
+            throw SqlError(QStringLiteral("%1 tábla: %2").arg(t.name, SqlError(out.lastError(), sql).message()), sql);
+        pending.clear();
+        pendingRows = 0;
+    };
+    progress.bar.status(QStringLiteral("Másolás: %1").arg(t.name));
     while (in.next()) {
         for (int i = 0; i < t.fields.size(); ++i)
-            out.bindValue(i, serverValue(t.fields.at(i), in.value(i)));
-        if (!out.exec())
-            throw SqlError(QStringLiteral("%1 tábla: %2").arg(t.name, SqlError(out.lastError(), insert).message()),
-                           insert);
+            pending << serverValue(t.fields.at(i), in.value(i));
+        if (++pendingRows == perBatch)
+            flush();
+        progress.row(t.name);
     }
+    flush();
 }
 
+}
+
+QString LongText::describe() const
+{
+    return QStringLiteral("%1 (%2) %3: %4 karakter, a mező %5").arg(table, key, field).arg(length).arg(width);
+}
+
+QList<LongText> longTexts(QSqlDatabase source)
+{
+    QList<LongText> out;
+    for (const Schema::Table& t : Schema::tables())
+        for (const Schema::Field& f : t.fields) {
+            if (f.type != Schema::FieldType::Alpha)
+                continue;
+            const int width = qMax(f.width, f.storedWidth);
+            QStringList keyExpr;
+            for (const QString& k : t.primaryKey)
+                keyExpr << QStringLiteral("'%1=' || COALESCE(CAST(%1 AS TEXT), '')").arg(k);
+            QSqlQuery q = RunSql(QStringLiteral("SELECT %1, length(%2) FROM %3 WHERE length(%2) > %4 ORDER BY %5")
+                                     .arg(keyExpr.join(QStringLiteral(" || ', ' || ")), f.name, t.name)
+                                     .arg(width)
+                                     .arg(t.primaryKey.join(QStringLiteral(", "))),
+                                 {}, source);
+            while (q.next())
+                out.append({t.name, q.value(0).toString(), f.name, q.value(1).toInt(), width});
+        }
+    return out;
 }
 
 QStringList figures(QSqlDatabase db)
@@ -91,7 +174,7 @@ QStringList figures(QSqlDatabase db)
     return out;
 }
 
-Result run(QSqlDatabase source, QSqlDatabase target, MaintenanceProgress& progress)
+Result run(QSqlDatabase source, QSqlDatabase target, MaintenanceProgress& progress, bool cutLongTexts)
 {
     Result r;
     if (!SqlDialect::isServer(target)) {
@@ -103,17 +186,33 @@ Result run(QSqlDatabase source, QSqlDatabase target, MaintenanceProgress& progre
         return r;
     }
     const QList<Schema::Table>& tables = Schema::tables();
-    progress.start(int(tables.size()) + 1);
+    MoveProgress moved{progress};
+    try {
+        r.longTexts = longTexts(source);
+        if (!r.longTexts.isEmpty() && !cutLongTexts) {
+            QStringList lines;
+            for (const LongText& l : r.longTexts)
+                lines << l.describe();
+            r.error = QStringLiteral("A mappában vannak a kiszolgáló mezőjénél hosszabb szövegek, ezért semmi sem "
+                                     "költözött:\r\n")
+                + lines.join(QStringLiteral("\r\n"));
+            return r;
+        }
+        for (const Schema::Table& t : tables)
+            moved.total += QueryInt(QStringLiteral("SELECT count(*) FROM ") + t.name, 0, source);
+    } catch (const SqlError& e) {
+        r.error = QStringLiteral("A mappa adatbázisa nem olvasható.\r\n") + e.message();
+        return r;
+    }
+    progress.start(1000);
+    moved.clock.start();
     try {
         WriteTransaction tx(target);
         QString error;
         if (!Database::createTables(target, &error))
             throw SqlError(error);
-        for (const Schema::Table& t : tables) {
-            progress.status(QStringLiteral("Másolás: %1").arg(t.name));
-            copyTable(source, target, t);
-            progress.step();
-        }
+        for (const Schema::Table& t : tables)
+            copyTable(source, target, t, moved);
         if (!Database::syncKeys(target, &error))
             throw SqlError(error);
         const QStringList before = figures(source);
@@ -138,7 +237,7 @@ Result run(QSqlDatabase source, QSqlDatabase target, MaintenanceProgress& progre
         progress.finish();
         return r;
     }
-    progress.step();
+    progress.setPosition(1000);
     progress.finish();
     r.done = true;
     return r;

@@ -9,10 +9,13 @@
 #include "store/SqliteExtensions.h"
 #include "store/StartingData.h"
 #include "store/StatementCache.h"
+#include "store/StoreMarker.h"
+#include "store/ServerWatch.h"
 #include "platform/FileLock.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -23,6 +26,7 @@
 namespace Database {
 namespace {
 QString g_dataFolder;
+QString g_movedTo;
 FileLock g_seatLock;
 
 bool exec(QSqlDatabase& db, const QString& sql, QString* error)
@@ -83,14 +87,62 @@ bool createStore(QSqlDatabase& db, QString* error, bool demoData)
     return true;
 }
 
-// The password a server asked for, kept in memory for this run only (a
-// second connection, the archive's dump); never written anywhere.
-QString g_serverPassword;
+// The passwords servers asked for, by login (host, port, user), kept in
+// memory for this run only (a second connection, the archive's dump);
+// never written anywhere.
+QHash<QString, QString> g_serverPasswords;
+
+QString loginKey(const ServerAddress& a)
+{
+    return a.host + QLatin1Char('\n') + QString::number(a.port) + QLatin1Char('\n') + a.user;
+}
+
+bool passwordMissing(const QSqlError& e)
+{
+    return (e.databaseText() + e.driverText()).contains(QLatin1String("no password supplied"));
+}
+
+bool passwordRefused(const QSqlError& e)
+{
+    return (e.databaseText() + e.driverText()).contains(QLatin1String("password authentication failed"));
+}
 
 bool needsPassword(const QSqlError& e)
 {
+    return passwordMissing(e) || passwordRefused(e);
+}
+
+// A connection the TLS setting refused, told as such; empty for any other
+// failure.
+QString tlsFailureText(const QSqlError& e, const ServerAddress& a)
+{
     const QString t = e.databaseText() + e.driverText();
-    return t.contains(QLatin1String("no password supplied")) || t.contains(QLatin1String("password authentication failed"));
+    if (t.contains(QLatin1String("does not support SSL")))
+        return QStringLiteral("A kiszolgáló nem ad titkosított (TLS) kapcsolatot, a beállítás pedig megköveteli "
+                              "(sslmode=%1); titkosítatlanul a program nem kapcsolódik.\r\n")
+                   .arg(a.sslMode())
+            + t.trimmed();
+    if (t.contains(QLatin1String("certificate")) || t.contains(QLatin1String("SSL")))
+        return QStringLiteral("A kiszolgáló tanúsítványa nem ellenőrizhető, vagy a titkosított (TLS) kapcsolat nem "
+                              "jött létre (sslmode=%1).\r\n")
+                   .arg(a.sslMode())
+            + t.trimmed();
+    return {};
+}
+
+// The server down or out of reach, said in Hungarian before libpq's words.
+QString serverUnreachableText(const QSqlError& e)
+{
+    const QString t = (e.databaseText() + QLatin1Char(' ') + e.driverText()).trimmed();
+    if (t.contains(QLatin1String("Connection refused")) || t.contains(QLatin1String("No such file or directory"))
+        || t.contains(QLatin1String("timeout expired")) || t.contains(QLatin1String("could not translate host name"))
+        || t.contains(QLatin1String("Network is unreachable")) || t.contains(QLatin1String("No route to host"))
+        || t.contains(QLatin1String("the database system is")))
+        return QStringLiteral("Az adatbázis-kiszolgáló nem érhető el (nem fut, vagy a gép, a port nem elérhető).\r\n")
+            + e.databaseText().trimmed();
+    if (t.contains(QLatin1String("does not exist")))
+        return QStringLiteral("A kiszolgálón nincs ilyen adatbázis vagy felhasználó.\r\n") + e.databaseText().trimmed();
+    return SqlError(e, QString()).message();
 }
 
 QSqlDatabase openServer(const QString& addressText, const QString& name, QString* error, bool mayAsk)
@@ -103,8 +155,9 @@ QSqlDatabase openServer(const QString& addressText, const QString& name, QString
     ServerAddress a;
     if (!db.isValid() || !ServerAddress::parse(addressText, &a)) {
         if (error)
-            *error = db.isValid() ? QStringLiteral("Hibás kiszolgáló cím: %1").arg(addressText)
-                                  : QStringLiteral("A PostgreSQL adatbázis-meghajtó nincs telepítve.");
+            *error = !db.isValid() ? QStringLiteral("A PostgreSQL adatbázis-meghajtó nincs telepítve.")
+                : QStringLiteral("Hibás kiszolgáló cím: ") + addressText
+                    + (a.problem.isEmpty() ? QString() : QStringLiteral("\r\n") + a.problem);
         return db;
     }
     db.setHostName(a.host);
@@ -112,27 +165,42 @@ QSqlDatabase openServer(const QString& addressText, const QString& name, QString
     db.setDatabaseName(a.database);
     if (!a.user.isEmpty())
         db.setUserName(a.user);
-    db.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=Kelvora"));
-    if (!g_serverPassword.isEmpty())
-        db.setPassword(g_serverPassword);
+    // Keepalives: a server or network gone quiet is noticed in about a
+    // minute instead of when the seat's next statement hangs.
+    // The address's own options (TLS, a CA file) come last and win.
+    db.setConnectOptions(QStringLiteral("connect_timeout=15;application_name=Kelvora;keepalives=1;"
+                                        "keepalives_idle=30;keepalives_interval=10;keepalives_count=3;")
+                         + a.connectOptions());
+    const QString key = loginKey(a);
+    const QString known = g_serverPasswords.value(key);
+    if (!known.isEmpty())
+        db.setPassword(known);
     bool opened = db.open();
+    // A password typed in (or kept from earlier in the run) that the server
+    // refused is said to be wrong, not missing.
+    bool refused = !opened && !known.isEmpty() && passwordRefused(db.lastError());
     // libpq has tried the user's .pgpass first; only then is the user asked.
     for (int tries = 0; !opened && mayAsk && tries < 3 && needsPassword(db.lastError()); ++tries) {
         QString password;
-        const QString prompt = QStringLiteral("Az adatbázis-kiszolgáló jelszót kér (%1).\r\nJelszó:")
-                                   .arg(a.display());
+        const QString prompt = (refused ? QStringLiteral("A megadott jelszó hibás.\r\n") : QString())
+            + QStringLiteral("Az adatbázis-kiszolgáló jelszót kér (%1).\r\nJelszó:").arg(a.display());
         if (!InputMaskedText(QStringLiteral("Kiszolgáló jelszava"), prompt, QStringLiteral("*"), password))
             break;
         db.setPassword(password);
         opened = db.open();
+        refused = !opened && passwordRefused(db.lastError());
         if (opened)
-            g_serverPassword = password;
+            g_serverPasswords.insert(key, password);
     }
     if (!opened) {
+        if (refused)
+            g_serverPasswords.remove(key);
         if (error)
-            *error = needsPassword(db.lastError())
-                ? QStringLiteral("A kiszolgáló elutasította a bejelentkezést: hibás vagy hiányzó jelszó.")
-                : SqlError(db.lastError(), QString()).message();
+            *error = refused ? passwordRefusedText()
+                : needsPassword(db.lastError())
+                ? QStringLiteral("A kiszolgáló elutasította a bejelentkezést: hiányzó jelszó (nem adta meg).")
+                : tlsFailureText(db.lastError(), a).isEmpty() ? serverUnreachableText(db.lastError())
+                : tlsFailureText(db.lastError(), a);
         return db;
     }
     if (!configure(db, error))
@@ -170,9 +238,23 @@ bool configure(QSqlDatabase& db, QString* error)
         // The writer lock is waited for through LockWait (beginWrite); this
         // bounds a wait for a row another seat's transaction holds, ending
         // in the same busy message.
-        return exec(db, QStringLiteral("SET lock_timeout = '30s'"), error)
-            && exec(db, QStringLiteral("SET datestyle = 'ISO, YMD'"), error)
-            && exec(db, QStringLiteral("SET client_encoding = 'UTF8'"), error);
+        // Texts are written into statements with quotes doubled and
+        // backslashes as they are (SqlQuote): right only while the session
+        // keeps standard_conforming_strings on, so it is set and checked.
+        if (!exec(db, QStringLiteral("SET lock_timeout = '30s'"), error)
+            || !exec(db, QStringLiteral("SET datestyle = 'ISO, YMD'"), error)
+            || !exec(db, QStringLiteral("SET client_encoding = 'UTF8'"), error)
+            || !exec(db, QStringLiteral("SET standard_conforming_strings = on"), error))
+            return false;
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SHOW standard_conforming_strings")) || !q.next()
+            || q.value(0).toString() != QLatin1String("on")) {
+            if (error)
+                *error = QStringLiteral("A kiszolgáló nem engedi bekapcsolni a standard_conforming_strings "
+                                        "beállítást; így a program nem dolgozhat vele.");
+            return false;
+        }
+        return true;
     }
     if (sqlite3* h = handleOf(db))
         LockWait::install(h);
@@ -190,12 +272,8 @@ bool configure(QSqlDatabase& db, QString* error)
 
 bool isEmpty(QSqlDatabase& db)
 {
-    if (SqlDialect::isServer(db)) {
-        QSqlQuery q(db);
-        return q.exec(QStringLiteral("SELECT count(*) FROM information_schema.tables "
-                                     "WHERE table_schema = current_schema() AND table_type = 'BASE TABLE'"))
-            && q.next() && q.value(0).toInt() == 0;
-    }
+    if (SqlDialect::isServer(db))
+        return StoreMarker::inspectServer(db).state == StoreMarker::ServerState::Empty;
     QSqlQuery q(db);
     return q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'")) && q.next()
         && q.value(0).toInt() == 0;
@@ -221,7 +299,7 @@ bool createTables(QSqlDatabase& db, QString* error)
             indexed = indexed && exec(db, sql, nullptr);
         exec(db, indexed ? QStringLiteral("RELEASE SAVEPOINT kereso") : QStringLiteral("ROLLBACK TO SAVEPOINT kereso"),
              nullptr);
-        return true;
+        return StoreMarker::markServer(db, error);
     }
     for (const Schema::Table& t : Schema::tables()) {
         if (!exec(db, Schema::createTableSql(t), error))
@@ -303,6 +381,13 @@ bool openServerStore(const QString& address, QString* error, bool demoData, Chec
     QSqlDatabase db = openServer(address, connectionName(), error, true);
     if (!db.isOpen())
         return false;
+    // A seat's statement that the server has not finished in two minutes
+    // (a stuck lock, a runaway query) ends with a message instead of a
+    // frozen seat; the maintenance tool's long work has no such limit.
+    if (!exec(db, QStringLiteral("SET statement_timeout = '%1s'").arg(ServerWatch::timeLimitSeconds()), error)) {
+        db.close();
+        return false;
+    }
     // Held for the session, let go when the connection closes, however the
     // seat ends.
     QSqlQuery seat(db);
@@ -313,11 +398,28 @@ bool openServerStore(const QString& address, QString* error, bool demoData, Chec
         db.close();
         return false;
     }
-    if (isEmpty(db)) {
+    // The catalog, not what this login may read, tells a store of ours from
+    // an empty database or someone else's: a login that sees none of the
+    // tables never fills the database beside them.
+    ServerAddress a;
+    ServerAddress::parse(address, &a);
+    const StoreMarker::ServerFinding found = StoreMarker::inspectServer(db);
+    if (found.state == StoreMarker::ServerState::Empty) {
+        if (!AskYesNo(StoreMarker::emptyServerQuestion(a.display()))) {
+            if (error)
+                *error = QStringLiteral("Az adatbázis nem jött létre: ") + a.display();
+            db.close();
+            return false;
+        }
         if (!createStore(db, error, demoData)) {
             db.close();
             return false;
         }
+    } else if (found.state != StoreMarker::ServerState::Ours) {
+        if (error)
+            *error = StoreMarker::refusalText(found, a.display());
+        db.close();
+        return false;
     } else if (check == Check::Structure && !structureComplete(db, error)) {
         db.close();
         return false;
@@ -391,7 +493,17 @@ bool open(const QString& givenFolder, QString* error, bool demoData, Check check
     if (!g_seatLock.isLocked() && !takeSeatLock())
         return fail();
     g_dataFolder = dataFolder;
+    // A moved folder still opens (its history can be read), but its seat is
+    // told where the store is and writes nothing more here.
+    g_movedTo = StoreMarker::movedTo(dataFolder);
+    if (!g_movedTo.isEmpty())
+        ShowWarning(StoreMarker::movedText(g_movedTo));
     return true;
+}
+
+QString movedTo()
+{
+    return g_movedTo;
 }
 
 QString missingFileText(const QString& path)
@@ -404,10 +516,10 @@ QString missingFileQuestion(const QString& path)
     return missingFileText(path) + QStringLiteral("\r\nÚj, üres adatbázist hozzak létre?");
 }
 
-QSqlDatabase openExtra(const QString& dataFolder, const QString& name, QString* error)
+QSqlDatabase openExtra(const QString& dataFolder, const QString& name, QString* error, bool mayAsk)
 {
     if (isServer(dataFolder))
-        return openServer(dataFolder, name, error, false);
+        return openServer(dataFolder, name, error, mayAsk);
     return openFile(filePath(dataFolder), name, error);
 }
 
@@ -423,11 +535,78 @@ void close()
     }
     g_seatLock.unlock();
     g_dataFolder.clear();
+    g_movedTo.clear();
 }
 
-QString serverPassword()
+QString serverPassword(const QString& address)
 {
-    return g_serverPassword;
+    ServerAddress a;
+    return ServerAddress::parse(address, &a) ? g_serverPasswords.value(loginKey(a)) : QString();
+}
+
+bool restoreLostConnection(QSqlDatabase db, QString* error)
+{
+    const bool main = db.connectionName() == connectionName();
+    if (!SqlDialect::connectionLost(db))
+        return true;
+    if (main)
+        StatementCache::clear();
+    db.close();
+    QString failure;
+    bool ok = db.open();
+    if (!ok)
+        failure = SqlError(db.lastError(), QString()).message();
+    ok = ok && configure(db, &failure) && (!main || exec(db, QStringLiteral("SET statement_timeout = '%1s'").arg(ServerWatch::timeLimitSeconds()), &failure));
+    if (ok && main) {
+        QSqlQuery seat(db);
+        ok = seat.exec(QStringLiteral("SELECT pg_try_advisory_lock_shared(%1)").arg(SqlDialect::seatLockKey()))
+            && seat.next() && seat.value(0).toBool();
+        if (!ok)
+            failure = busyMessage();
+    }
+    if (!ok) {
+        db.close();
+        if (error)
+            *error = QStringLiteral("A kapcsolat az adatbázis-kiszolgálóval megszakadt, és most nem állítható helyre; "
+                                    "próbálja újra később.\r\n")
+                + failure;
+    }
+    return ok;
+}
+
+QString connectionLostText()
+{
+    return QStringLiteral("A kapcsolat az adatbázis-kiszolgálóval megszakadt; a művelet nem történt meg, semmi sem "
+                          "változott. A program a következő műveletnél újra kapcsolódik.");
+}
+
+QString storeDescription()
+{
+    if (g_dataFolder.isEmpty())
+        return {};
+    if (!isServer(g_dataFolder))
+        return QStringLiteral("mappa: ") + QDir::toNativeSeparators(g_dataFolder)
+            + (g_movedTo.isEmpty() ? QString() : QStringLiteral(" (átköltözött a kiszolgálóra)"));
+    ServerAddress a;
+    ServerAddress::parse(g_dataFolder, &a);
+    return QStringLiteral("kiszolgáló: ") + a.display() + QStringLiteral(", ") + connectionSecurity(connection());
+}
+
+QString connectionSecurity(const QSqlDatabase& db)
+{
+    if (!SqlDialect::isServer(db))
+        return {};
+    return SqlDialect::usesTls(db) ? QStringLiteral("titkosított (TLS)") : QStringLiteral("titkosítatlan");
+}
+
+bool isLoginRefusal(const QString& error)
+{
+    return error.startsWith(QStringLiteral("A kiszolgáló elutasította a bejelentkezést"));
+}
+
+QString passwordRefusedText()
+{
+    return QStringLiteral("A kiszolgáló elutasította a bejelentkezést: hibás jelszó.");
 }
 
 bool isOpen()

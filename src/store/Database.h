@@ -40,10 +40,16 @@ void close();
 bool isOpen();
 QSqlDatabase connection();
 QString dataFolder();
+// The server address the open folder's store moved to (the maintenance
+// tool's move marks the folder); empty for any other store. Such a folder
+// opens after a warning and takes no write transaction.
+QString movedTo();
 
 // Opens a further connection of another name on the same file (a second
-// seat in tests, a worker thread); registered like the main one.
-QSqlDatabase openExtra(const QString& dataFolder, const QString& name, QString* error);
+// seat in tests, a worker thread); registered like the main one. With
+// mayAsk a server's password is asked as when the store is opened (the
+// maintenance tool, the database list's test).
+QSqlDatabase openExtra(const QString& dataFolder, const QString& name, QString* error, bool mayAsk = false);
 
 // Applies the settings every connection of ours runs with: the Hungarian
 // functions and collation, a busy wait for another seat's write, the
@@ -54,11 +60,32 @@ bool configure(QSqlDatabase& db, QString* error);
 // True when the "folder" of a database list entry is a server address
 // (postgresql://host[:port]/dbname): the store lives on a PostgreSQL server.
 bool isServer(const QString& dataFolder);
-// The password the server asked for in this run; empty when libpq found one
-// itself. Held in memory only.
-QString serverPassword();
+// The password the server at address asked for in this run (by host, port
+// and user); empty when libpq found one itself. Held in memory only.
+QString serverPassword(const QString& address);
+// A login the server refused for its password.
+QString passwordRefusedText();
+// Which store is open, for the window's title: "mappa: <folder>" or
+// "kiszolgáló: <address>, <connectionSecurity>".
+QString storeDescription();
+// How the server connection travels: "titkosított (TLS)" or
+// "titkosítatlan"; empty for a folder.
+QString connectionSecurity(const QSqlDatabase& db = connection());
+// True when an opening's error is the server refusing the login (a wrong or
+// missing password), not a server out of reach.
+bool isLoginRefusal(const QString& error);
 // On a server, moves every identity key past the largest key written.
 bool syncKeys(QSqlDatabase& db, QString* error);
+
+// A server connection found lost (SqlDialect::connectionLost) is made anew
+// on the same named connection (its address, its password of this run),
+// with the session settings and, for the main one, the seat's lock; every
+// statement prepared on it is forgotten. False with error when the server
+// cannot be reached now. A connection that is not lost is left alone.
+bool restoreLostConnection(QSqlDatabase db, QString* error);
+// What the user is told of an operation the lost connection cut off:
+// nothing of it was done (the server ends the transaction with the session).
+QString connectionLostText();
 
 // True when the database holds no table yet.
 bool isEmpty(QSqlDatabase& db);

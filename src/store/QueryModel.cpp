@@ -1,4 +1,5 @@
 #include "store/QueryModel.h"
+#include "store/ServerWatch.h"
 #include "store/QueryModelParts.h"
 
 #include "base/HuFormat.h"
@@ -171,10 +172,27 @@ qint64 OtherSeatsDataVersion()
 void QueryModel::prepareServerStatement(const QString& text)
 {
     QSqlDatabase db = Database::connection();
+    RestoreLostConnection(db, text);
+    const bool outside = !SqlDialect::insideTransaction(db);
+    for (int attempt = 0;; ++attempt) {
+        try {
+            runServerStatement(db, text);
+            return;
+        } catch (const SqlError&) {
+            QString error;
+            if (attempt > 0 || !outside || !MayRunAgainOnLostConnection(text, db)
+                || !Database::restoreLostConnection(db, &error))
+                throw;
+        }
+    }
+}
+
+void QueryModel::runServerStatement(QSqlDatabase db, const QString& text)
+{
     auto* q = new QSqlQuery(db);
     q->setForwardOnly(SqlDialect::readsForwardOnly(db));
     if (!q->prepare(text)) {
-        const SqlError e(q->lastError(), text);
+        const SqlError e = StatementError(q->lastError(), text, db);
         delete q;
         throw e;
     }
@@ -192,8 +210,14 @@ void QueryModel::prepareServerStatement(const QString& text)
         if (found)
             q->bindValue(mark, IsNullValue(it.value()) ? QVariant() : it.value());
     }
-    if (!q->exec()) {
-        const SqlError e(q->lastError(), text);
+    bool ran = false, hung = false;
+    {
+        const ServerWatch watch(db);
+        ran = q->exec();
+        hung = !ran && watch.fired();
+    }
+    if (!ran) {
+        const SqlError e = StatementError(q->lastError(), text, db, hung);
         delete q;
         throw e;
     }

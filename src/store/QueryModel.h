@@ -5,6 +5,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QSet>
+#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -250,6 +251,7 @@ private:
     // On a server store the statement is read through the Qt driver.
     QSqlQuery* m_serverReading = nullptr;
     void prepareServerStatement(const QString& text);
+    void runServerStatement(QSqlDatabase db, const QString& text);
     int stepServerRows(int maxRows);
     bool m_firstRow = true;
     bool m_keepWhenClosed = false;

@@ -1,4 +1,5 @@
 #include "store/RowWriter.h"
+#include "store/StoreMarker.h"
 
 #include "base/HuFormat.h"
 #include "store/Schema.h"
@@ -49,8 +50,17 @@ QVariant StoredValue(const QString& table, const QString& field, const QVariant&
     return value;
 }
 
+// A folder whose store moved to a server takes no more rows: the two stores
+// would part (the login log still records who looked).
+void refuseOnMovedFolder()
+{
+    if (!Database::movedTo().isEmpty())
+        throw SqlError(StoreMarker::movedText(Database::movedTo()));
+}
+
 QVariant InsertRow(const QString& table, const QVariantMap& values, const QStringList& skip)
 {
+    refuseOnMovedFolder();
     const Schema::Table* t = Schema::table(table);
     QStringList fields;
     QStringList marks;
@@ -78,6 +88,7 @@ QVariant InsertRow(const QString& table, const QVariantMap& values, const QStrin
 void UpdateRow(const QString& table, const QVariantMap& values, const QStringList& fields,
                const QStringList& keyFields, const QVariantList& keyValues)
 {
+    refuseOnMovedFolder();
     const Schema::Table* t = Schema::table(table);
     QStringList sets;
     QVariantList params;

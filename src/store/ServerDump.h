@@ -14,4 +14,9 @@ inline QString entryName() { return QStringLiteral("kelvora.sql"); }
 // complete archive.
 bool dumpToZip(const QString& address, const QString& zipFile, QString* error);
 
+// Replays such an archive into the database at address with psql, in one
+// transaction: the whole store or nothing. The caller makes sure the
+// database is empty and taken alone. False with the reason in error.
+bool restoreFromZip(const QString& zipFile, const QString& address, QString* error);
+
 }

@@ -2,6 +2,9 @@
 
 #include "store/LockWait.h"
 #include "store/SqlHelpers.h"
+#include "store/StoreMarker.h"
+#include "store/ServerWatch.h"
+#include "store/Database.h"
 #include "store/SqliteExtensions.h"
 
 #include <QSqlDriver>
@@ -45,19 +48,52 @@ QString findText(const QString& haystack, const QString& needle, const QSqlDatab
 
 void beginWrite(const QSqlDatabase& db)
 {
+    // A seat on a folder whose store moved to a server posts nothing more
+    // there: the two stores would part.
+    if (!isServer(db) && db.connectionName() == Database::connectionName() && !Database::movedTo().isEmpty())
+        throw SqlError(StoreMarker::movedText(Database::movedTo()));
     if (!isServer(db)) {
         ExecSql(QStringLiteral("BEGIN IMMEDIATE"), db);
         return;
     }
-    ExecSql(QStringLiteral("BEGIN"), db);
+    // A write begins on a live connection: one lost since the last
+    // operation is made anew first.
+    QString lost;
+    if (!Database::restoreLostConnection(db, &lost))
+        throw SqlError(lost);
     const QString trySql = QStringLiteral("SELECT pg_try_advisory_xact_lock(%1)").arg(writerLockKey());
     const auto giveUp = [&db] {
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK"));
     };
-    bool had = false;
+    // BEGIN and the first try of the lock in one exchange: a posting's
+    // round trips are what the server's seats wait for.
+    bool first = false;
+    if (PGconn* conn = serverHandle(db)) {
+        const QString sql = QStringLiteral("BEGIN; ") + trySql;
+        PGresult* result = nullptr;
+        {
+            const ServerWatch watch(db);
+            result = PQexec(conn, sql.toUtf8().constData());
+        }
+        const bool ok = result && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1;
+        first = ok && qstrcmp(PQgetvalue(result, 0, 0), "t") == 0;
+        const QString text = ok ? QString() : QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
+        PQclear(result);
+        if (!ok) {
+            if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+                giveUp();
+            if (PQstatus(conn) == CONNECTION_BAD)
+                throw SqlError::lostConnection(text, sql);
+            throw SqlError(text.trimmed(), sql);
+        }
+    } else {
+        ExecSql(QStringLiteral("BEGIN"), db);
+    }
+    bool had = first;
     try {
-        had = LockWait::waitUntil([&] { return QueryValue(trySql, {}, db).toBool(); });
+        if (!had)
+            had = LockWait::waitUntil([&] { return QueryValue(trySql, {}, db).toBool(); });
     } catch (...) {
         giveUp();
         throw;
@@ -66,6 +102,23 @@ void beginWrite(const QSqlDatabase& db)
         giveUp();
         throw SqlError::fromEngine(SQLITE_BUSY, QStringLiteral("lock not available: the store's writer lock"), trySql);
     }
+}
+
+bool connectionLost(const QSqlDatabase& db)
+{
+    if (!isServer(db) || !db.isValid())
+        return false;
+    // The driver closes the connection itself when it finds it gone.
+    if (!db.isOpen())
+        return true;
+    PGconn* conn = serverHandle(db);
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
+}
+
+bool usesTls(const QSqlDatabase& db)
+{
+    PGconn* conn = isServer(db) && db.isOpen() ? serverHandle(db) : nullptr;
+    return conn && PQsslInUse(conn) == 1;
 }
 
 bool isSqliteSetting(const QString& sql)
@@ -125,7 +178,13 @@ void runServerScript(const QSqlDatabase& db, const QString& sql)
     // PQexec runs the statements in turn and stops at the first failure,
     // whose result it returns; the driver's own exec would keep only the
     // first statement's result and pass over a later failure.
-    PGresult* result = PQexec(conn, sql.toUtf8().constData());
+    PGresult* result = nullptr;
+    bool hung = false;
+    {
+        const ServerWatch watch(db);
+        result = PQexec(conn, sql.toUtf8().constData());
+        hung = watch.fired();
+    }
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
         PQclear(result);
@@ -136,6 +195,10 @@ void runServerScript(const QSqlDatabase& db, const QString& sql)
     const QSqlError error(QString(), text, QSqlError::StatementError,
                           state ? QString::fromLatin1(state) : QString());
     PQclear(result);
+    if (hung)
+        throw SqlError::lostConnection(text, sql, ServerWatch::hungText());
+    if (PQstatus(conn) == CONNECTION_BAD)
+        throw SqlError::lostConnection(text, sql);
     throw SqlError(error, sql);
 }
 

@@ -37,6 +37,13 @@ inline qint64 writerLockKey() { return 0x4b656c766f7261LL; } // "Kelvora"
 // holds it exclusively, so neither can have the store while the other has.
 inline qint64 seatLockKey() { return writerLockKey() + 1; }
 
+// True when the connection to a server is gone (the server restarted, the
+// network dropped it): every statement on it fails until it is made anew.
+bool connectionLost(const QSqlDatabase& db);
+
+// True when the server connection runs over TLS.
+bool usesTls(const QSqlDatabase& db);
+
 // A PRAGMA tunes SQLite's own file; the server has no such settings, so
 // RunSql lets it pass there without running it (and without rows).
 bool isSqliteSetting(const QString& sql);

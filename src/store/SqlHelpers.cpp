@@ -4,6 +4,7 @@
 #include "base/ValueHelpers.h"
 #include "store/LockWait.h"
 #include "store/SqlDialect.h"
+#include "store/ServerWatch.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -25,9 +26,31 @@ SqlError::SqlError(const QSqlError& error, const QString& sql)
     m_code = EngineErrorCode(error);
     const QString engineText = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     m_engineText = error.text();
-    const QString explanation = EngineExplanation(m_code, engineText);
+    // The server's causes that a folder's words would misname.
+    const QString state = error.nativeErrorCode();
+    const QString explanation = state == QLatin1String("57014")
+        ? QStringLiteral("A kiszolgáló nem végzett a művelettel az időkorláton belül, ezért megszakította; semmi sem "
+                         "változott.")
+        : state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02")
+            || state == QLatin1String("57P03")
+        ? Database::connectionLostText()
+        : state == QLatin1String("42501")
+        ? QStringLiteral("A kiszolgáló megtagadta a műveletet: a bejelentkezésnek nincs hozzá joga.")
+        : EngineExplanation(m_code, engineText);
     if (!explanation.isEmpty())
         m_message = explanation;
+    // A driver that failed without a word must not leave an empty box.
+    if (m_message.trimmed().isEmpty())
+        m_message = QStringLiteral("Az adatbázis-művelet nem sikerült (az adatbázis-kezelő nem adta meg az okát).");
+}
+
+SqlError SqlError::lostConnection(const QString& engineText, const QString& sql, const QString& told)
+{
+    SqlError e((told.isEmpty() ? Database::connectionLostText() : told) + QStringLiteral("\r\n") + engineText.trimmed(),
+               sql);
+    e.m_code = SQLITE_IOERR;
+    e.m_engineText = engineText.trimmed();
+    return e;
 }
 
 SqlError SqlError::fromEngine(int code, const QString& engineText, const QString& sql)
@@ -295,24 +318,74 @@ QString SetOrderByClause(QStringList& lines, const QString& order)
     return replaceLine(lines, QStringLiteral("ORDER"), QStringLiteral("ORDER BY ") + order + QLatin1Char(';'));
 }
 
+namespace {
+// Write transactions open on this thread: a connection lost inside one is
+// not made anew until it ends, so that no statement of it runs on a fresh
+// session outside the transaction.
+thread_local int t_openWrites = 0;
+}
+
+SqlError StatementError(const QSqlError& error, const QString& sql, const QSqlDatabase& db, bool hung)
+{
+    if (hung)
+        return SqlError::lostConnection(error.text(), sql, ServerWatch::hungText());
+    const QString state = error.nativeErrorCode();
+    if (SqlDialect::connectionLost(db) || state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01")
+        || state == QLatin1String("57P02") || state == QLatin1String("57P03"))
+        return SqlError::lostConnection(error.databaseText().isEmpty() ? error.text() : error.databaseText(), sql);
+    return SqlError(error, sql);
+}
+
+void RestoreLostConnection(QSqlDatabase db, const QString& sql)
+{
+    if (t_openWrites > 0 || !SqlDialect::isServer(db))
+        return;
+    QString error;
+    if (!Database::restoreLostConnection(db, &error))
+        throw SqlError(error, sql);
+}
+
+bool MayRunAgainOnLostConnection(const QString& sql, const QSqlDatabase& db)
+{
+    // A read that found the connection gone (the server restarted while the
+    // seat was idle) did nothing: it runs once more on the new session. A
+    // write is reported as not done instead; it is never sent twice.
+    return t_openWrites == 0 && SqlDialect::connectionLost(db)
+        && sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
+}
+
 QSqlQuery RunSql(const QString& sql, const QVariantList& params, QSqlDatabase db)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(SqlDialect::readsForwardOnly(db));
+    RestoreLostConnection(db, sql);
     if (SqlDialect::isServer(db) && SqlDialect::isSqliteSetting(sql))
-        return q;
-    if (params.isEmpty()) {
-        if (!q.exec(sql))
-            throw SqlError(q.lastError(), sql);
-        return q;
+        return QSqlQuery(db);
+    const bool outside = !SqlDialect::insideTransaction(db);
+    for (int attempt = 0;; ++attempt) {
+        QSqlQuery q(db);
+        q.setForwardOnly(SqlDialect::readsForwardOnly(db));
+        bool ok = true;
+        bool hung = false;
+        {
+            const ServerWatch watch(db);
+            if (params.isEmpty()) {
+                ok = q.exec(sql);
+            } else {
+                ok = q.prepare(sql);
+                for (int i = 0; ok && i < params.size(); ++i)
+                    q.bindValue(i, params.at(i));
+                ok = ok && q.exec();
+            }
+            hung = !ok && watch.fired();
+        }
+        if (ok)
+            return q;
+        if (attempt == 0 && outside && MayRunAgainOnLostConnection(sql, db)) {
+            QString error;
+            if (Database::restoreLostConnection(db, &error))
+                continue;
+        }
+        throw StatementError(q.lastError(), sql, db, hung);
     }
-    if (!q.prepare(sql))
-        throw SqlError(q.lastError(), sql);
-    for (int i = 0; i < params.size(); ++i)
-        q.bindValue(i, params.at(i));
-    if (!q.exec())
-        throw SqlError(q.lastError(), sql);
-    return q;
 }
 
 void ExecSql(const QString& sql, QSqlDatabase db)
@@ -378,11 +451,13 @@ WriteTransaction::WriteTransaction(QSqlDatabase db)
     // transaction open when it fails.
     SqlDialect::beginWrite(m_db);
     m_open = true;
+    ++t_openWrites;
 }
 
 WriteTransaction::~WriteTransaction()
 {
     if (m_open) {
+        --t_openWrites;
         QSqlQuery q(m_db);
         q.exec(QStringLiteral("ROLLBACK"));
     }
@@ -394,6 +469,7 @@ void WriteTransaction::commit()
         return;
     ExecSql(QStringLiteral("COMMIT"), m_db);
     m_open = false;
+    --t_openWrites;
 }
 
 void WriteTransaction::rollback()
@@ -401,5 +477,6 @@ void WriteTransaction::rollback()
     if (!m_open)
         return;
     m_open = false;
+    --t_openWrites;
     ExecSql(QStringLiteral("ROLLBACK"), m_db);
 }

@@ -24,6 +24,9 @@ public:
     // The engine's failure, told in Hungarian (EngineErrorText).
     SqlError(const QSqlError& error, const QString& sql);
     static SqlError fromEngine(int code, const QString& engineText, const QString& sql);
+    // A statement the lost server connection cut off (connectionLostText).
+    // told replaces that text (a server that stopped answering).
+    static SqlError lostConnection(const QString& engineText, const QString& sql, const QString& told = QString());
 
     QString message() const { return m_message; }
     QString sql() const { return m_sql; }
@@ -105,6 +108,16 @@ QString SetOrderByClause(QStringList& lines, const QString& order);
 // --- Running statements. Every one throws SqlError on failure.
 void ExecSql(const QString& sql, QSqlDatabase db = Database::connection());
 // A statement with bound parameters (positional "?" or named ":name").
+// A failed statement's error: the lost connection told as such.
+// hung: the seat ended a connection the server no longer answered on.
+SqlError StatementError(const QSqlError& error, const QString& sql, const QSqlDatabase& db, bool hung = false);
+// True when a statement that just failed may run once more on a remade
+// connection: a read, outside any transaction, cut off by the lost
+// connection.
+bool MayRunAgainOnLostConnection(const QString& sql, const QSqlDatabase& db);
+// Makes a lost server connection anew before an operation's statement
+// (not inside a write transaction); throws SqlError when it cannot.
+void RestoreLostConnection(QSqlDatabase db, const QString& sql);
 QSqlQuery RunSql(const QString& sql, const QVariantList& params = {}, QSqlDatabase db = Database::connection());
 void QueryToList(const QString& sql, const QString& field, QStringList& list, QSqlDatabase db = Database::connection());
 int QueryInt(const QString& sql, int fallback = 0, QSqlDatabase db = Database::connection());

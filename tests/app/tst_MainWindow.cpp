@@ -108,7 +108,9 @@ private Q_SLOTS:
     void startsOnTheStoreWithOnlyItsQueryOpen()
     {
         Tfrm_Main& w = *m_main;
-        QCOMPARE(w.windowTitle(), QStringLiteral("Kelvora: [") + QueryStr("SELECT tulajdonos FROM tulajdonos") + "]");
+        QCOMPARE(w.windowTitle(), QStringLiteral("Kelvora: [") + QueryStr("SELECT tulajdonos FROM tulajdonos") + "] – "
+                                      + Database::storeDescription());
+        QVERIFY(Database::storeDescription().startsWith("mappa: "));
         QCOMPARE(w.shownPanel(), 0);
         QVERIFY(w.storeQuery()->isOpen());
         QVERIFY(!w.workerQuery()->isOpen() && !w.holdingsQuery()->isOpen() && !w.movementQuery()->isOpen());

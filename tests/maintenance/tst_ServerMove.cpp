@@ -11,8 +11,10 @@
 #include "platform/RunProgram.h"
 #include "store/Database.h"
 #include "store/ServerAddress.h"
+#include "store/RowWriter.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
+#include "store/StoreMarker.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/TestPrograms.h"
@@ -80,6 +82,11 @@ private Q_SLOTS:
         // The login log keeps the moment of each try, to the second.
         RunSql("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('Anna', '2024-03-02 08:05:12', 'I'), "
                "('Senki', '2024-03-01 23:59:59', 'N')", {}, source);
+        // Enough items for several whole batches of the copy and a part one.
+        ExecSql("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) "
+                "INSERT INTO cikkszam (cikkszam, cikkszam_nev, keszlet, kiadva, fogyo, torolve) "
+                "SELECT 'T-' || i, 'Tömeges ' || i, i, 0, False, False FROM n",
+                source);
         const QString address = TestFolder::newServerDatabase();
         QSqlDatabase target = Database::openExtra(address, "target", &error);
         QVERIFY2(target.isOpen(), qPrintable(error));
@@ -101,6 +108,61 @@ private Q_SLOTS:
             ? QueryInt("SELECT max(mozgas) FROM mozgas")
             : -1;
         QCOMPARE(next, lastDocument + 1);
+    }
+
+    // Texts longer than their server column (the folder took them) are
+    // named before anything is copied; the tool asks, and cut texts are
+    // listed when the store has moved.
+    void longTextsAreNamedBeforeTheCopy()
+    {
+        TestFolder folder;
+        QString error;
+        QDir().mkpath(folder.path("Folder"));
+        QVERIFY2(Database::open(folder.path("Folder"), &error), qPrintable(error));
+        RunSql("INSERT INTO cikkszam (cikkszam, cikkszam_nev, torolve) VALUES ('K-1', ?, False), ('K-2', 'Fogó', False)",
+               {QString(70, QChar(0x00E1))});
+        RunSql("INSERT INTO dolgozo (dolgozo, dolgozo_nev, torolve) VALUES (7, ?, False)", {QString(51, 'N')});
+        Database::close();
+        QDir().mkpath(folder.path("Archiv"));
+        const QString target = TestFolder::newServerDatabase();
+        const QStringList named = {"cikkszam (cikkszam=K-1) cikkszam_nev: 70 karakter, a mező 50",
+                                   "dolgozo (dolgozo=7) dolgozo_nev: 51 karakter, a mező 50"};
+        MaintenanceProgress progress;
+        {
+            QSqlDatabase source = Database::openExtra(folder.path("Folder"), "source", &error);
+            QSqlDatabase server = Database::openExtra(target, "target", &error);
+            const ServerMove::Result r = ServerMove::run(source, server, progress);
+            QVERIFY(!r.done);
+            for (const QString& line : named)
+                QVERIFY2(r.error.contains(line), qPrintable(r.error));
+            QVERIFY(SqlDialect::tableNames(server).isEmpty());
+            source.close();
+            server.close();
+        }
+        QSqlDatabase::removeDatabase("source");
+        QSqlDatabase::removeDatabase("target");
+        {
+            ScriptedPrompter prompter;
+            prompter.expect(PromptKind::Text, "Az üres kiszolgálói adatbázis címe", true, target);
+            prompter.expectYesNo(named.first(), false);
+            prompter.expectInfo("leállt, semmi sem változott");
+            QVERIFY(!MaintenanceActions::moveToServer(folder.path("Folder"), folder.path("Archiv"), progress).done);
+            QVERIFY(prompter.verify());
+            QVERIFY(prompter.asked().join(' ').contains(named.last()));
+        }
+        ScriptedPrompter prompter;
+        prompter.expect(PromptKind::Text, "Az üres kiszolgálói adatbázis címe", true, target);
+        prompter.expectYesNo("Levágjam", true);
+        prompter.expectInfo("levágott szövegek");
+        QVERIFY(MaintenanceActions::moveToServer(folder.path("Folder"), folder.path("Archiv"), progress).done);
+        QVERIFY(prompter.verify());
+        QVERIFY(prompter.asked().last().contains(named.first()));
+        QSqlDatabase moved = Database::openExtra(target, "moved", &error);
+        QCOMPARE(QueryStr("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'K-1'", moved), QString(50, QChar(0x00E1)));
+        QCOMPARE(QueryStr("SELECT dolgozo_nev FROM dolgozo WHERE dolgozo = 7", moved), QString(50, 'N'));
+        QCOMPARE(QueryStr("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam = 'K-2'", moved), QString("Fogó"));
+        moved.close();
+        QSqlDatabase::removeDatabase("moved");
     }
 
     // A server database that already holds a store is left alone.
@@ -234,6 +296,7 @@ private Q_SLOTS:
             QVERIFY(!MaintenanceActions::moveToServer(folder.path("Folder"), folder.path("Archiv"), progress).done);
             QVERIFY(prompter.verify());
             QVERIFY(SqlDialect::tableNames(other).isEmpty());
+            QVERIFY(StoreMarker::movedTo(folder.path("Folder")).isEmpty());
             other.close();
         }
         QSqlDatabase::removeDatabase("masik_program");
@@ -242,6 +305,31 @@ private Q_SLOTS:
         prompter.expectInfo("átköltözött a kiszolgálóra");
         QVERIFY(MaintenanceActions::moveToServer(folder.path("Folder"), folder.path("Archiv"), progress).done);
         QVERIFY(prompter.verify());
+
+        // The old folder names the server: a seat that opens it is told
+        // where the store is, and begins no write there.
+        ServerAddress moved;
+        QVERIFY(ServerAddress::parse(target, &moved));
+        QCOMPARE(StoreMarker::movedTo(folder.path("Folder")), moved.display());
+        {
+            ScriptedPrompter seat;
+            seat.expectWarning("átköltözött a kiszolgálóra: " + moved.display());
+            QVERIFY2(Database::open(folder.path("Folder"), &error), qPrintable(error));
+            QVERIFY(seat.verify());
+        }
+        try {
+            WriteTransaction tx(Database::connection());
+            QFAIL("a write began in the moved folder");
+        } catch (const SqlError& e) {
+            QVERIFY2(e.message().contains(moved.display()), qPrintable(e.message()));
+        }
+        // Nor does an edited row go there.
+        QVERIFY_THROWS_EXCEPTION(SqlError, InsertRow("mert", {{"mert", "próba7"}}));
+        QCOMPARE(QueryInt("SELECT count(*) FROM mert WHERE mert = 'próba7'"), 0);
+        Database::close();
+        // The server store opens as a store.
+        QVERIFY2(Database::open(target, &error), qPrintable(error));
+        Database::close();
     }
 
     // The tool's "Verzióváltás" on a server address: the dump first, then
@@ -265,6 +353,77 @@ private Q_SLOTS:
         QVERIFY(prompter.verify());
         QVERIFY(QFile::exists(out.archiveFile));
         QVERIFY(prompter.asked().join(' ').contains(QDir::toNativeSeparators(out.archiveFile)));
+    }
+
+    // The tool asks a server's password as the program does (no .pgpass
+    // needed), says a wrong one is wrong, and its dump takes the password
+    // typed in.
+    void toolAsksTheServerPassword()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        QSqlQuery(Database::connection()).exec("CREATE ROLE kelvora_jelszo LOGIN PASSWORD 'titok'");
+        // The tool's login owns the store, as the role a store is made with does.
+        ExecSql("DO $$ DECLARE t record; BEGIN FOR t IN SELECT tablename FROM pg_tables WHERE schemaname = 'public' "
+                "LOOP EXECUTE format('ALTER TABLE %I OWNER TO kelvora_jelszo', t.tablename); END LOOP; END $$");
+        ExecSql("GRANT CREATE ON SCHEMA public TO kelvora_jelszo");
+        const QString address = QString(Database::dataFolder()).replace("//postgres@", "//kelvora_jelszo@");
+        Database::close();
+        QDir().mkpath(folder.path("Archiv"));
+        ScriptedPrompter prompter;
+        prompter.expect(PromptKind::MaskedText, "jelszót kér", true, "rossz")
+            .expect(PromptKind::MaskedText, "A megadott jelszó hibás", true, "titok")
+            .expectInfo(IndexRebuild::doneMessage());
+        MaintenanceProgress progress;
+        const MaintenanceActions::Outcome out =
+            MaintenanceActions::run(MaintenanceActions::Action::Upgrade, address, folder.path("Archiv"), progress);
+        QVERIFY(out.done);
+        QVERIFY(prompter.verify());
+        QProcess unzip;
+        unzip.start("unzip", {"-p", out.archiveFile, "kelvora.sql"});
+        QVERIFY(unzip.waitForFinished(30000));
+        QVERIFY(unzip.readAllStandardOutput().contains("CREATE TABLE public.cikkszam"));
+    }
+
+    // The tool's restore: a server store's archive replayed into an empty
+    // server database gives the store back, marker and all; a database
+    // that is not empty is refused and left as it was.
+    void toolRestoresAServerArchive()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase("Data", true));
+        ExecSql("UPDATE tulajdonos SET tulajdonos='Visszatöltött Kft.'");
+        QDir().mkpath(folder.path("Archiv"));
+        QString error;
+        const QString zip = folder.path("Archiv/mentes.zip");
+        QVERIFY2(Archive::zipFolder(Database::dataFolder(), zip, &error), qPrintable(error));
+        const QStringList before = ServerMove::figures(Database::connection());
+        const QString original = Database::dataFolder();
+        Database::close();
+        MaintenanceProgress progress;
+        {
+            // A store already there stays as it is.
+            ScriptedPrompter prompter;
+            prompter.expect(PromptKind::Text, "mentése (zip)", true, QDir::toNativeSeparators(zip))
+                .expect(PromptKind::Text, "Az üres kiszolgálói adatbázis címe", true, original)
+                .expectError("nem üres");
+            QVERIFY(!MaintenanceActions::restoreServerArchive(folder.path("Archiv"), progress).done);
+            QVERIFY(prompter.verify());
+        }
+        const QString target = TestFolder::newServerDatabase();
+        ScriptedPrompter prompter;
+        // The newest archive of the folder is offered.
+        prompter.expect(PromptKind::Text, "mentése (zip)", true, QVariant())
+            .expect(PromptKind::Text, "Az üres kiszolgálói adatbázis címe", true, target)
+            .expectInfo("A mentés visszatöltve a kiszolgálóra");
+        const MaintenanceActions::Outcome out = MaintenanceActions::restoreServerArchive(folder.path("Archiv"), progress);
+        QVERIFY(out.done);
+        QVERIFY(prompter.verify());
+        QCOMPARE(QDir::cleanPath(out.archiveFile), QDir::cleanPath(zip));
+        QVERIFY2(Database::open(target, &error), qPrintable(error)); // no question: it is a store
+        QCOMPARE(ServerMove::figures(Database::connection()), before);
+        QCOMPARE(QueryStr("SELECT tulajdonos FROM tulajdonos"), QString("Visszatöltött Kft."));
+        Database::close();
     }
 
     // The archive of a server store is its dump, read back by unzip.

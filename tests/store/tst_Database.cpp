@@ -6,6 +6,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -163,19 +164,107 @@ private Q_SLOTS:
             ScriptedPrompter prompter;
             prompter.expect(PromptKind::MaskedText, "jelszót kér", false);
             QVERIFY(!Database::open(address, &error));
-            QVERIFY2(error.contains("jelszó"), qPrintable(error));
+            QVERIFY2(error.contains("hiányzó jelszó"), qPrintable(error));
             QVERIFY(prompter.verify());
+        }
+        {
+            // A wrong password is said to be wrong, when asked again and at the end.
+            ScriptedPrompter prompter;
+            prompter.expect(PromptKind::MaskedText, "jelszót kér", true, "rossz")
+                .expect(PromptKind::MaskedText, "A megadott jelszó hibás", false);
+            QVERIFY(!Database::open(address, &error));
+            QCOMPARE(error, Database::passwordRefusedText());
+            QVERIFY(prompter.verify());
+            QVERIFY(!prompter.prompts().first().text.contains("hibás"));
         }
         {
             ScriptedPrompter prompter;
             prompter.expect(PromptKind::MaskedText, "jelszót kér", true, "rossz")
-                .expect(PromptKind::MaskedText, "jelszót kér", true, "titok");
+                .expect(PromptKind::MaskedText, "A megadott jelszó hibás", true, "titok");
             QVERIFY2(Database::open(address, &error), qPrintable(error));
             QVERIFY(prompter.verify());
         }
         QCOMPARE(QueryInt("SELECT count(*) FROM okok"), 7);
         QFile ini(AppPaths::settingsFile());
         QVERIFY(!ini.open(QIODevice::ReadOnly) || !ini.readAll().contains("titok"));
+    }
+
+    // A server store is told by its marker, not by what a login sees: a
+    // login with a schema of its own, a login without rights to the
+    // store's tables and a database of someone else's tables are refused
+    // and left as they were; an empty database becomes a store only when
+    // the user says so, and a store made before the marker still opens.
+    void serverStoreIsToldByItsMarker()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("a server's catalog");
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        const QString address = Database::dataFolder();
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        const QString own = "kt_sajat_" + pid, none = "kt_jogtalan_" + pid;
+        ExecSql(QString("CREATE ROLE %1 LOGIN").arg(own));
+        ExecSql(QString("CREATE ROLE %1 LOGIN").arg(none));
+        ExecSql(QString("CREATE SCHEMA AUTHORIZATION %1").arg(own));
+        ExecSql(QString("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(own));
+        const auto as = [&](const QString& role, QString where) { return where.replace("//postgres@", "//" + role + "@"); };
+        const auto tableCount = [](const QString& schema) {
+            return QueryInt(QString("SELECT count(*) FROM pg_tables WHERE schemaname = '%1'").arg(schema));
+        };
+        const int storeTables = tableCount("public");
+        Database::close();
+        struct Case {
+            QString login;
+            QString refusal;
+        };
+        const QList<Case> cases = {{own, "„public” sémában van"}, {none, "nincs joga"}};
+        for (const Case& c : cases) {
+            QString error;
+            QVERIFY(!Database::open(as(c.login, address), &error));
+            QVERIFY2(error.contains(c.refusal), qPrintable(c.login + ": " + error));
+        }
+        QString error;
+        QVERIFY2(Database::open(address, &error), qPrintable(error));
+        QCOMPARE(tableCount(own), 0);
+        QCOMPARE(tableCount("public"), storeTables);
+
+        // Someone else's tables: refused, not filled.
+        const QString foreign = TestFolder::newServerDatabase();
+        {
+            QSqlDatabase other = Database::openExtra(foreign, "idegen", &error);
+            QVERIFY2(other.isOpen(), qPrintable(error));
+            ExecSql("CREATE TABLE szamla (szam INTEGER)", other);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase("idegen");
+        QVERIFY(!Database::open(foreign, &error));
+        QVERIFY2(error.contains("más táblák vannak"), qPrintable(error));
+
+        // An empty database: asked; "no" leaves it empty.
+        const QString empty = TestFolder::newServerDatabase();
+        {
+            ScriptedPrompter prompter;
+            prompter.expectYesNo("Létrehozzam benne az új Kelvora adatbázist?", false);
+            QVERIFY(!Database::open(empty, &error));
+            QVERIFY(prompter.verify());
+        }
+        {
+            ScriptedPrompter prompter;
+            prompter.expectYesNo("Létrehozzam benne az új Kelvora adatbázist?", true);
+            QVERIFY2(Database::open(empty, &error), qPrintable(error));
+            QVERIFY(prompter.verify());
+        }
+        QCOMPARE(QueryStr("SELECT obj_description(CAST('beallit' AS regclass), 'pg_class')"),
+                 QString("Kelvora adatbázis"));
+        // A store from before the marker: its tables tell it.
+        ExecSql("COMMENT ON TABLE beallit IS NULL");
+        Database::close();
+        QVERIFY2(Database::open(empty, &error), qPrintable(error));
+        Database::close();
+        QVERIFY2(Database::open(address, &error), qPrintable(error));
+        ExecSql(QString("DROP OWNED BY %1, %2").arg(own, none));
+        ExecSql(QString("DROP ROLE %1").arg(own));
+        ExecSql(QString("DROP ROLE %1").arg(none));
     }
 
     void damagedFileIsRefusedAndLeftUntouched()

@@ -1,4 +1,5 @@
 #include "base/AppPaths.h"
+#include "store/Database.h"
 #include "store/DatabaseList.h"
 #include "base/IniFile.h"
 #include "store/ui/DatabaseListModel.h"
@@ -10,10 +11,12 @@
 #include "support/TestFolder.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlQuery>
 #include <QToolButton>
 #include <QTimer>
 #include <QDir>
@@ -168,6 +171,28 @@ private Q_SLOTS:
         QCOMPARE(editor.path(), QString("postgresql://raktar/bolt"));
     }
 
+    // The TLS choice of a server entry lands in its address and is read
+    // back from it; the CA file is asked only for a verified server.
+    void entryEditorKeepsTheTlsSetting()
+    {
+        TestFolder folder;
+        Tfrm_AdatbazisokBDE_Szerkeszt editor("Központ", "postgresql://kelvora@raktar/kelvora?connect_timeout=5");
+        QCOMPARE(editor.tlsChoice()->currentIndex(), 0);
+        QVERIFY(!editor.caFileEdit()->isEnabled());
+        editor.tlsChoice()->setCurrentIndex(editor.tlsChoice()->findData("verify-full"));
+        QVERIFY(editor.caFileEdit()->isEnabled());
+        QTest::keyClicks(editor.caFileEdit(), "C:/Kelvora/ca.pem");
+        QCOMPARE(editor.path(),
+                 QString("postgresql://kelvora@raktar/kelvora?connect_timeout=5&sslmode=verify-full&sslrootcert=C:/Kelvora/ca.pem"));
+        Tfrm_AdatbazisokBDE_Szerkeszt again("Központ", editor.path());
+        QCOMPARE(again.tlsChoice()->currentData().toString(), QString("verify-full"));
+        QCOMPARE(again.caFileEdit()->text(), QString("C:/Kelvora/ca.pem"));
+        again.tlsChoice()->setCurrentIndex(0);
+        QCOMPARE(again.path(), QString("postgresql://kelvora@raktar/kelvora?connect_timeout=5"));
+        Tfrm_AdatbazisokBDE_Szerkeszt folderEntry("Bolt", "/adat/bolt");
+        QVERIFY(!folderEntry.tlsChoice()->isEnabled());
+    }
+
     void testActionChecksTheFolder()
     {
         TestFolder folder;
@@ -181,6 +206,36 @@ private Q_SLOTS:
         w.setCurrentRow(1);
         w.testEntry();
         QVERIFY(prompter.verify());
+        w.reject();
+    }
+
+    // The test of a server entry asks the password as the program does: a
+    // server that wants one is reachable, and a wrong password is said to
+    // be wrong, not the server out of reach.
+    void testActionAsksTheServerPassword()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("a server's login (the _server variant)");
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        QSqlQuery(Database::connection()).exec("CREATE ROLE kelvora_jelszo LOGIN PASSWORD 'titok'");
+        const QString address = QString(Database::dataFolder()).replace("//postgres@", "//kelvora_jelszo@");
+        Database::close();
+        DatabaseList::write(AppPaths::ini(), {{"kiszolgalo", address}});
+        ScriptedPrompter prompter;
+        prompter.expect(PromptKind::MaskedText, "jelszót kér", false)
+            .expectError("elérhető, de a bejelentkezés nem sikerült")
+            .expect(PromptKind::MaskedText, "jelszót kér", true, "rossz")
+            .expect(PromptKind::MaskedText, "A megadott jelszó hibás", false)
+            .expectError("hibás jelszó")
+            .expect(PromptKind::MaskedText, "jelszót kér", true, "titok")
+            .expectInfo("Az adatbázis-kiszolgáló elérhető");
+        Tfrm_AdatbazisokBDE w;
+        w.setCurrentRow(0);
+        for (int i = 0; i < 3; ++i)
+            w.testEntry();
+        QVERIFY(prompter.verify());
+        QVERIFY(!prompter.asked().join(' ').contains("nem érhető el"));
         w.reject();
     }
 };

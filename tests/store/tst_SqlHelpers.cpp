@@ -53,6 +53,71 @@ private Q_SLOTS:
         QVERIFY(!a.display().contains("titok"));
     }
 
+    // libpq's options after the database are kept (quoted for the driver);
+    // a server on another machine is asked for TLS unless the address says
+    // otherwise; an option not known, or one the driver would split, is refused.
+    void serverAddressOptions_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("options");
+        QTest::newRow("another machine") << "postgresql://anna@raktar/k" << "sslmode='require'";
+        QTest::newRow("this machine") << "postgresql://anna@localhost/k" << "sslmode='prefer'";
+        QTest::newRow("socket folder") << "postgresql://anna@%2Fvar%2Frun%2Fpostgresql/k" << "sslmode='prefer'";
+        QTest::newRow("verified, a CA file with a blank")
+            << "postgresql://anna@raktar/k?sslmode=verify-full&sslrootcert=C:/K%20M/ca.pem"
+            << "sslmode='verify-full';sslrootcert='C:/K M/ca.pem'";
+        QTest::newRow("plain text asked for") << "postgresql://anna@raktar/k?sslmode=disable" << "sslmode='disable'";
+        QTest::newRow("quote in a value") << "postgresql://anna@raktar/k?sslrootcert=a'b" << "sslmode='require';sslrootcert='a\\'b'";
+        QTest::newRow("unknown option") << "postgresql://anna@raktar/k?options=-csearch_path%3Dx" << "";
+        QTest::newRow("password") << "postgresql://anna@raktar/k?password=titok" << "";
+        QTest::newRow("semicolon") << "postgresql://anna@raktar/k?sslrootcert=a%3Bhost%3Dmasik" << "";
+    }
+    void serverAddressOptions()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, options);
+        ServerAddress a;
+        QCOMPARE(ServerAddress::parse(text, &a), !options.isEmpty());
+        if (options.isEmpty()) {
+            QVERIFY(!a.problem.isEmpty());
+            return;
+        }
+        QCOMPARE(a.connectOptions(), options);
+        QCOMPARE(a.database, QString("k"));
+    }
+
+    // The entry editor's TLS choice writes the options into the address.
+    void serverAddressWithOption_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("added") << "postgresql://a@gep/k" << "sslmode" << "verify-full"
+                               << "postgresql://a@gep/k?sslmode=verify-full";
+        QTest::newRow("replaced, others kept") << "postgresql://a@gep/k?connect_timeout=5&sslmode=require"
+                                               << "sslmode" << "disable"
+                                               << "postgresql://a@gep/k?connect_timeout=5&sslmode=disable";
+        QTest::newRow("taken out") << "postgresql://a@gep/k?sslmode=require" << "sslmode" << ""
+                                   << "postgresql://a@gep/k";
+        QTest::newRow("a file with blanks") << "postgresql://a@gep/k?sslmode=verify-full" << "sslrootcert"
+                                            << "C:\\Kelvora tan\\ca.pem"
+                                            << "postgresql://a@gep/k?sslmode=verify-full&sslrootcert=C:\\Kelvora%20tan\\ca.pem";
+    }
+    void serverAddressWithOption()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, expected);
+        const QString written = ServerAddress::withOption(text, key, value);
+        QCOMPARE(written, expected);
+        ServerAddress a;
+        QVERIFY(ServerAddress::parse(written, &a));
+        if (!value.isEmpty())
+            QVERIFY(a.connectOptions().contains(key + "='" + QString(value).replace("\\", "\\\\") + "'"));
+    }
+
     void clauseRewriting_data()
     {
         QTest::addColumn<QString>("statement");

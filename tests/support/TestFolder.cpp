@@ -4,6 +4,9 @@
 #include "movements/DemoMovements.h"
 #include "base/AppPaths.h"
 #include "store/Database.h"
+#include "support/ScriptedPrompter.h"
+
+#include <optional>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -131,9 +134,16 @@ QString TestFolder::storeLocation(const QString& subfolder)
 
 bool TestFolder::openDatabase(const QString& subfolder, bool demo)
 {
+    const bool made = onServer() && !m_serverDatabases.contains(subfolder);
     const QString location = storeLocation(subfolder);
     services().demoMovements = PostDemoMovements;
     QString error;
+    // A new server database becomes a store only when the user says so.
+    std::optional<ScriptedPrompter> yes;
+    if (made) {
+        yes.emplace();
+        yes->expectYesNo(QStringLiteral("Létrehozzam benne az új Kelvora adatbázist?"), true);
+    }
     if (location.isEmpty() || !Database::open(location, &error, demo)) {
         QTest::qFail(qPrintable(QStringLiteral("Database::open: ") + error), __FILE__, __LINE__);
         return false;

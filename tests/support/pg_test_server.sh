@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Starts (start DIR) or stops (stop DIR) the throw-away PostgreSQL server the
+# Starts (start DIR), restarts (restart DIR) or stops (stop DIR) the throw-away PostgreSQL server the
 # server variants of the tests use: a cluster in DIR/data, listening only on
 # a Unix socket in DIR, trust authentication for the local user. Without a
 # server binary it leaves DIR/unavailable behind and the server variants
@@ -8,6 +8,7 @@ set -u
 cmd=${1:?start or stop}
 dir=${2:?folder}
 port=${KELVORA_TEST_PG_PORT:-55432}
+# A test of TCP connections (TLS) asks for KELVORA_TEST_PG_LISTEN=127.0.0.1.
 # Tests need no durability; a benchmark of commits does (KELVORA_TEST_PG_FSYNC=on).
 fsync=${KELVORA_TEST_PG_FSYNC:-off}
 bindir=""
@@ -43,13 +44,17 @@ start)
   cat "$dir/pg_hba.new" > "$dir/data/pg_hba.conf" && rm -f "$dir/pg_hba.new"
   # Windows test programs under Wine have no Unix sockets: they reach the
   # server over the loopback (KELVORA_TEST_PG_TCP=1), at a port of its own.
-  listen="''"
+  listen="'${KELVORA_TEST_PG_LISTEN:-}'"
   rm -f "$dir/host"
   if [ "${KELVORA_TEST_PG_TCP:-0}" = 1 ]; then listen=127.0.0.1; echo 127.0.0.1 > "$dir/host"; fi
   as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
     -o "-k $dir -p $port -c listen_addresses=$listen -c fsync=$fsync -c max_connections=60" start >/dev/null \
     || { cat "$dir/server.log"; exit 1; }
   echo "$port" > "$dir/ready"
+  ;;
+restart)
+  # A test of its own server: the sessions are ended as by an administrator.
+  as_owner "$bindir/pg_ctl" -D "$dir/data" -m fast -w -t 60 restart >/dev/null || { cat "$dir/server.log"; exit 1; }
   ;;
 stop)
   if [ -n "$bindir" ] && [ -f "$dir/data/postmaster.pid" ]; then

@@ -467,7 +467,7 @@ void Tfrm_Main::wireSystemActions()
     wireAction(QStringLiteral("aBeallit"), [this] {
         // The company's name shows in the caption at once.
         if (Tfrm_Beallit::execute(this))
-            setWindowTitle(QStringLiteral("Kelvora: [") + Beall().tulajdonos + QLatin1Char(']'));
+            updateTitle();
     });
 }
 

@@ -213,6 +213,15 @@ bool Tfrm_Main::startUp()
     return finishStartUp();
 }
 
+void Tfrm_Main::updateTitle()
+{
+    // The company, and which store it is: a folder or a server (and how
+    // the server's connection travels).
+    const QString store = Database::storeDescription();
+    setWindowTitle(QStringLiteral("Kelvora: [") + Beall().tulajdonos + QLatin1Char(']')
+                   + (store.isEmpty() ? QString() : QStringLiteral(" – ") + store));
+}
+
 bool Tfrm_Main::startOnOpenDatabase()
 {
     m_startupFailed = false;
@@ -267,7 +276,7 @@ bool Tfrm_Main::finishStartUp()
         ShowError(e.message());
     }
     Beall().tulajdonos = owner;
-    setWindowTitle(QStringLiteral("Kelvora: [") + owner + QLatin1Char(']'));
+    updateTitle();
 
     {
         const QSignalBlocker block(m_tabs);

@@ -154,6 +154,7 @@ private:
 
     // Start-up steps after the connection is open.
     bool finishStartUp();
+    void updateTitle();
     // Cross-subsystem steps (MainActionWiring.cpp).
     void wireActions();
     void wireViewActions();

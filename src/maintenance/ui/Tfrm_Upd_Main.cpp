@@ -122,10 +122,13 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent)
     auto* paradox = new QPushButton(MaintenanceActions::takeOverCaption(), this);
     paradox->setObjectName(QStringLiteral("btnParadox"));
     connect(paradox, &QPushButton::clicked, this, &Tfrm_Upd_Main::runParadoxTakeover);
+    auto* restoreButton = new QPushButton(QStringLiteral("Visszatöltés kiszolgálóra"), this);
+    restoreButton->setObjectName(QStringLiteral("btnVisszatoltes"));
+    connect(restoreButton, &QPushButton::clicked, this, &Tfrm_Upd_Main::runRestoreToServer);
     auto* closeButton = new QPushButton(QStringLiteral("Bezárás"), this);
     closeButton->setObjectName(QStringLiteral("btnBezaras"));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
-    m_buttons = {chooser, rebuild, upgrade, blob, moveButton, paradox, closeButton};
+    m_buttons = {chooser, rebuild, upgrade, blob, moveButton, restoreButton, paradox, closeButton};
     // Enter in the path field must not start an action by itself.
     for (QPushButton* b : m_buttons)
         b->setAutoDefault(false);
@@ -163,7 +166,7 @@ Tfrm_Upd_Main::Tfrm_Upd_Main(QWidget* parent)
     pathRow->addWidget(m_path, 1);
     pathRow->addWidget(chooser);
     auto* buttonRow = new QHBoxLayout;
-    for (QPushButton* b : {rebuild, upgrade, blob, moveButton, paradox, closeButton})
+    for (QPushButton* b : {rebuild, upgrade, blob, moveButton, restoreButton, paradox, closeButton})
         buttonRow->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(picture);
@@ -249,6 +252,15 @@ void Tfrm_Upd_Main::runParadoxTakeover()
     MaintenanceActions::takeOverParadox(source, suggested, archiveFolder, *m_view);
     m_cancel->setEnabled(false);
     m_view->setCancellable(false);
+    m_view->finish();
+    setBusy(false);
+}
+
+void Tfrm_Upd_Main::runRestoreToServer()
+{
+    setBusy(true);
+    const QString archiveFolder = MaintenanceFolder::archiveFolder(AppPaths::ini(), AppPaths::rootFolder());
+    MaintenanceActions::restoreServerArchive(archiveFolder, *m_view);
     m_view->finish();
     setBusy(false);
 }

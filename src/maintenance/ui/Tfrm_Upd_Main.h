@@ -31,6 +31,7 @@ public Q_SLOTS:
     void runBlobRepair();
     void runMoveToServer();
     void runParadoxTakeover();
+    void runRestoreToServer();
 
 protected:
     // Esc or the window's close while an action runs asks it to stop.

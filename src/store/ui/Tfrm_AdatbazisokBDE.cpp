@@ -176,13 +176,15 @@ void Tfrm_AdatbazisokBDE::testEntry()
         const QString name = QStringLiteral("KelvoraTeszt");
         bool reached = false;
         {
-            QSqlDatabase db = Database::openExtra(place, name, &error);
+            QSqlDatabase db = Database::openExtra(place, name, &error, true);
             reached = db.isOpen();
             db.close();
         }
         QSqlDatabase::removeDatabase(name);
         if (reached)
             ShowInfo(QStringLiteral("Az adatbázis-kiszolgáló elérhető"));
+        else if (Database::isLoginRefusal(error))
+            ShowError(QStringLiteral("Az adatbázis-kiszolgáló elérhető, de a bejelentkezés nem sikerült.\r\n") + error);
         else
             ShowError(QStringLiteral("Az adatbázis-kiszolgáló nem érhető el\r\n") + error);
         return;

@@ -12,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QButtonGroup>
+#include <QComboBox>
+#include <QSignalBlocker>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
@@ -57,12 +59,33 @@ Tfrm_AdatbazisokBDE_Szerkeszt::Tfrm_AdatbazisokBDE_Szerkeszt(const QString& name
         const QString shown = m_path->text();
         m_path->setText(m_otherText);
         m_otherText = shown;
+        if (m_tls)
+            readTls();
         showKind();
     });
     auto* kindRow = new QHBoxLayout;
     kindRow->addWidget(m_folder);
     kindRow->addWidget(m_server);
     kindRow->addStretch();
+
+    m_tls = new QComboBox(this);
+    m_tls->setObjectName(QStringLiteral("cbTitkositas"));
+    m_tls->addItem(QStringLiteral("alapértelmezés (másik gépen kötelező)"), QString());
+    m_tls->addItem(QStringLiteral("kötelező"), QStringLiteral("require"));
+    m_tls->addItem(QStringLiteral("kötelező, a tanúsítvány ellenőrzésével"), QStringLiteral("verify-full"));
+    m_tls->addItem(QStringLiteral("nincs titkosítás"), QStringLiteral("disable"));
+    m_tlsLabel = new QLabel(QStringLiteral("titkosítás (TLS)"), this);
+    m_tlsLabel->setObjectName(QStringLiteral("Label3"));
+    m_tlsLabel->setBuddy(m_tls);
+    m_caFile = new QLineEdit(this);
+    m_caFile->setObjectName(QStringLiteral("edCaFile"));
+    m_caLabel = new QLabel(QStringLiteral("a kiszolgáló tanúsítványát aláíró CA file-ja"), this);
+    m_caLabel->setObjectName(QStringLiteral("Label4"));
+    m_caLabel->setBuddy(m_caFile);
+    readTls();
+    connect(m_tls, &QComboBox::currentIndexChanged, this, [this] { writeTls(); });
+    connect(m_caFile, &QLineEdit::textEdited, this, [this] { writeTls(); });
+    connect(m_path, &QLineEdit::textEdited, this, [this] { readTls(); });
 
     QDialogButtonBox* buttons = DialogBehaviour::addOkCancel(this);
 
@@ -73,11 +96,15 @@ Tfrm_AdatbazisokBDE_Szerkeszt::Tfrm_AdatbazisokBDE_Szerkeszt(const QString& name
     grid->addWidget(pathLabel, 3, 0, 1, 2);
     grid->addWidget(m_path, 4, 0);
     grid->addWidget(browseButton, 4, 1);
+    grid->addWidget(m_tlsLabel, 5, 0, 1, 2);
+    grid->addWidget(m_tls, 6, 0, 1, 2);
+    grid->addWidget(m_caLabel, 7, 0, 1, 2);
+    grid->addWidget(m_caFile, 8, 0, 1, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addStretch();
     layout->addWidget(buttons);
-    resize(460, 190);
+    resize(460, 280);
     showKind();
     m_name->setFocus();
 
@@ -89,8 +116,42 @@ void Tfrm_AdatbazisokBDE_Szerkeszt::showKind()
 {
     const bool server = m_server->isChecked();
     m_pathLabel->setText(server ? QStringLiteral("kiszolgáló címe") : QStringLiteral("elérési útvonal"));
-    m_path->setPlaceholderText(server ? QStringLiteral("postgresql://gépnév[:port]/adatbázis") : QString());
+    m_path->setPlaceholderText(server ? QStringLiteral("postgresql://felhasználó@gépnév[:port]/adatbázis") : QString());
     m_browse->setEnabled(!server);
+    for (QWidget* w : {static_cast<QWidget*>(m_tls), static_cast<QWidget*>(m_tlsLabel)})
+        w->setEnabled(server);
+    const bool verified = server && m_tls->currentData().toString() == QLatin1String("verify-full");
+    m_caFile->setEnabled(verified);
+    m_caLabel->setEnabled(verified);
+}
+
+void Tfrm_AdatbazisokBDE_Szerkeszt::readTls()
+{
+    ServerAddress a;
+    ServerAddress::parse(m_path->text(), &a);
+    QString mode, ca;
+    for (const auto& [key, value] : a.options) {
+        if (key == QLatin1String("sslmode"))
+            mode = value;
+        else if (key == QLatin1String("sslrootcert"))
+            ca = value;
+    }
+    const QSignalBlocker block(m_tls);
+    const int at = m_tls->findData(mode);
+    m_tls->setCurrentIndex(at < 0 ? 0 : at);
+    m_caFile->setText(ca);
+}
+
+void Tfrm_AdatbazisokBDE_Szerkeszt::writeTls()
+{
+    if (!m_server->isChecked())
+        return;
+    const QString mode = m_tls->currentData().toString();
+    QString address = ServerAddress::withOption(m_path->text(), QStringLiteral("sslmode"), mode);
+    address = ServerAddress::withOption(address, QStringLiteral("sslrootcert"),
+                                        mode == QLatin1String("verify-full") ? m_caFile->text().trimmed() : QString());
+    m_path->setText(address);
+    showKind();
 }
 
 void Tfrm_AdatbazisokBDE_Szerkeszt::browse()

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
@@ -26,6 +27,8 @@ public:
     QLineEdit* pathEdit() const { return m_path; }
     QRadioButton* folderChoice() const { return m_folder; }
     QRadioButton* serverChoice() const { return m_server; }
+    QComboBox* tlsChoice() const { return m_tls; }
+    QLineEdit* caFileEdit() const { return m_caFile; }
 
 public Q_SLOTS:
     void browse();
@@ -39,5 +42,13 @@ private:
     QRadioButton* m_server;
     QLabel* m_pathLabel = nullptr;
     QToolButton* m_browse = nullptr;
+    // A server's TLS: written into the address as libpq's sslmode and
+    // sslrootcert, so the entry keeps it.
+    QComboBox* m_tls = nullptr;
+    QLineEdit* m_caFile = nullptr;
+    QLabel* m_tlsLabel = nullptr;
+    QLabel* m_caLabel = nullptr;
+    void writeTls();
+    void readTls();
     QString m_otherText; // the field's text of the other choice, kept while switching
 };
