@@ -183,7 +183,7 @@ bool containsName(const QStringList& list, const QString& name)
 QStringList addedFields()
 {
     QStringList out;
-    for (const FieldCheck& check : fieldChecks())
+    for (const FieldCheck& check : fieldChecks(false))
         for (const QString& sql : check.statements)
             if (sql.startsWith(QLatin1String("ALTER TABLE")))
                 out << QString::fromLatin1(check.table) + QLatin1Char('.') + sql.section(QLatin1Char(' '), 5, 5);
@@ -209,7 +209,7 @@ QStringList valueStatements(const QStringList& missingFields)
                                      .arg(SqlQuote(QStringLiteral("A")), SqlQuote(QStringLiteral("Átadás")));
     QStringList out;
     bool transferTypePending = false;
-    for (const FieldCheck& check : fieldChecks()) {
+    for (const FieldCheck& check : fieldChecks(false)) {
         const QString table = QString::fromLatin1(check.table);
         if (!missing(table, QString::fromLatin1(check.field)))
             continue;

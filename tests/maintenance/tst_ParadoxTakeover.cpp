@@ -904,7 +904,11 @@ private Q_SLOTS:
         } else if (damage == "target") {
             if (TestFolder::onServer()) {
                 QString error;
-                QVERIFY(Database::open(target, &error)); // a store made there
+                {
+                    ScriptedPrompter yes;
+                    yes.expectYesNo(QStringLiteral("Létrehozzam benne az új Kelvora adatbázist?"), true);
+                    QVERIFY2(Database::open(target, &error), qPrintable(error)); // a store made there
+                }
                 Database::close();
             } else {
                 QDir().mkpath(target);

@@ -358,6 +358,9 @@ private Q_SLOTS:
 
         const int doc = addDocument(QStringLiteral("K"), 12, m_worker, {{QStringLiteral("KESZTYU"), 1}});
         ScriptedPrompter prompter;
+        // No credential store here: the password is asked for the send.
+        prompter.expectWarning(QStringLiteral("nem lehet megőrizni"));
+        prompter.expect(PromptKind::Text, QStringLiteral("127.0.0.1 levelezőkiszolgáló jelszava"), true, QStringLiteral("titok"));
         prompter.expect(sent ? PromptKind::Info : PromptKind::Error,
                         expected.contains(QStringLiteral("%1")) ? expected.arg(server.port()) : expected);
         SendDocumentNotification(doc);
