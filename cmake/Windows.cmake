@@ -14,6 +14,10 @@ function(kelvora_windows_program target version description)
   configure_file(${CMAKE_SOURCE_DIR}/src/app/win/program.rc.in ${CMAKE_BINARY_DIR}/${target}.rc @ONLY)
   target_sources(${target} PRIVATE ${CMAKE_BINARY_DIR}/${target}.rc)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  if(target STREQUAL "Kelvora")
+    # The package's name carries the program's version.
+    file(WRITE ${CMAKE_BINARY_DIR}/version.txt ${version})
+  endif()
 endfunction()
 
 # Where the pieces come from: Qt's prefix, the C libraries' prefix (from

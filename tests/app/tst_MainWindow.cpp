@@ -13,6 +13,7 @@
 #include "store/ui/DataGrid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
 #include <utility>
 #include <QAction>
@@ -533,6 +534,7 @@ private Q_SLOTS:
     // workers panel. The free query is for administrators.
     void printCommandsByPanel()
     {
+        SKIP_FONT_LAYOUT_UNDER_WINE();
         Tfrm_Main& w = *m_main;
         RecordingReportOutput output;
         output.choice = 0;
@@ -581,6 +583,7 @@ private Q_SLOTS:
     // unused on the right.
     void columnsShowTheirTitlesAndValues()
     {
+        SKIP_FONT_LAYOUT_UNDER_WINE();
         Tfrm_Main& w = *m_main;
         w.resize(1280, 700);
         ExecSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve, megjegyzes) "
@@ -621,6 +624,7 @@ private Q_SLOTS:
     // KELVORA_SHOTS=<folder> saves each panel as a PNG for a look.
     void panelsFitTheDefaultWindow()
     {
+        SKIP_FONT_LAYOUT_UNDER_WINE();
         Tfrm_Main& w = *m_main;
         w.setFontSize(9);
         const QString shots = qEnvironmentVariable("KELVORA_SHOTS");

@@ -10,6 +10,8 @@
 #include "support/InjectedFailure.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
+#include "platform/RunProgram.h"
 
 #include <QDir>
 #include <QMap>
@@ -83,6 +85,7 @@ private Q_SLOTS:
     // padding), fills the starting values, and the store opens again.
     void upgradeAddsEveryFieldAsANewStoreHasIt()
     {
+        REQUIRE_PG_DUMP_ON_SERVER();
         TestFolder folder;
         QVERIFY(folder.openDatabase());
         const QString location = Database::dataFolder();
@@ -156,6 +159,7 @@ private Q_SLOTS:
     // and nothing says "done".
     void failedStatementOnAServerStopsTheTool()
     {
+        REQUIRE_PG_DUMP_ON_SERVER();
         if (!TestFolder::onServer())
             QSKIP("a server's failure (the _server variant)");
         TestFolder folder;

@@ -360,6 +360,7 @@ private Q_SLOTS:
     // typed in.
     void toolAsksTheServerPassword()
     {
+        REQUIRE_PG_DUMP_ON_SERVER();
         TestFolder folder;
         QVERIFY(folder.openDatabase());
         QSqlQuery(Database::connection()).exec("CREATE ROLE kelvora_jelszo LOGIN PASSWORD 'titok'");
@@ -390,6 +391,7 @@ private Q_SLOTS:
     // that is not empty is refused and left as it was.
     void toolRestoresAServerArchive()
     {
+        REQUIRE_PG_DUMP_ON_SERVER();
         TestFolder folder;
         QVERIFY(folder.openDatabase("Data", true));
         ExecSql("UPDATE tulajdonos SET tulajdonos='Visszatöltött Kft.'");

@@ -15,6 +15,7 @@
 #include "reports/RecordingReportOutput.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
 #include <QAction>
 #include <QLabel>
@@ -87,6 +88,7 @@ private Q_SLOTS:
     // first size and at its narrowest.
     void lineTitlesAreWhole()
     {
+        SKIP_FONT_LAYOUT_UNDER_WINE();
         for (int size : {8, 9, 10}) {
             Beall().fontSize = size;
             std::unique_ptr<Tfrm_Kiad> w(Tfrm_Kiad::create(-1, "K", m_f->holder("W1"), -1));

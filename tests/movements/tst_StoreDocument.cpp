@@ -14,6 +14,7 @@
 #include "reports/RecordingReportOutput.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -346,6 +347,7 @@ private Q_SLOTS:
 
     void windowGeometry()
     {
+        SKIP_FONT_LAYOUT_UNDER_WINE();
         std::unique_ptr<Tfrm_Mozgas> w(Tfrm_Mozgas::create(-1, "B"));
         QCOMPARE(w->minimumWidth(), 582);
         w->resize(840, 400);

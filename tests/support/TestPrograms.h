@@ -24,3 +24,24 @@ QString TestHelperProgram(const QString& name);
     do {                          \
     } while (false)
 #endif
+
+// Wine has none of Windows' own fonts, so a check of what fits where (a
+// column's width against its text) measures fonts no desk has; the Linux
+// run checks the layout.
+#ifdef Q_OS_WIN
+#define SKIP_FONT_LAYOUT_UNDER_WINE() \
+    QSKIP("Wine lacks the Windows fonts this layout is measured in; the Linux run checks it")
+#else
+#define SKIP_FONT_LAYOUT_UNDER_WINE() \
+    do {                              \
+    } while (false)
+#endif
+
+// A server store's archive and restore run PostgreSQL's pg_dump and psql;
+// a Windows seat finds them where PostgreSQL's installer puts them, and
+// under Wine there are none.
+#define REQUIRE_PG_DUMP_ON_SERVER()                                                 \
+    do {                                                                            \
+        if (TestFolder::onServer() && FindPostgresProgram(QStringLiteral("pg_dump")).isEmpty()) \
+            REQUIRE_HOST_READER("pg_dump");                                         \
+    } while (false)

@@ -3,6 +3,7 @@
 #include "store/SqlHelpers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 #include "users/Login.h"
 #include "users/LoginLog.h"
 #include "users/PasswordHash.h"
@@ -261,6 +262,7 @@ private Q_SLOTS:
 
     void printedLogSaysIgenOrNemUnderTheOwner()
     {
+        SKIP_FONT_LAYOUT_UNDER_WINE();
         RunSql(QStringLiteral("INSERT INTO naplo (felhasznalo, datum, sikeres) VALUES ('Anna', '2024-03-02 08:05:12', 'I'), "
                               "('Senki', '2024-03-01 17:00:00', 'N')"));
         TqrNaplo report;
