@@ -63,7 +63,7 @@ command -v import >/dev/null && import -display "$display" -window root "$work/m
 
 data=$drive/ProgramData/Kelvora/Data
 [ -f "$data/kelvora.sqlite" ] || fail "no store in the all-users application-data folder"
-items=$(sqlite3 "file:$data/kelvora.sqlite?mode=ro" "SELECT count(*) FROM cikkszam" 2>/dev/null || echo 0)
+items=$(sqlite3 "file:$data/kelvora.sqlite?mode=ro" "SELECT count(*) FROM cikkszam NOT INDEXED" 2>/dev/null || echo 0)
 docs=$(sqlite3 "file:$data/kelvora.sqlite?mode=ro" "SELECT count(*) FROM mozgas WHERE konyvelve" 2>/dev/null || echo 0)
 [ "$items" -gt 0 ] && [ "$docs" -gt 0 ] || fail "the demo store has $items items and $docs posted documents"
 say "the demo store in C:\\ProgramData\\Kelvora\\Data: $items items, $docs posted documents"

@@ -33,6 +33,8 @@ missing=0
 if [ -d "$sys" ]; then
   while IFS= read -r dll; do
     lower=$(echo "$dll" | tr 'A-Z' 'a-z')
+    # API sets are names the loader resolves, not files.
+    case "$lower" in api-ms-win-*|ext-ms-*) continue ;; esac
     if ! ls "$stage" | tr 'A-Z' 'a-z' | grep -qx "$lower" && ! ls "$sys" | tr 'A-Z' 'a-z' | grep -qx "$lower"; then
       echo "package: $dll is imported but not shipped" >&2
       missing=1

@@ -4,8 +4,9 @@
 ; The programs go to Program Files; settings and data folders are never
 ; written here and never removed (they lie in %ProgramData%\Kelvora, or
 ; beside the program where a Kelvora.ini was put there by hand).
-Unicode true
-!include "x64.nsh"
+; A 64-bit installer: it runs where the 64-bit programs run, and writes the
+; 64-bit registry and Program Files without redirection.
+Target amd64-unicode
 !include "${UNINSTALL_LIST}"
 
 Name "Kelvora ${VERSION}"
@@ -32,18 +33,6 @@ UninstPage uninstConfirm
 UninstPage instfiles
 
 LoadLanguageFile "${NSISDIR}\Contrib\Language files\Hungarian.nlf"
-
-Function .onInit
-  SetRegView 64
-  ${IfNot} ${RunningX64}
-    MessageBox MB_ICONSTOP "A Kelvora 64 bites Windowst igényel."
-    Abort
-  ${EndIf}
-FunctionEnd
-
-Function un.onInit
-  SetRegView 64
-FunctionEnd
 
 Section "Kelvora"
   SetShellVarContext all
