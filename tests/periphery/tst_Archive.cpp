@@ -356,6 +356,12 @@ private Q_SLOTS:
     {
         QFETCH(QString, target);
         QFETCH(QString, told);
+#ifdef Q_OS_WIN
+        // The shell finds its handlers in the registry, not on the PATH,
+        // and Wine's gives every web address to a browser of its own.
+        if (target.startsWith(QLatin1String("http")))
+            QSKIP("Wine's shell always has a program for a web address; the Linux run checks the message");
+#endif
         QTemporaryDir dir;
         writeFile(QDir(dir.path()).filePath(QStringLiteral("lista.csv")), "a;b\r\n");
         // No xdg-open to be found, as on a machine without xdg-utils.
