@@ -31,6 +31,12 @@ foreach(m Core Gui Widgets Sql Network PrintSupport Test)
 endforeach()
 file(GLOB _deps_dlls ${_deps_bin}/*.dll)
 list(APPEND KELVORA_RUNTIME_DLLS ${_deps_dlls})
+# PostgreSQL's pg_dump and psql (scripts/win64/pgtools.sh): a server store's
+# archive and restore; found beside the program.
+set(KELVORA_WIN64_PGTOOLS "" CACHE PATH "folder of pg_dump.exe and psql.exe for Windows")
+if(KELVORA_WIN64_PGTOOLS)
+  list(APPEND KELVORA_RUNTIME_DLLS ${KELVORA_WIN64_PGTOOLS}/pg_dump.exe ${KELVORA_WIN64_PGTOOLS}/psql.exe)
+endif()
 foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll} OUTPUT_VARIABLE _p OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT IS_ABSOLUTE "${_p}" OR NOT EXISTS "${_p}")

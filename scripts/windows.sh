@@ -23,13 +23,14 @@ scripts/win64/install-deps.sh
 
 say "Windows libraries"
 SDK=$(scripts/win64/sdk.sh | tail -1)
+PGTOOLS=$(scripts/win64/pgtools.sh | tail -1)
 
 say "cross build in $BUILD"
 export CCACHE_BASEDIR="$repo" CCACHE_NOHASHDIR=1
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$repo/scripts/win64/mingw-toolchain.cmake" \
-  -DKELVORA_WIN64_SDK="$SDK" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
+  -DKELVORA_WIN64_SDK="$SDK" -DKELVORA_WIN64_PGTOOLS="$PGTOOLS" -DCMAKE_BUILD_TYPE=Release "${launcher[@]}" >/dev/null
 cmake --build "$BUILD" -j "${KELVORA_JOBS:-$(nproc)}"
 
 if [ $run_tests = 1 ]; then

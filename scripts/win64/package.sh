@@ -15,6 +15,9 @@ mkdir -p "$stage"
 # The programs, the DLLs beside them (not the test library), Qt's plugins
 # and Hungarian texts, and the folders that ship with the program.
 cp "$build/Kelvora.exe" "$build/Kelvora_Upd.exe" "$stage/"
+for tool in pg_dump.exe psql.exe; do
+  [ -f "$build/$tool" ] && cp "$build/$tool" "$stage/"
+done
 for f in "$build"/*.dll; do
   case "$(basename "$f")" in Qt6Test.dll) ;; *) cp "$f" "$stage/" ;; esac
 done

@@ -1,5 +1,6 @@
 #include "platform/RunProgram.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -42,7 +43,14 @@ bool RunProgram(const QString& program, const QStringList& arguments, const QStr
 
 QString FindPostgresProgram(const QString& name)
 {
+#ifdef Q_OS_WIN
+    // The package ships them beside the program.
+    QString found = QStandardPaths::findExecutable(name, {QCoreApplication::applicationDirPath()});
+    if (found.isEmpty())
+        found = QStandardPaths::findExecutable(name);
+#else
     QString found = QStandardPaths::findExecutable(name);
+#endif
     if (!found.isEmpty())
         return found;
     QStringList places;

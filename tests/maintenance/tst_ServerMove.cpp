@@ -380,6 +380,7 @@ private Q_SLOTS:
             MaintenanceActions::run(MaintenanceActions::Action::Upgrade, address, folder.path("Archiv"), progress);
         QVERIFY(out.done);
         QVERIFY(prompter.verify());
+        REQUIRE_HOST_READER("unzip");
         QProcess unzip;
         unzip.start("unzip", {"-p", out.archiveFile, "kelvora.sql"});
         QVERIFY(unzip.waitForFinished(30000));
@@ -440,6 +441,7 @@ private Q_SLOTS:
         const QString zip = folder.path("mentes.zip");
         QString error;
         QVERIFY2(Archive::zipFolder(Database::dataFolder(), zip, &error), qPrintable(error));
+        REQUIRE_HOST_READER("unzip");
         QProcess unzip;
         unzip.start("unzip", {"-p", zip, "kelvora.sql"});
         QVERIFY(unzip.waitForFinished(30000));
