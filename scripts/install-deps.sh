@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kelvora needs to build, run and test.
 # Safe to run again: apt-get skips what is already there.
+#   install-deps.sh            the Linux build's packages
+#   install-deps.sh PKG...     these packages instead (scripts/win64)
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build ccache pkg-config
@@ -15,6 +17,7 @@ PKGS=(
   xdg-utils
   fonts-dejavu-core
 )
+[ $# -gt 0 ] && PKGS=("$@")
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
