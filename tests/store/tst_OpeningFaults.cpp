@@ -169,7 +169,11 @@ private Q_SLOTS:
         const int whole = int(timer.elapsed());
         int midWrite = 0;
         int whole_demo = 0;
-        for (int attempt = 0; attempt < 30; ++attempt) {
+        // Where starting a process costs most of a first start (Wine), a
+        // kill seldom lands inside the write: go on until one has.
+        int attempts = 0;
+        for (int attempt = 0; attempt < 30 || (midWrite == 0 && attempt < 150); ++attempt) {
+            ++attempts;
             const QString data = folder.path(QString("Data%1").arg(attempt));
             QDir().mkpath(data);
             QProcess p;
@@ -201,7 +205,7 @@ private Q_SLOTS:
             }
             Database::close();
         }
-        qInfo("%d of 30 first starts were killed while writing, %d left a whole demo store", midWrite, whole_demo);
+        qInfo("%d of %d first starts were killed while writing, %d left a whole demo store", midWrite, attempts, whole_demo);
         QVERIFY(midWrite > 0);
     }
 
