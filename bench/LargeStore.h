@@ -241,7 +241,16 @@ inline std::unique_ptr<QTemporaryDir> build(const Size& s, int seed = 1)
         }
     }
     QString error;
-    if (!Database::open(dir->path(), &error)) {
+    bool opened = Database::open(dir->path(), &error);
+    if (!opened && !older.isEmpty()) {
+        // An older store that lacks fields the schema now has: made anew.
+        std::fprintf(stderr, "%s is older than the schema (%s): generating anew\n", qPrintable(older), qPrintable(error));
+        QFile::remove(target);
+        cached = false;
+        older.clear();
+        opened = Database::open(dir->path(), &error);
+    }
+    if (!opened) {
         std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
         std::exit(1);
     }

@@ -6,27 +6,11 @@
 # them, so the prebuilt libraries' pins stay as they are.
 #   scripts/win64/pgtools.sh     build if needed; the last line is the folder
 set -euo pipefail
-key=$(sha256sum "$0" | cut -c1-16)
-cache=${KELVORA_WIN64_CACHE:-$HOME/.cache/kelvora}
-out=$cache/win64-pgtools-$key
 log() { echo "win64 pgtools: $*" >&2; }
-if [ -f "$out/.complete" ]; then
-  log "ready in $out"
-  echo "$out"
-  exit 0
-fi
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-if [ -z "$(apt-cache showsrc postgresql-15 2>/dev/null)" ]; then
-  # A deb-src entry for the same suite, so apt-get source works.
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-      | $SUDO tee /etc/apt/sources.list.d/kelvora-src.sources >/dev/null
-  else
-    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee /etc/apt/sources.list.d/kelvora-src.list >/dev/null
-  fi
-  $SUDO apt-get update -qq
-fi
+. "$(dirname "$0")/common.sh"
+out=$(cache_folder pgtools "$0")
+done_if_ready "$out"
+ensure_deb_src postgresql-15
 rm -rf "$out.part"
 mkdir -p "$out.part/work"
 cd "$out.part/work"
@@ -44,7 +28,4 @@ done
 # They link the libpq.dll the libraries ship; only the programs are kept.
 cp src/bin/pg_dump/pg_dump.exe src/bin/psql/psql.exe "$out.part/"
 cd "$out.part" && rm -rf work
-touch .complete
-mv "$out.part" "$out"
-log "ready in $out"
-echo "$out"
+finish_folder "$out"

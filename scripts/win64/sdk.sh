@@ -15,39 +15,18 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
-key=$(sha256sum "$0" | cut -c1-16)
-cache=${KELVORA_WIN64_CACHE:-$HOME/.cache/kelvora}
-out=$cache/win64-sdk-$key
 log() { echo "win64 sdk: $*" >&2; }
+. "$here/common.sh"
+out=$(cache_folder sdk "$0")
 
 # The prebuilt archive these steps reproduce.
 PREBUILT_RECIPE_SHA256=447c57bf6dfaf1bdba5fdf364d9b0566f7dbecd655670f98f3fa6a91cb9897db
 PREBUILT_ARCHIVE_SHA256=9dbdb62c03adb8a30da47facf5efb3f3a1bb3e14c71af2600c3f80ed33aeffc7
 prebuilt=${KELVORA_WIN64_PREBUILT:-$repo/../shared/win64-sdk}
 
-if [ -f "$out/.complete" ]; then
-  log "ready in $out"
-  echo "$out"
-  exit 0
-fi
-
-SUDO=""
-[ "$(id -u)" -ne 0 ] && SUDO="sudo"
-need=(mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build qt6-base-dev-tools)
-build_need=(autoconf automake libtool tcl pkg-config xz-utils bzip2 dpkg-dev)
-install() {
-  local missing=()
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    log "installing ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    $SUDO apt-get update -qq
-    $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-  fi
-}
-install "${need[@]}"
+done_if_ready "$out"
+"$repo/scripts/install-deps.sh" mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix cmake ninja-build \
+  qt6-base-dev-tools
 
 rm -rf "$out.part"
 mkdir -p "$out.part"
@@ -57,16 +36,12 @@ if [ -f "$prebuilt/kelvora-win64-sdk.tar.xz" ] && [ -f "$prebuilt/recipe.sh" ] \
   && [ "$(sha256sum < "$prebuilt/kelvora-win64-sdk.tar.xz" | cut -d' ' -f1)" = "$PREBUILT_ARCHIVE_SHA256" ]; then
   log "unpacking the prebuilt libraries of $prebuilt (made by these steps)"
   tar -C "$out.part" -xJf "$prebuilt/kelvora-win64-sdk.tar.xz"
-  touch "$out.part/.complete"
-  mv "$out.part" "$out"
-  log "ready in $out"
-  echo "$out"
-  exit 0
+  finish_folder "$out"
 fi
 
 # From the sources. The steps follow the recipe the prebuilt archive was
 # made with; keep them in step with each other (see the pins above).
-install "${build_need[@]}"
+"$repo/scripts/install-deps.sh" autoconf automake libtool tcl pkg-config xz-utils bzip2 dpkg-dev
 W=$out.part/work; mkdir -p "$W"; cd "$W"
 H=x86_64-w64-mingw32; P=$out.part/deps; Q=$out.part/qt6; J=$(nproc)
 mkdir -p "$P"/{bin,lib,include}
@@ -74,16 +49,7 @@ steps=9; n=0
 step() { n=$((n + 1)); log "[$n/$steps] $*"; }
 
 step "Debian source packages"
-if ! apt-cache showsrc qt6-base >/dev/null 2>&1 || [ -z "$(apt-cache showsrc qt6-base 2>/dev/null)" ]; then
-  # A deb-src entry for the same suite, so apt-get source works.
-  src=/etc/apt/sources.list.d/kelvora-src.sources
-  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | $SUDO tee "$src" >/dev/null
-  else
-    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee /etc/apt/sources.list.d/kelvora-src.list >/dev/null
-  fi
-  $SUDO apt-get update -qq
-fi
+ensure_deb_src qt6-base
 for s in qt6-base sqlite3 zlib libsodium libzip curl postgresql-15 qscintilla2; do
   apt-get source --download-only "$s" >/dev/null 2>&1 || { log "apt-get source $s failed"; exit 1; }
 done
@@ -163,7 +129,4 @@ printf 'prefix=${pcfiledir}/../..\nlibdir=${prefix}/lib\nincludedir=${prefix}/in
 printf 'prefix=${pcfiledir}/../..\nlibdir=${prefix}/lib\nincludedir=${prefix}/include\nName: libcurl\nDescription: libcurl, static, Schannel\nVersion: 7.88.1\nLibs: -L${libdir} -lcurl -lz -lws2_32 -lcrypt32 -lbcrypt -lsecur32 -ladvapi32 -lnormaliz -lwldap32 -liphlpapi\nCflags: -I${includedir} -DCURL_STATICLIB\n' > "$pc/libcurl.pc"
 rm -f "$P"/lib/*.la
 cd "$out.part" && rm -rf "$W"
-touch "$out.part/.complete"
-mv "$out.part" "$out"
-log "ready in $out"
-echo "$out"
+finish_folder "$out"

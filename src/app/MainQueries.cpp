@@ -1,7 +1,7 @@
 #include "app/MainQueries.h"
 
 #include "base/TBeall.h"
-#include "masterdata/Inspection.h"
+#include "masterdata/Bevizsgalas.h"
 #include "store/Schema.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "app/MainSettings.h"
 
 #include "base/TBeall.h"
-#include "masterdata/Inspection.h"
+#include "masterdata/Bevizsgalas.h"
 #include "base/IniFile.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"

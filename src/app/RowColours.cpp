@@ -2,7 +2,7 @@
 
 #include "base/HuFormat.h"
 #include "base/TBeall.h"
-#include "masterdata/Inspection.h"
+#include "masterdata/Bevizsgalas.h"
 #include "store/QueryModel.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "movements/MovementDocument.h"
 
 #include "movements/DocumentNumbering.h"
-#include "movements/InspectionCheck.h"
+#include "movements/BevizsgalasCheck.h"
 #include "movements/MovementTypes.h"
 #include "movements/Posting.h"
 #include "movements/PostingEngine.h"

@@ -1,6 +1,6 @@
 #include "movements/PostingEngine.h"
 
-#include "movements/InspectionCheck.h"
+#include "movements/BevizsgalasCheck.h"
 #include "movements/MovementTypes.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"

@@ -1,4 +1,4 @@
-#include "movements/InspectionCheck.h"
+#include "movements/BevizsgalasCheck.h"
 #include "movements/PostingEngine.h"
 #include "reports/InquiryQueries.h"
 #include "store/SqlHelpers.h"

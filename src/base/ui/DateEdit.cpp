@@ -1,7 +1,7 @@
 #include "base/ui/DateEdit.h"
 
 #include "base/HuFormat.h"
-#include "base/Prompter.h"
+#include "base/ui/TypedFieldCheck.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -83,21 +83,7 @@ QString DateEdit::problem() const
 
 bool DateEdit::checkAll(QWidget* window)
 {
-    for (DateEdit* e : window->findChildren<DateEdit*>()) {
-        if (!e->isEnabled() || e->isReadOnly())
-            continue;
-        const QString message = e->problem();
-        if (message.isEmpty())
-            continue;
-        ShowError(message);
-        for (QWidget* w = e; w && w != window; w = w->parentWidget())
-            if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
-                pages->setCurrentWidget(w);
-        e->setFocus();
-        e->selectAll();
-        return false;
-    }
-    return true;
+    return RefuseFirstTypedProblem<DateEdit>(window);
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event)

@@ -1,9 +1,8 @@
 #include "base/ui/NumberEdit.h"
 
 #include "base/HuFormat.h"
-#include "base/Prompter.h"
+#include "base/ui/TypedFieldCheck.h"
 
-#include <QStackedWidget>
 #include <QValidator>
 
 #include <cmath>
@@ -100,20 +99,5 @@ QString NumberEdit::problem() const
 
 bool NumberEdit::checkAll(QWidget* window)
 {
-    for (NumberEdit* e : window->findChildren<NumberEdit*>()) {
-        if (!e->isEnabled() || e->isReadOnly())
-            continue;
-        const QString message = e->problem();
-        if (message.isEmpty())
-            continue;
-        ShowError(message);
-        // The page holding the field comes forward with the focus.
-        for (QWidget* w = e; w && w != window; w = w->parentWidget())
-            if (auto* pages = qobject_cast<QStackedWidget*>(w->parentWidget()))
-                pages->setCurrentWidget(w);
-        e->setFocus();
-        e->selectAll();
-        return false;
-    }
-    return true;
+    return RefuseFirstTypedProblem<NumberEdit>(window);
 }

@@ -1,7 +1,7 @@
 #include "masterdata/ui/MasterDataActions.h"
 
 #include "masterdata/Holders.h"
-#include "masterdata/Inspection.h"
+#include "masterdata/Bevizsgalas.h"
 #include "masterdata/ItemMaster.h"
 #include "masterdata/RecordPictures.h"
 #include "masterdata/SerialNumbers.h"

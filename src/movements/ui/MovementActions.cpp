@@ -2,7 +2,7 @@
 
 #include "base/TBeall.h"
 #include "masterdata/SerialNumbers.h"
-#include "movements/InspectionCheck.h"
+#include "movements/BevizsgalasCheck.h"
 #include "movements/MovementDocument.h"
 #include "movements/MovementTypes.h"
 #include "movements/QuickDocuments.h"

@@ -8,7 +8,7 @@
 #include "movements/QuickDocuments.h"
 #include "movements/ui/DocumentPickers.h"
 #include "movements/ui/Tfrm_SorSzerkeszt.h"
-#include "movements/InspectionCheck.h"
+#include "movements/BevizsgalasCheck.h"
 #include "base/Prompter.h"
 #include "store/SqlHelpers.h"
 #include "base/ValueHelpers.h"

@@ -1,6 +1,6 @@
 #include "reports/ui/Tfrm_KinelVan.h"
 
-#include "base/InspectionDue.h"
+#include "base/BevizsgEsedekes.h"
 #include "base/Services.h"
 #include "base/ValueHelpers.h"
 #include "reports/InquiryQueries.h"

@@ -1,4 +1,4 @@
-#include "movements/InspectionCheck.h"
+#include "movements/BevizsgalasCheck.h"
 
 #include "base/Prompter.h"
 #include "base/ValueHelpers.h"

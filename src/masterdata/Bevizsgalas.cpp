@@ -1,4 +1,4 @@
-#include "masterdata/Inspection.h"
+#include "masterdata/Bevizsgalas.h"
 
 #include "base/HuFormat.h"
 #include "base/Prompter.h"

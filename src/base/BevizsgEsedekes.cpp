@@ -1,4 +1,4 @@
-#include "base/InspectionDue.h"
+#include "base/BevizsgEsedekes.h"
 
 #include "base/HuFormat.h"
 #include "base/ValueHelpers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "masterdata/Inspection.h"
+#include "masterdata/Bevizsgalas.h"
 #include "store/Database.h"
 
 #include <QList>

@@ -7,8 +7,8 @@
 #include "PostingFixture.h"
 
 #include "masterdata/Holders.h"
-#include "masterdata/Inspection.h"
-#include "movements/InspectionCheck.h"
+#include "masterdata/Bevizsgalas.h"
+#include "movements/BevizsgalasCheck.h"
 #include "movements/MovementDocument.h"
 #include "movements/QuickDocuments.h"
 #include "movements/ui/MovementActions.h"
@@ -383,4 +383,4 @@ private Q_SLOTS:
 };
 
 QTEST_MAIN(TestInspection)
-#include "tst_Inspection.moc"
+#include "tst_Bevizsgalas.moc"

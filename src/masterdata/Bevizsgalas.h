@@ -1,6 +1,6 @@
 #pragma once
 
-#include "base/InspectionDue.h"
+#include "base/BevizsgEsedekes.h"
 #include "store/Database.h"
 
 #include <QDate>
