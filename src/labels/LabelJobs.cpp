@@ -85,7 +85,7 @@ bool printDymoLabels(const LabelSettings& settings, const QSizeF& pageMm)
     ReportCloser closer(report);
     ApplyReportLanguage(report);
     report.open();
-    return CurrentReportOutput()->print(LayoutReport(report), settings.printer);
+    return CurrentReportOutput()->printReport(report, settings.printer);
 }
 
 bool hasDymoCommandLine()

@@ -31,16 +31,16 @@ QString output(ReportDefinition& report, bool print, bool toPdf)
     const QString identifier = report.title();
     ReportOutput* out = CurrentReportOutput();
     if (!print) {
-        out->preview(LayoutReport(report));
+        out->previewReport(report);
         return {};
     }
     if (!toPdf) {
-        out->print(LayoutReport(report), QString());
+        out->printReport(report, QString());
         return {};
     }
     const QString printer = InstalledPdfPrinter();
     if (!printer.isEmpty()) {
-        out->print(LayoutReport(report), printer);
+        out->printReport(report, printer);
         return pdfCopyPath(PdfCopyFolder(), identifier);
     }
     QString folder = PdfCopyFolder();
@@ -50,7 +50,7 @@ QString output(ReportDefinition& report, bool print, bool toPdf)
         return {};
     const QString path = pdfCopyPath(folder, identifier);
     QString error;
-    if (!ReportRenderer::writePdf(LayoutReport(report), path, &error)) {
+    if (!ReportRenderer::writeReportPdf(report, path, &error)) {
         ShowError(QStringLiteral("A PDF másolat nem írható: ") + path + QStringLiteral("\r\n") + error);
         return {};
     }

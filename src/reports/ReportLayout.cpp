@@ -13,6 +13,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <deque>
 #include <cmath>
 #include <memory>
 
@@ -144,16 +145,29 @@ public:
         m_doc.title = report.title();
         m_doc.orientation = report.orientation;
         m_doc.paperSize = m_paper;
+        m_rows = m_data.rowCount();
     }
 
-    ReportDocument run();
+    // One step of the layout: the first page, one row, or the end (group
+    // footers, summary, the last page's footer). Finished pages wait in
+    // ready(); false once the end is laid out.
+    bool step();
+    bool done() const { return m_done; }
+    std::deque<ReportPage>& ready() { return m_ready; }
+    const ReportDocument& frame() const { return m_doc; }
+    int rowsDone() const { return m_nextRow; }
+    int rowCount() const { return m_rows; }
 
 private:
     const ElementInfo& info(const ReportElement& e);
     QString elementText(const ReportElement& e, const ElementInfo& in, const ReportContext& c) const;
     QString systemText(ReportSystemData what, const ReportContext& c) const;
     double prepare(const ReportBand& band, const ReportContext& c, QVector<Prepared>& out);
-    void putItems(const QVector<Prepared>& prepared, double x0, double y0, int page);
+    void putItems(const QVector<Prepared>& prepared, double x0, double y0, ReportPage& page);
+    void layRow(int row);
+    void finish();
+    // Puts the page footer on the page being laid out and hands it over.
+    void finishPage(bool last);
     // Places a band that flows in columns; moves on to the next column or
     // page first when it does not fit.
     void flow(const ReportBand& band, const ReportContext& c);
@@ -183,7 +197,15 @@ private:
     double m_flowTop = 0;   // where rows begin in the current column
     double m_pageBottom = 0; // lowest point reached by the flowing bands
     int m_column = 0;
-    QVector<int> m_lastRowOfPage;
+    // The page being laid out, its number (from 1) and the last row on it;
+    // the pages before it wait in m_ready until they are taken.
+    ReportPage m_current;
+    int m_pageNumber = 0;
+    int m_lastRowOfPage = -1;
+    std::deque<ReportPage> m_ready;
+    int m_rows = 0;
+    int m_nextRow = -1; // -1: not started
+    bool m_done = false;
     QVector<int> m_groupStart;
     QVector<int> m_groupField;
     QHash<const ReportElement*, ElementInfo> m_info;
@@ -363,9 +385,9 @@ double Layouter::prepare(const ReportBand& band, const ReportContext& c, QVector
     return height;
 }
 
-void Layouter::putItems(const QVector<Prepared>& prepared, double x0, double y0, int page)
+void Layouter::putItems(const QVector<Prepared>& prepared, double x0, double y0, ReportPage& page)
 {
-    QVector<ReportPageItem>& items = m_doc.pages[page].items;
+    QVector<ReportPageItem>& items = page.items;
     for (const Prepared& p : prepared) {
         const ReportElement& e = *p.element;
         const QRectF r = e.rect.translated(x0, y0 + p.dy);
@@ -425,7 +447,7 @@ void Layouter::putItems(const QVector<Prepared>& prepared, double x0, double y0,
 
 void Layouter::place(const QVector<Prepared>& prepared, double height, bool fullWidth)
 {
-    putItems(prepared, fullWidth ? m_report.margins.left() : columnLeft(), m_y, int(m_doc.pages.size()) - 1);
+    putItems(prepared, fullWidth ? m_report.margins.left() : columnLeft(), m_y, m_current);
     m_y += height;
     m_pageBottom = qMax(m_pageBottom, m_y);
 }
@@ -441,9 +463,11 @@ void Layouter::startColumn()
 
 void Layouter::newPage(int row)
 {
-    m_doc.pages.append(ReportPage());
-    m_lastRowOfPage.append(row);
-    const int page = int(m_doc.pages.size());
+    if (m_pageNumber > 0)
+        finishPage(false);
+    m_current = ReportPage();
+    m_lastRowOfPage = row;
+    const int page = ++m_pageNumber;
     m_context.page = page;
     m_y = m_report.margins.top();
     m_pageBottom = m_y;
@@ -483,7 +507,7 @@ void Layouter::flow(const ReportBand& band, const ReportContext& c)
     if (m_y + h > m_limit + kEpsilon && !freshColumn())
         advance(c.row);
     place(prepared, h, false);
-    m_lastRowOfPage.last() = c.row;
+    m_lastRowOfPage = c.row;
 }
 
 bool Layouter::groupChanged(int group, int row) const
@@ -549,59 +573,77 @@ void Layouter::subDetails(int row)
     }
 }
 
-ReportDocument Layouter::run()
+bool Layouter::step()
 {
-    const int rows = m_data.rowCount();
-    const int groups = int(m_report.groups.size());
-    m_groupStart.fill(0, groups);
-    m_context.scopeFirst = 0;
-    m_context.scopeLast = rows - 1;
-    newPage(rows > 0 ? 0 : -1);
-
-    for (int row = 0; row < rows; ++row) {
-        int level = groups;
-        if (row == 0)
-            level = 0;
-        else
-            for (int g = 0; g < groups; ++g)
-                if (groupChanged(g, row)) {
-                    level = g;
-                    break;
-                }
-        if (row > 0 && level < groups)
-            groupFooters(level, row - 1);
-
-        // A group header is not left alone at the foot of a column: it
-        // moves on together with the first row of its group.
-        QVector<ReportContext> headerContexts;
-        double needed = 0;
-        for (int g = level; g < groups; ++g) {
-            m_groupStart[g] = row;
-            ReportContext c = m_context;
-            c.row = row;
-            c.scopeFirst = row;
-            c.scopeLast = groupEnd(g, row);
-            headerContexts << c;
-            needed += prepare(m_report.groups.at(g).header, c, m_scratch);
-        }
-        ReportContext rowContext = m_context;
-        rowContext.row = row;
-        bool pageBreak = false;
-        for (int g = level; g < groups && row > 0; ++g)
-            pageBreak = pageBreak || m_report.groups.at(g).newPage;
-        if (pageBreak && !freshColumn())
-            newPage(row);
-        if (needed > 0) {
-            needed += prepare(m_report.detail, rowContext, m_scratch);
-            if (m_y + needed > m_limit + kEpsilon && !freshColumn())
-                advance(row);
-        }
-        for (int g = level; g < groups; ++g)
-            flow(m_report.groups.at(g).header, headerContexts.at(g - level));
-        flow(m_report.detail, rowContext);
-        if (!m_report.subDetails.empty())
-            subDetails(row);
+    if (m_done)
+        return false;
+    if (m_nextRow < 0) {
+        m_groupStart.fill(0, int(m_report.groups.size()));
+        m_context.scopeFirst = 0;
+        m_context.scopeLast = m_rows - 1;
+        newPage(m_rows > 0 ? 0 : -1);
+        m_nextRow = 0;
+        return true;
     }
+    if (m_nextRow < m_rows) {
+        layRow(m_nextRow++);
+        return true;
+    }
+    finish();
+    m_done = true;
+    return false;
+}
+
+void Layouter::layRow(int row)
+{
+    const int groups = int(m_report.groups.size());
+    int level = groups;
+    if (row == 0)
+        level = 0;
+    else
+        for (int g = 0; g < groups; ++g)
+            if (groupChanged(g, row)) {
+                level = g;
+                break;
+            }
+    if (row > 0 && level < groups)
+        groupFooters(level, row - 1);
+
+    // A group header is not left alone at the foot of a column: it
+    // moves on together with the first row of its group.
+    QVector<ReportContext> headerContexts;
+    double needed = 0;
+    for (int g = level; g < groups; ++g) {
+        m_groupStart[g] = row;
+        ReportContext c = m_context;
+        c.row = row;
+        c.scopeFirst = row;
+        c.scopeLast = groupEnd(g, row);
+        headerContexts << c;
+        needed += prepare(m_report.groups.at(g).header, c, m_scratch);
+    }
+    ReportContext rowContext = m_context;
+    rowContext.row = row;
+    bool pageBreak = false;
+    for (int g = level; g < groups && row > 0; ++g)
+        pageBreak = pageBreak || m_report.groups.at(g).newPage;
+    if (pageBreak && !freshColumn())
+        newPage(row);
+    if (needed > 0) {
+        needed += prepare(m_report.detail, rowContext, m_scratch);
+        if (m_y + needed > m_limit + kEpsilon && !freshColumn())
+            advance(row);
+    }
+    for (int g = level; g < groups; ++g)
+        flow(m_report.groups.at(g).header, headerContexts.at(g - level));
+    flow(m_report.detail, rowContext);
+    if (!m_report.subDetails.empty())
+        subDetails(row);
+}
+
+void Layouter::finish()
+{
+    const int rows = m_rows;
     if (rows > 0)
         groupFooters(0, rows - 1);
 
@@ -623,29 +665,85 @@ ReportDocument Layouter::run()
             place(prepared, h, true);
         }
     }
-
-    // Page footers, now that every page exists.
-    if (m_footerHeight > 0) {
-        const int pages = int(m_doc.pages.size());
-        const double top = m_paper.height() - m_report.margins.bottom() - m_footerHeight;
-        QVector<Prepared> prepared;
-        for (int p = 0; p < pages; ++p) {
-            if (p == pages - 1 && p > 0 && !m_report.footerOnLastPage)
-                break;
-            ReportContext c = m_context;
-            c.page = p + 1;
-            c.row = m_lastRowOfPage.at(p);
-            prepare(m_report.pageFooter, c, prepared);
-            putItems(prepared, m_report.margins.left(), top, p);
-        }
-    }
-    return m_doc;
+    finishPage(true);
 }
 
+void Layouter::finishPage(bool last)
+{
+    if (m_footerHeight > 0 && !(last && m_pageNumber > 1 && !m_report.footerOnLastPage)) {
+        const double top = m_paper.height() - m_report.margins.bottom() - m_footerHeight;
+        QVector<Prepared> prepared;
+        ReportContext c = m_context;
+        c.page = m_pageNumber;
+        c.row = m_lastRowOfPage;
+        prepare(m_report.pageFooter, c, prepared);
+        putItems(prepared, m_report.margins.left(), top, m_current);
+    }
+    m_ready.push_back(std::move(m_current));
+    m_current = ReportPage();
+}
+
+}
+
+struct ReportPager::Impl {
+    Impl(const ReportDefinition& report, const QDateTime& printed) : layouter(report, printed) {}
+    Layouter layouter;
+    int given = 0;
+};
+
+ReportPager::ReportPager(const ReportDefinition& report, const QDateTime& printed)
+    : d(std::make_unique<Impl>(report, printed))
+{
+}
+
+ReportPager::~ReportPager() = default;
+
+bool ReportPager::nextPage(ReportPage& page)
+{
+    std::deque<ReportPage>& ready = d->layouter.ready();
+    while (ready.empty() && d->layouter.step()) {
+    }
+    if (ready.empty())
+        return false;
+    page = std::move(ready.front());
+    ready.pop_front();
+    ++d->given;
+    return true;
+}
+
+bool ReportPager::atEnd() const
+{
+    return d->layouter.done() && d->layouter.ready().empty();
+}
+
+const ReportDocument& ReportPager::frame() const
+{
+    return d->layouter.frame();
+}
+
+int ReportPager::pagesGiven() const
+{
+    return d->given;
+}
+
+int ReportPager::rowsDone() const
+{
+    return qMax(0, d->layouter.rowsDone());
+}
+
+int ReportPager::rowCount() const
+{
+    return d->layouter.rowCount();
 }
 
 ReportDocument LayoutReport(const ReportDefinition& report, const QDateTime& printed)
 {
-    Layouter layouter(report, printed);
-    return layouter.run();
+    ReportPager pager(report, printed);
+    QVector<ReportPage> pages;
+    ReportPage page;
+    while (pager.nextPage(page))
+        pages.append(std::move(page));
+    ReportDocument doc = pager.frame();
+    doc.pages = std::move(pages);
+    return doc;
 }

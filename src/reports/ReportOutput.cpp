@@ -1,5 +1,7 @@
 #include "reports/ReportOutput.h"
 
+#include "reports/ReportLayout.h"
+
 #include <cstdio>
 
 namespace {
@@ -40,6 +42,16 @@ private:
 SilentOutput g_silent;
 ReportOutput* g_output = nullptr;
 
+}
+
+void ReportOutput::previewReport(const ReportDefinition& report)
+{
+    preview(LayoutReport(report));
+}
+
+bool ReportOutput::printReport(const ReportDefinition& report, const QString& printerName)
+{
+    return print(LayoutReport(report), printerName);
 }
 
 ReportOutput* CurrentReportOutput()

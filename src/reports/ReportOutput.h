@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class ReportDefinition;
+
 // Where reports go and what the user is asked on the way: the output
 // choice, the preview window, the printers, the period picker and the
 // folder picker. The program installs the windowed output at start; tests
@@ -22,6 +24,10 @@ public:
     // Prints on the named printer, the default one when the name is empty.
     virtual bool print(const ReportDocument& doc, const QString& printerName) = 0;
     virtual QStringList printerNames() = 0;
+    // An opened report previewed or printed as it is laid out, a page at a
+    // time (the windowed output); by default laid out whole first.
+    virtual void previewReport(const ReportDefinition& report);
+    virtual bool printReport(const ReportDefinition& report, const QString& printerName);
     // Tfrm_Idoszak: true with both days on "OK"; the days stay unchanged otherwise.
     virtual bool choosePeriod(QDate& first, QDate& last) = 0;
     // A folder chosen by the user, empty on cancel.

@@ -2,6 +2,7 @@
 #include "platform/FileErrorText.h"
 
 #include "reports/ReportLayout.h"
+#include "reports/ReportDefinition.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
@@ -10,6 +11,7 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <memory>
 
 namespace ReportRenderer {
 namespace {
@@ -27,21 +29,27 @@ public:
         , m_sx(sx)
         , m_sy(sy)
     {
-        for (const ReportFont& f : doc.fonts) {
-            const QFont font(ToQFont(f), painter.device());
-            m_fonts << font;
-            m_metrics << QFontMetricsF(font, painter.device());
-        }
     }
 
     void paint(int page)
     {
-        if (page < 0 || page >= m_doc.pages.size())
-            return;
+        if (page >= 0 && page < m_doc.pages.size())
+            paint(m_doc.pages.at(page));
+    }
+
+    // A page of a document laid out while it is painted: its fonts are
+    // those of the document so far, a list that only grows.
+    void paint(const ReportPage& page)
+    {
+        for (qsizetype i = m_fonts.size(); i < m_doc.fonts.size(); ++i) {
+            const QFont font(ToQFont(m_doc.fonts.at(i)), m_painter.device());
+            m_fonts << font;
+            m_metrics << QFontMetricsF(font, m_painter.device());
+        }
         int currentFont = -1;
         QColor currentColour;
         bool textPen = false;
-        for (const ReportPageItem& item : m_doc.pages.at(page).items) {
+        for (const ReportPageItem& item : page.items) {
             if (item.kind == ReportPageItem::Text) {
                 if (item.font >= m_fonts.size())
                     continue;
@@ -147,32 +155,101 @@ void paintPage(QPainter& painter, const ReportDocument& doc, int page, double do
     PagePainter(painter, doc, dotsPerMmX, dotsPerMmY).paint(page);
 }
 
+struct PageWriter::Impl {
+    Impl(QPagedPaintDevice& d, const ReportDocument& f)
+        : device(d)
+        , frame(f)
+    {
+    }
+    QPagedPaintDevice& device;
+    const ReportDocument& frame;
+    QPainter painter;
+    std::unique_ptr<PagePainter> pages;
+    int written = 0;
+    bool failed = false;
+};
+
+PageWriter::PageWriter(QPagedPaintDevice& device, const ReportDocument& frame)
+    : d(std::make_unique<Impl>(device, frame))
+{
+    device.setPageLayout(pageLayout(frame));
+    if (!d->painter.begin(&device)) {
+        d->failed = true;
+        return;
+    }
+    d->pages = std::make_unique<PagePainter>(d->painter, frame, device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4);
+}
+
+PageWriter::~PageWriter()
+{
+    if (d->painter.isActive())
+        d->painter.end();
+}
+
+bool PageWriter::add(const ReportPage& page)
+{
+    if (d->failed)
+        return false;
+    if (d->written > 0 && !d->device.newPage()) {
+        d->failed = true;
+        return false;
+    }
+    d->pages->paint(page);
+    ++d->written;
+    return true;
+}
+
+int PageWriter::pagesWritten() const
+{
+    return d->written;
+}
+
+bool PageWriter::finish()
+{
+    if (d->failed)
+        return false;
+    return d->painter.end();
+}
+
 bool paintDocument(const ReportDocument& doc, QPagedPaintDevice& device, int fromPage, int toPage)
 {
-    device.setPageLayout(pageLayout(doc));
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
     const int first = fromPage > 0 ? fromPage - 1 : 0;
     const int last = toPage > 0 ? qMin(toPage, doc.pageCount()) - 1 : doc.pageCount() - 1;
-    PagePainter pages(painter, doc, device.logicalDpiX() / 25.4, device.logicalDpiY() / 25.4);
-    for (int p = first; p <= last; ++p) {
-        if (p > first && !device.newPage())
+    PageWriter writer(device, doc);
+    for (int p = first; p <= last; ++p)
+        if (!writer.add(doc.pages.at(p)))
             return false;
-        pages.paint(p);
-    }
-    return painter.end();
+    return writer.finish();
 }
 
-bool writePdf(const ReportDocument& doc, QIODevice* device)
+bool paintReport(ReportPager& pager, QPagedPaintDevice& device, int fromPage, int toPage,
+                 const std::function<bool(int)>& onPage)
+{
+    PageWriter writer(device, pager.frame());
+    ReportPage page;
+    while ((toPage <= 0 || pager.pagesGiven() < toPage) && pager.nextPage(page)) {
+        if (pager.pagesGiven() < fromPage)
+            continue;
+        if (!writer.add(page))
+            return false;
+        if (onPage && !onPage(pager.pagesGiven()))
+            return false;
+    }
+    return writer.finish();
+}
+
+bool writeReportPdf(ReportPager& pager, QIODevice* device)
 {
     QPdfWriter writer(device);
-    writer.setTitle(doc.title);
+    writer.setTitle(pager.frame().title);
     writer.setCreator(QStringLiteral("Kelvora"));
-    return paintDocument(doc, writer);
+    return paintReport(pager, writer);
 }
 
-bool writePdf(const ReportDocument& doc, const QString& fileName, QString* error)
+namespace {
+
+template<typename Write>
+bool savePdf(const QString& fileName, QString* error, Write write)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -180,7 +257,7 @@ bool writePdf(const ReportDocument& doc, const QString& fileName, QString* error
             *error = FileErrorText(file);
         return false;
     }
-    if (!writePdf(doc, &file)) {
+    if (!write(&file)) {
         file.cancelWriting();
         if (error)
             *error = QStringLiteral("PDF írási hiba");
@@ -194,11 +271,37 @@ bool writePdf(const ReportDocument& doc, const QString& fileName, QString* error
     return true;
 }
 
+}
+
+bool writeReportPdf(const ReportDefinition& report, const QString& fileName, QString* error, const QDateTime& printed)
+{
+    ReportPager pager(report, printed);
+    return savePdf(fileName, error, [&](QIODevice* device) { return writeReportPdf(pager, device); });
+}
+
+bool writePdf(const ReportDocument& doc, QIODevice* device)
+{
+    QPdfWriter writer(device);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("Kelvora"));
+    return paintDocument(doc, writer);
+}
+
+bool writePdf(const ReportDocument& doc, const QString& fileName, QString* error)
+{
+    return savePdf(fileName, error, [&](QIODevice* device) { return writePdf(doc, device); });
+}
+
 QImage pageImage(const ReportDocument& doc, int page, double dpi)
 {
+    return pageImage(doc, doc.pages.value(page), dpi);
+}
+
+QImage pageImage(const ReportDocument& frame, const ReportPage& page, double dpi)
+{
     const double dotsPerMm = dpi / 25.4;
-    QImage image(qMax(1, int(std::lround(doc.paperSize.width() * dotsPerMm))),
-                 qMax(1, int(std::lround(doc.paperSize.height() * dotsPerMm))), QImage::Format_RGB32);
+    QImage image(qMax(1, int(std::lround(frame.paperSize.width() * dotsPerMm))),
+                 qMax(1, int(std::lround(frame.paperSize.height() * dotsPerMm))), QImage::Format_RGB32);
     const int dpm = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dpm);
     image.setDotsPerMeterY(dpm);
@@ -206,7 +309,7 @@ QImage pageImage(const ReportDocument& doc, int page, double dpi)
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    paintPage(painter, doc, page, dotsPerMm, dotsPerMm);
+    PagePainter(painter, frame, dotsPerMm, dotsPerMm).paint(page);
     return image;
 }
 

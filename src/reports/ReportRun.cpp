@@ -39,10 +39,10 @@ int RunReport(ReportDefinition& report)
         const int choice = output->chooseOutput();
         switch (choice) {
         case 0:
-            output->preview(LayoutReport(report));
+            output->previewReport(report);
             break;
         case 1:
-            output->print(LayoutReport(report), QString());
+            output->printReport(report, QString());
             break;
         case 2:
             ExportReportDataset(report.dataset(), SuggestedReportCsvFile());
@@ -65,9 +65,9 @@ bool ShowReport(ReportDefinition& report, bool print)
         report.open();
         ReportOutput* output = CurrentReportOutput();
         if (print)
-            output->print(LayoutReport(report), QString());
+            output->printReport(report, QString());
         else
-            output->preview(LayoutReport(report));
+            output->previewReport(report);
         return true;
     } catch (const SqlError& e) {
         ShowError(e.message());

@@ -1,11 +1,13 @@
 #include "reports/ui/ReportPreviewWindow.h"
 
+#include "reports/ReportPreviewLayout.h"
 #include "reports/ReportRenderer.h"
 #include "base/AppPaths.h"
 #include "base/Prompter.h"
 #include "base/ui/WindowState.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -13,6 +15,8 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
@@ -25,14 +29,28 @@ constexpr double kScreenDpi = 96.0;
 }
 
 ReportPreviewWindow::ReportPreviewWindow(const ReportDocument& doc, QWidget* parent)
+    : ReportPreviewWindow(new ReportPreviewLayout(doc), parent)
+{
+}
+
+ReportPreviewWindow::ReportPreviewWindow(const ReportDefinition& report, QWidget* parent)
+    : ReportPreviewWindow(new ReportPreviewLayout(report), parent)
+{
+}
+
+ReportPreviewWindow::ReportPreviewWindow(ReportPreviewLayout* pages, QWidget* parent)
     : QDialog(parent)
-    , m_doc(doc)
+    , m_layout(pages)
     , m_scroll(new QScrollArea(this))
     , m_image(new QLabel(this))
     , m_pageLabel(new QLabel(this))
+    , m_progress(new QProgressBar(this))
+    , m_stop(new QPushButton(QStringLiteral("Mégsem"), this))
 {
+    m_layout->setParent(this);
+    const QString title = m_layout->frame().title;
     setObjectName(QStringLiteral("frm_Preview"));
-    setWindowTitle(QStringLiteral("Nyomtatási kép") + (doc.title.isEmpty() ? QString() : QStringLiteral(": ") + doc.title));
+    setWindowTitle(QStringLiteral("Nyomtatási kép") + (title.isEmpty() ? QString() : QStringLiteral(": ") + title));
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
 
     auto* bar = new QToolBar(this);
@@ -51,7 +69,7 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportDocument& doc, QWidget* par
     bar->addWidget(m_pageLabel);
     m_pageLabel->setObjectName(QStringLiteral("lblOldal"));
     add("aKovetkezo", QStringLiteral("Következő oldal"), QStyle::SP_MediaSeekForward, [this] { showPage(m_page + 1); });
-    add("aUtolso", QStringLiteral("Utolsó oldal"), QStyle::SP_MediaSkipForward, [this] { showPage(m_doc.pageCount() - 1); },
+    add("aUtolso", QStringLiteral("Utolsó oldal"), QStyle::SP_MediaSkipForward, [this] { showPage(pageCount() - 1); },
         QKeySequence(Qt::Key_End));
     bar->addSeparator();
     add("aKicsinyit", QStringLiteral("Kicsinyítés"), QStyle::SP_ArrowDown, [this] { setZoom(m_zoom / 1.25); },
@@ -65,6 +83,23 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportDocument& doc, QWidget* par
     add("aPdf", QStringLiteral("Mentés PDF-be"), QStyle::SP_DialogSaveButton, [this] { savePdf(); }, QKeySequence::Save);
     bar->addSeparator();
     add("aBezar", QStringLiteral("Bezárás"), QStyle::SP_DialogCloseButton, [this] { reject(); });
+    bar->addSeparator();
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setRange(0, 1000);
+    m_progress->setMaximumWidth(200);
+    m_progress->setTextVisible(false);
+    m_stop->setObjectName(QStringLiteral("btnMegsem"));
+    m_stop->setAutoDefault(false);
+    m_stop->setToolTip(QStringLiteral("Az oldalak készítésének leállítása"));
+    m_progressAction = bar->addWidget(m_progress);
+    m_stopAction = bar->addWidget(m_stop);
+    connect(m_stop, &QPushButton::clicked, this, &ReportPreviewWindow::stopLayout);
+    connect(m_layout, &ReportPreviewLayout::pagesAdded, this, [this] {
+        if (m_image->pixmap().isNull())
+            render();
+        updateProgress();
+    });
+    connect(m_layout, &ReportPreviewLayout::finished, this, &ReportPreviewWindow::updateProgress);
 
     m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
     m_scroll->setBackgroundRole(QPalette::Dark);
@@ -78,12 +113,62 @@ ReportPreviewWindow::ReportPreviewWindow(const ReportDocument& doc, QWidget* par
     layout->addWidget(m_scroll, 1);
     resize(900, 1000);
     KeepWindowBounds(this);
-    render();
+    m_layout->start();
+    if (m_image->pixmap().isNull())
+        render();
+    updateProgress();
+}
+
+ReportPreviewWindow::~ReportPreviewWindow()
+{
+    m_layout->stop();
+}
+
+int ReportPreviewWindow::pageCount() const
+{
+    return m_layout->pageCount();
+}
+
+void ReportPreviewWindow::stopLayout()
+{
+    m_layout->stop();
+    updateProgress();
+}
+
+void ReportPreviewWindow::updateProgress()
+{
+    const bool running = m_layout->isRunning();
+    m_progress->setValue(m_layout->progress());
+    m_progressAction->setVisible(running);
+    m_stopAction->setVisible(running);
+    showPageLabel();
+}
+
+void ReportPreviewWindow::showPageLabel()
+{
+    // While pages are still being made the count so far is shown as such.
+    const QString count = QString::number(qMax(1, pageCount())) + (m_layout->isDone() ? QString() : QStringLiteral("+"));
+    m_pageLabel->setText(QStringLiteral(" %1 / %2 ").arg(m_page + 1).arg(count));
+}
+
+bool ReportPreviewWindow::finishLayout()
+{
+    if (m_layout->isDone())
+        return true;
+    m_progressAction->setVisible(true);
+    m_stopAction->setVisible(false);
+    const bool done = m_layout->finish([this](int) {
+        m_progress->setValue(m_layout->progress());
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    });
+    updateProgress();
+    return done;
 }
 
 void ReportPreviewWindow::showPage(int page)
 {
-    const int clamped = qBound(0, page, qMax(0, m_doc.pageCount() - 1));
+    const int clamped = qBound(0, page, qMax(0, pageCount() - 1));
     if (clamped == m_page && !m_image->pixmap().isNull())
         return;
     m_page = clamped;
@@ -99,7 +184,7 @@ void ReportPreviewWindow::setZoom(double zoom)
 
 void ReportPreviewWindow::fitWidth()
 {
-    const double pagePx = m_doc.paperSize.width() / 25.4 * kScreenDpi;
+    const double pagePx = m_layout->frame().paperSize.width() / 25.4 * kScreenDpi;
     const int room = m_scroll->viewport()->width() - 20;
     if (pagePx > 0 && room > 0)
         setZoom(room / pagePx);
@@ -108,22 +193,25 @@ void ReportPreviewWindow::fitWidth()
 void ReportPreviewWindow::render()
 {
     const double ratio = devicePixelRatioF();
-    QImage image = ReportRenderer::pageImage(m_doc, m_page, kScreenDpi * m_zoom * ratio);
+    QImage image = ReportRenderer::pageImage(m_layout->frame(), m_layout->page(m_page), kScreenDpi * m_zoom * ratio);
     image.setDevicePixelRatio(ratio);
     m_image->setPixmap(QPixmap::fromImage(image));
     m_image->resize(m_image->pixmap().deviceIndependentSize().toSize());
-    m_pageLabel->setText(QStringLiteral(" %1 / %2 ").arg(m_page + 1).arg(qMax(1, m_doc.pageCount())));
+    showPageLabel();
 }
 
 void ReportPreviewWindow::printDocument()
 {
+    if (!finishLayout())
+        return;
+    const ReportDocument& doc = m_layout->frame();
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
-    printer.setDocName(m_doc.title.isEmpty() ? m_doc.name : m_doc.title);
-    printer.setPageLayout(ReportRenderer::pageLayout(m_doc));
+    printer.setDocName(doc.title.isEmpty() ? doc.name : doc.title);
+    printer.setPageLayout(ReportRenderer::pageLayout(doc));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
-    dialog.setMinMax(1, qMax(1, m_doc.pageCount()));
+    dialog.setMinMax(1, qMax(1, pageCount()));
     // Printing to a file starts in the PDF folder, as saving a PDF does,
     // not in the home folder. Qt's own dialog fills its "filename" field as
     // it is shown, so the folder is put in once it is up.
@@ -141,20 +229,23 @@ void ReportPreviewWindow::printDocument()
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         from = to = m_page + 1;
     }
-    if (!ReportRenderer::paintDocument(m_doc, printer, from, to))
+    if (!m_layout->paint(printer, from, to))
         ShowError(QStringLiteral("A nyomtatás nem sikerült."));
 }
 
 void ReportPreviewWindow::savePdf()
 {
+    const ReportDocument& doc = m_layout->frame();
     const QString suggested = QDir(AppPaths::pdfFolder())
-                                  .filePath((m_doc.title.isEmpty() ? m_doc.name : m_doc.title) + QStringLiteral(".pdf"));
+                                  .filePath((doc.title.isEmpty() ? doc.name : doc.title) + QStringLiteral(".pdf"));
     const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("Mentés PDF-be"), suggested,
                                                       QStringLiteral("PDF állományok (*.pdf)"));
     if (file.isEmpty())
         return;
+    if (!finishLayout())
+        return;
     QString error;
-    if (!ReportRenderer::writePdf(m_doc, file, &error))
+    if (!m_layout->writePdf(file, &error))
         ShowError(QStringLiteral("A PDF állomány nem írható: ") + file + QStringLiteral("\r\n") + error);
 }
 

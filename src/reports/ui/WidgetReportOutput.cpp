@@ -1,5 +1,7 @@
 #include "reports/ui/WidgetReportOutput.h"
 
+#include "reports/ReportDefinition.h"
+#include "reports/ReportLayout.h"
 #include "reports/ReportRenderer.h"
 #include "reports/ui/ReportPreviewWindow.h"
 #include "reports/ui/Tfrm_Idoszak.h"
@@ -10,6 +12,8 @@
 #include <QFileDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+
+#include <memory>
 
 int WidgetReportOutput::chooseOutput()
 {
@@ -22,20 +26,54 @@ void WidgetReportOutput::preview(const ReportDocument& doc)
     window.exec();
 }
 
-bool WidgetReportOutput::print(const ReportDocument& doc, const QString& printerName)
+void WidgetReportOutput::previewReport(const ReportDefinition& report)
+{
+    ReportPreviewWindow window(report, QApplication::activeWindow());
+    window.exec();
+}
+
+namespace {
+
+// The printer a report goes to, or none (told) when no printer is named and
+// none is the default.
+std::unique_ptr<QPrinter> reportPrinter(const QString& printerName, const QString& docName)
 {
     if (printerName.isEmpty() && QPrinterInfo::defaultPrinterName().isEmpty()) {
         ShowError(QStringLiteral("Nincs alapértelmezett nyomtató beállítva."));
+        return nullptr;
+    }
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printerName.isEmpty())
+        printer->setPrinterName(printerName);
+    printer->setFullPage(true);
+    // A PDF printer names its file after the job: the document's identifier.
+    printer->setDocName(docName);
+    return printer;
+}
+
+}
+
+bool WidgetReportOutput::print(const ReportDocument& doc, const QString& printerName)
+{
+    const auto printer = reportPrinter(printerName, doc.title.isEmpty() ? doc.name : doc.title);
+    if (!printer)
+        return false;
+    if (!ReportRenderer::paintDocument(doc, *printer)) {
+        ShowError(QStringLiteral("A nyomtatás nem sikerült: ") + printer->printerName());
         return false;
     }
-    QPrinter printer(QPrinter::HighResolution);
-    if (!printerName.isEmpty())
-        printer.setPrinterName(printerName);
-    printer.setFullPage(true);
-    // A PDF printer names its file after the job: the document's identifier.
-    printer.setDocName(doc.title.isEmpty() ? doc.name : doc.title);
-    if (!ReportRenderer::paintDocument(doc, printer)) {
-        ShowError(QStringLiteral("A nyomtatás nem sikerült: ") + printer.printerName());
+    return true;
+}
+
+bool WidgetReportOutput::printReport(const ReportDefinition& report, const QString& printerName)
+{
+    const auto printer = reportPrinter(printerName, report.title().isEmpty() ? report.name() : report.title());
+    if (!printer)
+        return false;
+    // Laid out and sent a page at a time: a report of any length.
+    ReportPager pager(report);
+    if (!ReportRenderer::paintReport(pager, *printer)) {
+        ShowError(QStringLiteral("A nyomtatás nem sikerült: ") + printer->printerName());
         return false;
     }
     return true;

@@ -11,6 +11,8 @@ public:
     void preview(const ReportDocument& doc) override;
     bool print(const ReportDocument& doc, const QString& printerName) override;
     QStringList printerNames() override;
+    void previewReport(const ReportDefinition& report) override;
+    bool printReport(const ReportDefinition& report, const QString& printerName) override;
     bool choosePeriod(QDate& first, QDate& last) override;
     QString chooseFolder(const QString& caption, const QString& start) override;
 };
