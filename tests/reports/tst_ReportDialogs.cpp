@@ -1,19 +1,23 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportPeriod.h"
+#include "reports/ReportPreviewLayout.h"
 #include "reports/ui/ReportPreviewWindow.h"
 #include "reports/ui/Tfrm_Idoszak.h"
 #include "reports/ui/Tfrm_NyomValaszt.h"
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
+#include "store/QueryModel.h"
 #include "support/TestFolder.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 class TestReportDialogs : public QObject
@@ -124,6 +128,66 @@ private Q_SLOTS:
         const int width = image->width();
         preview.setZoom(2.0);
         QVERIFY(image->width() > width * 1.9);
+    }
+
+    // A long report's preview shows its first page at once and lays the
+    // rest out behind it; "Mégsem" stops that and leaves the pages made
+    // readable; the PDF still gets every page; a window closed while the
+    // pages are still being made goes cleanly.
+    void previewLaysOutBehindTheFirstPage()
+    {
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        ReportDefinition report(QStringLiteral("qrHosszu"), QStringLiteral("Hosszú lista"));
+        report.dataset().setSql(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 40000) SELECT i FROM n ORDER BY i"));
+        report.detail.height = 5;
+        report.detail.addField(QRectF(0, 0, 20, 5), QStringLiteral("i"), QStringLiteral("00000"));
+        report.pageFooter.height = 5;
+        report.pageFooter.addSystem(QRectF(0, 0, 40, 5), ReportSystemData::PageNumber, QStringLiteral("oldal: "));
+        report.open();
+        {
+            ReportPreviewWindow preview(report);
+            auto* label = preview.findChild<QLabel*>(QStringLiteral("lblOldal"));
+            auto* stop = preview.findChild<QPushButton*>(QStringLiteral("btnMegsem"));
+            auto* bar = preview.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+            QVERIFY(stop && bar);
+            QCOMPARE(stop->text(), QStringLiteral("Mégsem"));
+            preview.show();
+            QVERIFY(preview.pageCount() >= 1);
+            QVERIFY(!preview.findChild<QLabel*>(QStringLiteral("QRPreview1"))->pixmap().isNull());
+            QVERIFY(preview.pages().isRunning());
+            QVERIFY(stop->isVisible() && bar->isVisible());
+            QVERIFY(label->text().trimmed().endsWith(QLatin1Char('+')));
+            QTRY_VERIFY(preview.pageCount() > 3);
+            QVERIFY(!preview.pages().isDone());
+            stop->click();
+            const int made = preview.pageCount();
+            QTest::qWait(3 * ReportPreviewLayout::kSliceMs);
+            QCOMPARE(preview.pageCount(), made);
+            QVERIFY(!preview.pages().isRunning());
+            QVERIFY(!stop->isVisible());
+            preview.showPage(made - 1);
+            QCOMPARE(preview.currentPage(), made - 1);
+            QCOMPARE(label->text().trimmed(), QStringLiteral("%1 / %1+").arg(made));
+
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(QStringLiteral("hosszu.pdf"));
+            QVERIFY(preview.pages().writePdf(pdf));
+            QVERIFY(preview.pages().isDone());
+            QCOMPARE(preview.pageCount(), 741); // 54 rows to a page
+            preview.showPage(preview.pageCount() - 1);
+            QCOMPARE(label->text().trimmed(), QStringLiteral("741 / 741"));
+            QCOMPARE(preview.pages().page(740).items.last().text, QStringLiteral("oldal: 741"));
+        }
+        {
+            ReportPreviewWindow closedEarly(report);
+            closedEarly.show();
+            QTest::qWait(ReportPreviewLayout::kSliceMs);
+            QVERIFY(closedEarly.pages().isRunning());
+            closedEarly.reject();
+        }
+        report.close();
     }
 };
 

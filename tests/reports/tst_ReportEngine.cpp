@@ -6,12 +6,16 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ReportFrame.h"
 #include "reports/ReportLayout.h"
+#include "reports/ReportPreviewLayout.h"
+#include "reports/ReportRenderer.h"
 #include "reports/ReportRun.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -174,6 +178,55 @@ private Q_SLOTS:
             for (const ReportPageItem& item : page.items)
                 if (item.text.size() == 5 && item.text.toInt() > 0)
                     QVERIFY(item.rect.bottom() <= footerTop + 0.01);
+    }
+
+    // A report written page by page as it is laid out (straight to the PDF,
+    // or through the preview's packed pages) reads page for page as the
+    // report laid out whole: rows, group totals, page numbers, summary.
+    void streamedPagesMatchWholeLayout_data()
+    {
+        QTest::addColumn<bool>("groupPerPage");
+        QTest::newRow("flowing groups") << false;
+        QTest::newRow("a page per group") << true;
+    }
+
+    void streamedPagesMatchWholeLayout()
+    {
+        REQUIRE_HOST_READER("pdftotext");
+        if (!HavePdfToText())
+            QSKIP("pdftotext is not installed");
+        QFETCH(bool, groupPerPage);
+        NumbersReport report(400);
+        report.groups.first().newPage = groupPerPage;
+        report.open();
+        const QDateTime printed(QDate(2024, 3, 5), QTime(14, 7, 9));
+        const ReportDocument whole = LayoutReport(report, printed);
+        QVERIFY(whole.pageCount() >= (groupPerPage ? 40 : 8));
+        QTemporaryDir dir;
+        const QString streamedFile = dir.filePath(QStringLiteral("streamed.pdf"));
+        QVERIFY(ReportRenderer::writeReportPdf(report, streamedFile, nullptr, printed));
+        ReportPreviewLayout preview(report, nullptr, printed);
+        preview.start();
+        QVERIFY(preview.pageCount() >= 1);
+        const QString previewFile = dir.filePath(QStringLiteral("preview.pdf"));
+        QVERIFY(preview.writePdf(previewFile));
+        QCOMPARE(preview.pageCount(), whole.pageCount());
+
+        const QStringList expected = PdfText(whole).split(QLatin1Char('\f'));
+        const QStringList streamed = PdfFileText(streamedFile).split(QLatin1Char('\f'));
+        const QStringList previewed = PdfFileText(previewFile).split(QLatin1Char('\f'));
+        QCOMPARE(expected.size(), whole.pageCount() + 1); // a form feed ends every page
+        QCOMPARE(streamed.size(), expected.size());
+        QCOMPARE(previewed.size(), expected.size());
+        for (int p = 0; p < whole.pageCount(); ++p) {
+            QCOMPARE(streamed.at(p), expected.at(p));
+            QCOMPARE(previewed.at(p), expected.at(p));
+            QVERIFY2(expected.at(p).contains(QStringLiteral("oldal: %1\n").arg(p + 1)), qPrintable(expected.at(p)));
+        }
+        const QString last = expected.at(whole.pageCount() - 1);
+        QVERIFY(last.contains(QStringLiteral("Összesen 400 sor")));
+        QVERIFY(last.contains(QStringLiteral("80 200 000")));
+        QVERIFY(expected.join(QString()).contains(QStringLiteral("55 000")));
     }
 
     void newspaperColumnsAndGrowingBands()

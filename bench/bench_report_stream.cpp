@@ -1,0 +1,209 @@
+// The two longest reports of a store with ten years of history, laid out a
+// page at a time: the movement list of type K for one year
+// (TqrMozgasLista) and the stock list of every item (Trpt_Keszlet).
+// For each:
+// - the peak memory of the whole run to a PDF file (dataset read, pages
+//   laid out and written), against 150 MB;
+// - the PDF writing (the run to PDF less the layout alone) against the
+//   layout alone of the same pages, target <= 2x;
+// - the preview: from the window's start until its first page is shown,
+//   against 1 s (the dataset's reading, done before the output choice is
+//   asked, printed beside it), and the peak memory with every page of the
+//   preview laid out.
+//
+// Run with QT_QPA_PLATFORM=offscreen and KELVORA_BENCH_CACHE set (the large
+// store is built once and copied afterwards). KELVORA_BENCH_DOCUMENTS sets
+// the size (1,000,000 when unset).
+#include "LargeStore.h"
+
+#include "base/AppPaths.h"
+#include "reports/ReportLayout.h"
+#include "reports/ReportPreviewLayout.h"
+#include "reports/ReportRenderer.h"
+#include "reports/TqrMozgasLista.h"
+#include "reports/Trpt_Keszlet.h"
+#include "reports/ui/ReportPreviewWindow.h"
+#include "store/Database.h"
+#include "store/QueryModel.h"
+
+#include "BenchRatios.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+double peakRssMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Lets the peak of what follows be read alone (Linux: "5" resets VmHWM).
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+struct Case {
+    const char* name;
+    const char* key; // the benchmarks' name
+    std::function<std::unique_ptr<ReportDefinition>()> make;
+    std::unique_ptr<ReportDefinition> report; // opened for the timed runs
+    int rows = 0;
+    int pages = 0;
+    double pdfPeakMb = 0;
+    double previewPeakMb = 0;
+    double openMs = 0;
+    double firstPageMs = 0;
+    double previewAllMs = 0;
+};
+
+std::vector<Case> g_cases;
+QString g_pdf;
+
+std::unique_ptr<ReportDefinition> movementList()
+{
+    auto r = std::make_unique<TqrMozgasLista>();
+    r->select(QStringLiteral("K"), QDate(2024, 1, 1), QDate(2024, 12, 31));
+    return r;
+}
+
+std::unique_ptr<ReportDefinition> stockList()
+{
+    return std::make_unique<Trpt_Keszlet>();
+}
+
+// The whole run as the program makes it, in a fresh report: memory.
+void measurePdf(Case& c)
+{
+    resetPeak();
+    {
+        auto report = c.make();
+        report->open();
+        QString error;
+        if (!ReportRenderer::writeReportPdf(*report, g_pdf, &error))
+            std::fprintf(stderr, "%s: %s\n", c.name, qPrintable(error));
+        report->close();
+    }
+    c.pdfPeakMb = peakRssMb();
+}
+
+// The preview window on a fresh report: the first page, then every page.
+void measurePreview(Case& c)
+{
+    resetPeak();
+    auto report = c.make();
+    QElapsedTimer clock;
+    clock.start();
+    report->open();
+    c.openMs = clock.nsecsElapsed() / 1e6;
+    {
+        clock.restart();
+        ReportPreviewWindow window(*report);
+        window.show();
+        QCoreApplication::processEvents();
+        c.firstPageMs = clock.nsecsElapsed() / 1e6;
+        while (!window.pages().isDone())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        c.previewAllMs = clock.nsecsElapsed() / 1e6;
+        c.pages = window.pageCount();
+        c.previewPeakMb = peakRssMb();
+    }
+    report->close();
+}
+
+void BM_Layout(benchmark::State& state, Case* c)
+{
+    int pages = 0;
+    for (auto _ : state) {
+        ReportPager pager(*c->report);
+        ReportPage page;
+        while (pager.nextPage(page))
+            benchmark::DoNotOptimize(page.items.size());
+        pages = pager.pagesGiven();
+    }
+    state.counters["pages"] = pages;
+}
+
+void BM_ToPdf(benchmark::State& state, Case* c)
+{
+    for (auto _ : state) {
+        QString error;
+        if (!ReportRenderer::writeReportPdf(*c->report, g_pdf, &error))
+            state.SkipWithError(qPrintable(error));
+    }
+    state.counters["kB"] = double(QFile(g_pdf).size()) / 1024;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    QTemporaryDir root(QDir::current().filePath(QStringLiteral("bench-root-XXXXXX")));
+    qputenv("KELVORA_ROOT", root.path().toUtf8());
+    AppPaths::locate(QDir(root.path()).filePath(QStringLiteral("bin/Kelvora")));
+    g_pdf = root.filePath(QStringLiteral("report.pdf"));
+    const int documents = qEnvironmentVariableIsSet("KELVORA_BENCH_DOCUMENTS")
+        ? qEnvironmentVariableIntValue("KELVORA_BENCH_DOCUMENTS")
+        : 1000000;
+    const auto dir = LargeStore::build(LargeStore::Size::forDocuments(documents));
+
+    g_cases.push_back({"TqrMozgasLista (K, 2024)", "Mozgas", movementList});
+    g_cases.push_back({"Trpt_Keszlet", "Keszlet", stockList});
+    // Memory first, each in a process not yet grown by the timed runs.
+    for (Case& c : g_cases) {
+        measurePdf(c);
+        measurePreview(c);
+    }
+    for (Case& c : g_cases) {
+        c.report = c.make();
+        c.report->open();
+        c.rows = c.report->dataset().rowCount();
+        const std::string name = c.key;
+        benchmark::RegisterBenchmark(("BM_Layout/" + name).c_str(), BM_Layout, &c)
+            ->Unit(benchmark::kMillisecond)->Iterations(2);
+        benchmark::RegisterBenchmark(("BM_ToPdf/" + name).c_str(), BM_ToPdf, &c)
+            ->Unit(benchmark::kMillisecond)->Iterations(2);
+    }
+    BenchRatios reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (Case& c : g_cases) {
+        const std::string name = std::string(c.key) + "/iterations:2";
+        std::printf("%s: %d rows, %d pages; dataset read in %.0f ms\n", c.name, c.rows, c.pages, c.openMs);
+        std::printf("%s: peak memory to PDF %.1f MB, ratio to 150 MB: %.2f (target <= 1)\n", c.name, c.pdfPeakMb,
+                    c.pdfPeakMb / 150.0);
+        const double layout = reporter.realNs("BM_Layout/" + name);
+        const double pdf = reporter.realNs("BM_ToPdf/" + name);
+        if (layout > 0 && pdf > 0)
+            std::printf("%s: PDF writing %.0f ms / layout %.0f ms: %.2fx (target <= 2x); the whole run to PDF %.0f ms\n",
+                        c.name, (pdf - layout) / 1e6, layout / 1e6, (pdf - layout) / layout, pdf / 1e6);
+        std::printf("%s: preview's first page %.0f ms, ratio to 1 s: %.2f (target <= 1); every page %.0f ms, "
+                    "peak memory %.1f MB\n",
+                    c.name, c.firstPageMs, c.firstPageMs / 1000.0, c.previewAllMs, c.previewPeakMb);
+    }
+    for (Case& c : g_cases)
+        c.report->close();
+    Database::close();
+    return 0;
+}
