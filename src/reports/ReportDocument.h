@@ -24,7 +24,15 @@ struct ReportPageItem {
     QRectF rect;
     QString text;
     QColor fillColor;
+    // A right-aligned or centred text's width as the layout measured it, in
+    // dots of the measuring resolution (ReportMeasureDpi); a device of that
+    // resolution places the text by it without measuring again. Negative:
+    // not measured.
+    double advance = -1;
 };
+
+// The resolution the layout measures text at: the PDF writer's.
+constexpr double ReportMeasureDpi = 1200.0;
 
 struct ReportPage {
     QVector<ReportPageItem> items;

@@ -21,7 +21,7 @@ namespace {
 
 // Text is measured at the PDF writer's resolution, where hinting no longer
 // shifts widths, so a layout made once fits every device it is painted on.
-constexpr double kMeasureDpi = 1200.0;
+constexpr double kMeasureDpi = ReportMeasureDpi;
 constexpr double kMmPerDot = 25.4 / kMeasureDpi;
 constexpr double kEpsilon = 0.01;
 
@@ -107,17 +107,23 @@ struct Prepared {
     const ReportElement* element = nullptr;
     const ElementInfo* info = nullptr;
     QStringList lines;
+    QVector<double> advances; // of each line, for right-aligned and centred text
     double dy = 0;     // moved down under a wrapped element above it
     double growth = 0; // how much taller than its rectangle its lines are
 };
 
 // The longest beginning of a line that fits the width: a text that does not
-// wrap never runs into the next column.
-QString fitToWidth(const QString& line, const QFontMetricsF& fm, double widthMm)
+// wrap never runs into the next column. advance receives the width of what
+// fits when it was measured whole (else it stays negative).
+QString fitToWidth(const QString& line, const QFontMetricsF& fm, double widthMm, double* advance = nullptr)
 {
     const double width = widthMm / kMmPerDot + 0.5;
-    if (fm.horizontalAdvance(line) <= width)
+    const double whole = fm.horizontalAdvance(line);
+    if (whole <= width) {
+        if (advance)
+            *advance = whole;
         return line;
+    }
     qsizetype low = 0, high = line.size();
     while (low < high) {
         const qsizetype mid = (low + high + 1) / 2;
@@ -127,6 +133,24 @@ QString fitToWidth(const QString& line, const QFontMetricsF& fm, double widthMm)
             high = mid - 1;
     }
     return line.left(low);
+}
+
+// True when the text is one line that fits the width as it stands (with a
+// dot to spare), so that breaking it into lines would give it back whole;
+// advance receives its width. Texts with breaks, tabs or soft hyphens are
+// left to the line breaking.
+bool fitsOnOneLine(const QString& text, const QFontMetricsF& fm, double widthMm, double* advance)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u == 0xAD || u == 0x2028 || u == 0x2029 || (u >= 0x7F && u < 0xA0))
+            return false;
+    }
+    const double width = fm.horizontalAdvance(text);
+    if (width > widthMm / kMmPerDot - 1)
+        return false;
+    *advance = width;
+    return true;
 }
 
 class Layouter
@@ -324,19 +348,41 @@ double Layouter::prepare(const ReportBand& band, const ReportContext& c, QVector
             const QString text = elementText(e, in, c);
             if (text.isEmpty())
                 continue;
-            if (e.wordWrap)
+            double measured = -1;
+            if (e.wordWrap && fitsOnOneLine(text, *in.metrics, e.rect.width(), &measured)) {
+                // What the line breaking would give, without laying the
+                // text out: one line, the text trimmed.
+                const QString line = text.trimmed();
+                if (!line.isEmpty())
+                    p.lines << line;
+                if (line.size() != text.size())
+                    measured = -1;
+            } else if (e.wordWrap)
                 p.lines = WrapReportText(text, e.font, e.rect.width());
             else if (text.contains(QLatin1Char('\n')))
                 p.lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
             else
                 p.lines << text;
-            if (e.kind != ReportElementKind::Barcode && e.rect.width() > 0)
-                for (QString& line : p.lines)
-                    line = fitToWidth(line, *in.metrics, e.rect.width());
+            const bool aligned = e.alignment & (Qt::AlignRight | Qt::AlignHCenter);
+            if (e.kind != ReportElementKind::Barcode && e.rect.width() > 0) {
+                if (aligned)
+                    p.advances.fill(-1, p.lines.size());
+                for (qsizetype i = 0; i < p.lines.size(); ++i) {
+                    if (measured >= 0) {
+                        if (aligned)
+                            p.advances[i] = measured;
+                        continue; // measured whole and fits
+                    }
+                    p.lines[i] = fitToWidth(p.lines.at(i), *in.metrics, e.rect.width(), aligned ? &p.advances[i] : nullptr);
+                }
+            }
             if (p.lines.size() > 1 && !band.canGrow) {
                 const int room = qMax(1, int((e.rect.height() + kEpsilon) / in.lineSpacing));
-                if (p.lines.size() > room)
+                if (p.lines.size() > room) {
                     p.lines = p.lines.mid(0, room);
+                    if (!p.advances.isEmpty())
+                        p.advances.resize(room);
+                }
             }
             if (band.canGrow && (p.lines.size() > 1 || e.wordWrap))
                 p.growth = qMax(0.0, p.lines.size() * in.lineSpacing - e.rect.height());
@@ -440,6 +486,7 @@ void Layouter::putItems(const QVector<Prepared>& prepared, double x0, double y0,
                 continue;
             item.rect = QRectF(r.left(), top + i * ls, r.width(), ls);
             item.text = p.lines.at(i);
+            item.advance = p.advances.value(i, -1);
             items.append(item);
         }
     }

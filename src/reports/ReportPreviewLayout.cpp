@@ -25,6 +25,7 @@ struct PackedItemHead {
     QRgb fill;
     qint32 textLength; // UTF-16 units
     double penWidth;
+    double advance;
     double rect[4];
 };
 
@@ -47,6 +48,7 @@ QByteArray pack(const ReportPage& page)
         head.fill = item.fillColor.rgba();
         head.textLength = qint32(item.text.size());
         head.penWidth = item.penWidth;
+        head.advance = item.advance;
         head.rect[0] = item.rect.x();
         head.rect[1] = item.rect.y();
         head.rect[2] = item.rect.width();
@@ -80,6 +82,7 @@ ReportPage unpack(const QByteArray& packed)
         if (item.filled)
             item.fillColor = QColor::fromRgba(head.fill);
         item.penWidth = head.penWidth;
+        item.advance = head.advance;
         item.rect = QRectF(head.rect[0], head.rect[1], head.rect[2], head.rect[3]);
         item.text = QString(reinterpret_cast<const QChar*>(in), head.textLength);
         in += qsizetype(head.textLength) * 2;

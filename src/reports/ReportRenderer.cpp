@@ -28,6 +28,7 @@ public:
         , m_doc(doc)
         , m_sx(sx)
         , m_sy(sy)
+        , m_measured(qAbs(sx * 25.4 - ReportMeasureDpi) < 1e-6)
     {
     }
 
@@ -66,7 +67,10 @@ public:
                 const QFontMetricsF& fm = m_metrics.at(currentFont);
                 double x = item.rect.left() * m_sx;
                 if (item.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-                    const double free = item.rect.width() * m_sx - fm.horizontalAdvance(item.text);
+                    // On a device of the layout's own resolution the
+                    // layout's measure is the device's.
+                    const double advance = m_measured && item.advance >= 0 ? item.advance : fm.horizontalAdvance(item.text);
+                    const double free = item.rect.width() * m_sx - advance;
                     x += (item.alignment & Qt::AlignRight) ? free : free / 2;
                 }
                 m_painter.drawText(QPointF(x, item.rect.top() * m_sy + fm.ascent()), item.text);
@@ -135,6 +139,7 @@ private:
     const ReportDocument& m_doc;
     double m_sx;
     double m_sy;
+    bool m_measured;
     QVector<QFont> m_fonts;
     QVector<QFontMetricsF> m_metrics;
 };
