@@ -73,6 +73,7 @@ struct Case {
     double openMs = 0;
     double firstPageMs = 0;
     double previewAllMs = 0;
+    double packedMb = 0;
 };
 
 std::vector<Case> g_cases;
@@ -124,6 +125,7 @@ void measurePreview(Case& c)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         c.previewAllMs = clock.nsecsElapsed() / 1e6;
         c.pages = window.pageCount();
+        c.packedMb = window.pages().packedBytes() / 1048576.0;
         c.previewPeakMb = peakRssMb();
     }
     report->close();
@@ -199,8 +201,8 @@ int main(int argc, char** argv)
             std::printf("%s: PDF writing %.0f ms / layout %.0f ms: %.2fx (target <= 2x); the whole run to PDF %.0f ms\n",
                         c.name, (pdf - layout) / 1e6, layout / 1e6, (pdf - layout) / layout, pdf / 1e6);
         std::printf("%s: preview's first page %.0f ms, ratio to 1 s: %.2f (target <= 1); every page %.0f ms, "
-                    "peak memory %.1f MB\n",
-                    c.name, c.firstPageMs, c.firstPageMs / 1000.0, c.previewAllMs, c.previewPeakMb);
+                    "peak memory %.1f MB (its pages packed: %.1f MB)\n",
+                    c.name, c.firstPageMs, c.firstPageMs / 1000.0, c.previewAllMs, c.previewPeakMb, c.packedMb);
     }
     for (Case& c : g_cases)
         c.report->close();

@@ -13,20 +13,19 @@
 
 namespace {
 
-// A page packed into bytes: per item its kind and flags, pen, rectangle,
-// fill colour and text, zlib-compressed. Doubles are kept whole, so a page
-// printed from the preview is the page laid out.
+// A page packed for the screen: per item its kind and flags, rectangle and
+// pen in single precision (a screen dot is a hundredth of that), the fill
+// colour and the text, zlib-compressed.
 struct PackedItemHead {
     quint8 kind;
     quint8 font;
     quint8 lineStyle;
     quint8 filled;
-    qint32 alignment;
+    quint16 alignment;
+    quint16 textLength; // UTF-16 units
     QRgb fill;
-    qint32 textLength; // UTF-16 units
-    double penWidth;
-    double advance;
-    double rect[4];
+    float penWidth;
+    float rect[4];
 };
 
 QByteArray pack(const ReportPage& page)
@@ -34,7 +33,7 @@ QByteArray pack(const ReportPage& page)
     QByteArray bytes;
     qsizetype size = 0;
     for (const ReportPageItem& item : page.items)
-        size += qsizetype(sizeof(PackedItemHead)) + item.text.size() * 2;
+        size += qsizetype(sizeof(PackedItemHead)) + qMin<qsizetype>(item.text.size(), 0xFFFF) * 2;
     bytes.resize(size);
     char* out = bytes.data();
     for (const ReportPageItem& item : page.items) {
@@ -44,19 +43,18 @@ QByteArray pack(const ReportPage& page)
         head.font = item.font;
         head.lineStyle = item.lineStyle;
         head.filled = item.filled ? 1 : 0;
-        head.alignment = qint32(item.alignment.toInt());
+        head.alignment = quint16(item.alignment.toInt());
+        head.textLength = quint16(qMin<qsizetype>(item.text.size(), 0xFFFF));
         head.fill = item.fillColor.rgba();
-        head.textLength = qint32(item.text.size());
-        head.penWidth = item.penWidth;
-        head.advance = item.advance;
-        head.rect[0] = item.rect.x();
-        head.rect[1] = item.rect.y();
-        head.rect[2] = item.rect.width();
-        head.rect[3] = item.rect.height();
+        head.penWidth = float(item.penWidth);
+        head.rect[0] = float(item.rect.x());
+        head.rect[1] = float(item.rect.y());
+        head.rect[2] = float(item.rect.width());
+        head.rect[3] = float(item.rect.height());
         std::memcpy(out, &head, sizeof head);
         out += sizeof head;
-        std::memcpy(out, item.text.constData(), size_t(item.text.size()) * 2);
-        out += item.text.size() * 2;
+        std::memcpy(out, item.text.constData(), size_t(head.textLength) * 2);
+        out += head.textLength * 2;
     }
     return qCompress(bytes, 1);
 }
@@ -71,7 +69,7 @@ ReportPage unpack(const QByteArray& packed)
         PackedItemHead head;
         std::memcpy(&head, in, sizeof head);
         in += sizeof head;
-        if (head.textLength < 0 || end - in < qsizetype(head.textLength) * 2)
+        if (end - in < qsizetype(head.textLength) * 2)
             break;
         ReportPageItem item;
         item.kind = ReportPageItem::Kind(head.kind);
@@ -82,7 +80,6 @@ ReportPage unpack(const QByteArray& packed)
         if (item.filled)
             item.fillColor = QColor::fromRgba(head.fill);
         item.penWidth = head.penWidth;
-        item.advance = head.advance;
         item.rect = QRectF(head.rect[0], head.rect[1], head.rect[2], head.rect[3]);
         item.text = QString(reinterpret_cast<const QChar*>(in), head.textLength);
         in += qsizetype(head.textLength) * 2;
@@ -95,6 +92,8 @@ ReportPage unpack(const QByteArray& packed)
 
 ReportPreviewLayout::ReportPreviewLayout(const ReportDefinition& report, QObject* parent, const QDateTime& printed)
     : QObject(parent)
+    , m_report(&report)
+    , m_printed(printed)
     , m_pager(std::make_unique<ReportPager>(report, printed))
     , m_timer(new QTimer(this))
 {
@@ -104,12 +103,9 @@ ReportPreviewLayout::ReportPreviewLayout(const ReportDefinition& report, QObject
 
 ReportPreviewLayout::ReportPreviewLayout(const ReportDocument& doc, QObject* parent)
     : QObject(parent)
-    , m_frame(doc)
+    , m_doc(doc)
     , m_timer(new QTimer(this))
 {
-    m_frame.pages.clear();
-    for (const ReportPage& page : doc.pages)
-        m_pages.append(pack(page));
     m_done = true;
 }
 
@@ -117,7 +113,7 @@ ReportPreviewLayout::~ReportPreviewLayout() = default;
 
 const ReportDocument& ReportPreviewLayout::frame() const
 {
-    return m_pager ? m_pager->frame() : m_frame;
+    return m_pager ? m_pager->frame() : m_doc;
 }
 
 bool ReportPreviewLayout::isRunning() const
@@ -200,28 +196,39 @@ bool ReportPreviewLayout::finish(const std::function<bool(int)>& progressed)
 
 ReportPage ReportPreviewLayout::page(int index) const
 {
+    if (!m_pager)
+        return m_doc.pages.value(index);
     if (index < 0 || index >= m_pages.size())
         return {};
     return unpack(m_pages.at(index));
 }
 
-bool ReportPreviewLayout::paint(QPagedPaintDevice& device, int fromPage, int toPage)
+qint64 ReportPreviewLayout::packedBytes() const
 {
-    if (!finish())
-        return false;
-    const int first = fromPage > 0 ? fromPage - 1 : 0;
-    const int last = toPage > 0 ? qMin(toPage, pageCount()) - 1 : pageCount() - 1;
-    ReportRenderer::PageWriter writer(device, frame());
-    for (int p = first; p <= last; ++p)
-        if (!writer.add(page(p)))
-            return false;
-    return writer.finish();
+    qint64 bytes = 0;
+    for (const QByteArray& page : m_pages)
+        bytes += page.size();
+    return bytes;
 }
 
-bool ReportPreviewLayout::writePdf(const QString& fileName, QString* error)
+bool ReportPreviewLayout::paint(QPagedPaintDevice& device, int fromPage, int toPage, const Progress& progress)
 {
-    if (!finish())
-        return false;
+    if (!m_report)
+        return ReportRenderer::paintDocument(m_doc, device, fromPage, toPage);
+    ReportPager pager(*m_report, m_printed);
+    QElapsedTimer clock;
+    clock.start();
+    return ReportRenderer::paintReport(pager, device, fromPage, toPage, [&](int) {
+        if (!progress || clock.elapsed() < kSliceMs)
+            return true;
+        clock.restart();
+        const int rows = pager.rowCount();
+        return progress(rows > 0 ? int(qint64(pager.rowsDone()) * 1000 / rows) : 1000);
+    });
+}
+
+bool ReportPreviewLayout::writePdf(const QString& fileName, QString* error, const Progress& progress)
+{
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
         if (error)
@@ -233,7 +240,7 @@ bool ReportPreviewLayout::writePdf(const QString& fileName, QString* error)
         QPdfWriter writer(&file);
         writer.setTitle(frame().title);
         writer.setCreator(QStringLiteral("Kelvora"));
-        written = paint(writer);
+        written = paint(writer, 0, 0, progress);
     }
     if (!written) {
         file.cancelWriting();

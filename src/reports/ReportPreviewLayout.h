@@ -17,10 +17,12 @@ class ReportPager;
 
 // The pages of a report as the preview shows them: laid out in short slices
 // of the event loop, so that the first page is there at once and the rest
-// follow while the user reads. The pages are kept packed (a report of
-// thousands of pages stays small); a page is unpacked when it is shown.
-// Stopping (the preview's "Mégsem") keeps the pages laid out so far; what
-// needs every page (printing, the PDF) lays the rest out first.
+// follow while the user reads. The pages are kept packed for the screen (a
+// report of thousands of pages stays small); a page is unpacked when it is
+// shown. Stopping (the preview's "Mégsem") keeps the pages laid out so far.
+// Printing and the PDF lay the report out afresh as they write, a page at
+// a time, with the same moment of printing: the pages a direct print gives,
+// every one of them, whether or not the preview got to its end.
 class ReportPreviewLayout : public QObject
 {
     Q_OBJECT
@@ -43,16 +45,19 @@ public:
     bool isDone() const { return m_done; }
     bool isRunning() const;
     bool wasStopped() const { return m_stopped; }
-    int pageCount() const { return int(m_pages.size()); }
+    int pageCount() const { return m_pager ? int(m_pages.size()) : m_doc.pageCount(); }
     // Rows laid out, per thousand of the dataset's rows.
     int progress() const;
     // Name, title, paper and the fonts of the pages so far.
     const ReportDocument& frame() const;
     ReportPage page(int index) const;
-    // Pages from..to (from 1, 0 = all) on a printer or PDF writer; every
-    // page is laid out first.
-    bool paint(QPagedPaintDevice& device, int fromPage = 0, int toPage = 0);
-    bool writePdf(const QString& fileName, QString* error = nullptr);
+    // Pages from..to (from 1, 0 = all) on a printer or PDF writer;
+    // progress is told the work done in thousandths and stops it (false).
+    using Progress = std::function<bool(int)>;
+    bool paint(QPagedPaintDevice& device, int fromPage = 0, int toPage = 0, const Progress& progress = {});
+    bool writePdf(const QString& fileName, QString* error = nullptr, const Progress& progress = {});
+    // The bytes the packed pages take.
+    qint64 packedBytes() const;
 
     // The longest a slice runs before the event loop gets its turn.
     static constexpr int kSliceMs = 40;
@@ -65,8 +70,10 @@ private:
     void slice();
     bool takePage();
 
+    const ReportDefinition* m_report = nullptr;
+    QDateTime m_printed;
     std::unique_ptr<ReportPager> m_pager;
-    ReportDocument m_frame; // a finished document's frame
+    ReportDocument m_doc; // a report laid out already, kept as it is
     QVector<QByteArray> m_pages;
     QTimer* m_timer;
     bool m_done = false;

@@ -1,6 +1,7 @@
 #include "reports/ReportDefinition.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportPeriod.h"
+#include "reports/RecordingReportOutput.h"
 #include "reports/ReportPreviewLayout.h"
 #include "reports/ui/ReportPreviewWindow.h"
 #include "reports/ui/Tfrm_Idoszak.h"
@@ -9,6 +10,7 @@
 #include "base/IniFile.h"
 #include "store/QueryModel.h"
 #include "support/TestFolder.h"
+#include "support/TestPrograms.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -171,11 +173,22 @@ private Q_SLOTS:
             QCOMPARE(preview.currentPage(), made - 1);
             QCOMPARE(label->text().trimmed(), QStringLiteral("%1 / %1+").arg(made));
 
+            // The PDF lays the report out anew: every page, the preview's
+            // own pages left as they were.
             QTemporaryDir dir;
             const QString pdf = dir.filePath(QStringLiteral("hosszu.pdf"));
             QVERIFY(preview.pages().writePdf(pdf));
-            QVERIFY(preview.pages().isDone());
-            QCOMPARE(preview.pageCount(), 741); // 54 rows to a page
+            QCOMPARE(preview.pageCount(), made);
+#ifndef KELVORA_TEST_HOST_READER_SKIP
+            if (HavePdfToText()) {
+                const QStringList pages = PdfFileText(pdf).split(QLatin1Char('\f'));
+                QCOMPARE(pages.size(), 741 + 1); // 54 rows to a page
+                QVERIFY(pages.at(740).contains(QStringLiteral("oldal: 741")));
+                QVERIFY(pages.at(740).contains(QStringLiteral("40000")));
+            }
+#endif
+            QVERIFY(preview.pages().finish());
+            QCOMPARE(preview.pageCount(), 741);
             preview.showPage(preview.pageCount() - 1);
             QCOMPARE(label->text().trimmed(), QStringLiteral("741 / 741"));
             QCOMPARE(preview.pages().page(740).items.last().text, QStringLiteral("oldal: 741"));

@@ -210,7 +210,15 @@ private Q_SLOTS:
         QVERIFY(preview.pageCount() >= 1);
         const QString previewFile = dir.filePath(QStringLiteral("preview.pdf"));
         QVERIFY(preview.writePdf(previewFile));
+        QVERIFY(preview.finish());
         QCOMPARE(preview.pageCount(), whole.pageCount());
+        for (int p = 0; p < whole.pageCount(); ++p) {
+            QStringList shown;
+            for (const ReportPageItem& item : preview.page(p).items)
+                if (item.kind == ReportPageItem::Text)
+                    shown << item.text;
+            QCOMPARE(shown, whole.pageTexts(p));
+        }
 
         const QStringList expected = PdfText(whole).split(QLatin1Char('\f'));
         const QStringList streamed = PdfFileText(streamedFile).split(QLatin1Char('\f'));

@@ -151,19 +151,15 @@ void ReportPreviewWindow::showPageLabel()
     m_pageLabel->setText(QStringLiteral(" %1 / %2 ").arg(m_page + 1).arg(count));
 }
 
-bool ReportPreviewWindow::finishLayout()
+ReportPreviewLayout::Progress ReportPreviewWindow::showWriting()
 {
-    if (m_layout->isDone())
-        return true;
     m_progressAction->setVisible(true);
     m_stopAction->setVisible(false);
-    const bool done = m_layout->finish([this](int) {
-        m_progress->setValue(m_layout->progress());
+    return [this](int perMille) {
+        m_progress->setValue(perMille);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return true;
-    });
-    updateProgress();
-    return done;
+    };
 }
 
 void ReportPreviewWindow::showPage(int page)
@@ -202,8 +198,6 @@ void ReportPreviewWindow::render()
 
 void ReportPreviewWindow::printDocument()
 {
-    if (!finishLayout())
-        return;
     const ReportDocument& doc = m_layout->frame();
     QPrinter printer(QPrinter::HighResolution);
     printer.setFullPage(true);
@@ -211,7 +205,9 @@ void ReportPreviewWindow::printDocument()
     printer.setPageLayout(ReportRenderer::pageLayout(doc));
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("PrintDialog1"));
-    dialog.setMinMax(1, qMax(1, pageCount()));
+    // Printing lays the report out anew: pages past those laid out so far
+    // can be asked for.
+    dialog.setMinMax(1, m_layout->isDone() ? qMax(1, pageCount()) : 99999);
     // Printing to a file starts in the PDF folder, as saving a PDF does,
     // not in the home folder. Qt's own dialog fills its "filename" field as
     // it is shown, so the folder is put in once it is up.
@@ -229,7 +225,9 @@ void ReportPreviewWindow::printDocument()
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         from = to = m_page + 1;
     }
-    if (!m_layout->paint(printer, from, to))
+    const bool printed = m_layout->paint(printer, from, to, showWriting());
+    updateProgress();
+    if (!printed)
         ShowError(QStringLiteral("A nyomtatás nem sikerült."));
 }
 
@@ -242,10 +240,10 @@ void ReportPreviewWindow::savePdf()
                                                       QStringLiteral("PDF állományok (*.pdf)"));
     if (file.isEmpty())
         return;
-    if (!finishLayout())
-        return;
     QString error;
-    if (!m_layout->writePdf(file, &error))
+    const bool written = m_layout->writePdf(file, &error, showWriting());
+    updateProgress();
+    if (!written)
         ShowError(QStringLiteral("A PDF állomány nem írható: ") + file + QStringLiteral("\r\n") + error);
 }
 

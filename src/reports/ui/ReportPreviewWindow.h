@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QAction;
 class QLabel;
 class QProgressBar;
@@ -46,9 +48,8 @@ private:
     void render();
     void updateProgress();
     void showPageLabel();
-    // Every page laid out before printing or saving; false when the user
-    // stopped it.
-    bool finishLayout();
+    // The progress bar shown for printing or saving, and what moves it.
+    std::function<bool(int)> showWriting();
 
     ReportPreviewLayout* m_layout;
     int m_page = 0;
