@@ -11,6 +11,9 @@
 //   asked, printed beside it), and the peak memory with every page of the
 //   preview laid out.
 //
+// Each memory figure comes from a process of its own (the benchmark starts
+// itself again on the same store), so that no run inherits another's heap.
+//
 // Run with QT_QPA_PLATFORM=offscreen and KELVORA_BENCH_CACHE set (the large
 // store is built once and copied afterwards). KELVORA_BENCH_DOCUMENTS sets
 // the size (1,000,000 when unset).
@@ -34,6 +37,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -154,6 +158,60 @@ void BM_ToPdf(benchmark::State& state, Case* c)
     state.counters["kB"] = double(QFile(g_pdf).size()) / 1024;
 }
 
+// The child's run: one measurement on the store in KELVORA_BENCH_STORE,
+// its figures printed on one line for the parent.
+int measureAlone(const QString& what)
+{
+    QString error;
+    if (!Database::open(qEnvironmentVariable("KELVORA_BENCH_STORE"), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    const QString key = what.section(QLatin1Char(':'), 0, 0);
+    Case c{"", "", key == QLatin1String("Mozgas") ? movementList : stockList};
+    const double before = peakRssMb();
+    if (what.endsWith(QLatin1String(":pdf")))
+        measurePdf(c);
+    else
+        measurePreview(c);
+    std::printf("figures %.1f %.1f %.1f %.1f %.1f %d %.2f\n", before, c.pdfPeakMb, c.previewPeakMb, c.openMs,
+                c.firstPageMs, c.pages, c.packedMb);
+    std::printf("all %.1f\n", c.previewAllMs);
+    Database::close();
+    return 0;
+}
+
+bool runAlone(Case& c, const QString& dataFolder, const char* what, double* start)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KELVORA_BENCH_MEASURE"), QString::fromLatin1(c.key) + QLatin1Char(':') + QLatin1String(what));
+    env.insert(QStringLiteral("KELVORA_BENCH_STORE"), dataFolder);
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        return false;
+    for (const QByteArray& line : child.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        if (f.value(0) == "figures" && f.size() >= 8) {
+            *start = f.at(1).toDouble();
+            if (qstrcmp(what, "pdf") == 0) {
+                c.pdfPeakMb = f.at(2).toDouble();
+            } else {
+                c.previewPeakMb = f.at(3).toDouble();
+                c.openMs = f.at(4).toDouble();
+                c.firstPageMs = f.at(5).toDouble();
+                c.pages = f.at(6).toInt();
+                c.packedMb = f.at(7).toDouble();
+            }
+        } else if (f.value(0) == "all" && f.size() >= 2) {
+            c.previewAllMs = f.at(1).toDouble();
+        }
+    }
+    return true;
+}
+
 }
 
 int main(int argc, char** argv)
@@ -161,6 +219,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    if (qEnvironmentVariableIsSet("KELVORA_BENCH_MEASURE"))
+        return measureAlone(qEnvironmentVariable("KELVORA_BENCH_MEASURE"));
     benchmark::Initialize(&argc, argv);
     QTemporaryDir root(QDir::current().filePath(QStringLiteral("bench-root-XXXXXX")));
     qputenv("KELVORA_ROOT", root.path().toUtf8());
@@ -173,10 +233,17 @@ int main(int argc, char** argv)
 
     g_cases.push_back({"TqrMozgasLista (K, 2024)", "Mozgas", movementList});
     g_cases.push_back({"Trpt_Keszlet", "Keszlet", stockList});
-    // Memory first, each in a process not yet grown by the timed runs.
-    for (Case& c : g_cases) {
-        measurePdf(c);
-        measurePreview(c);
+    // Memory first, each in a process of its own.
+    const QString dataFolder = dir->path();
+    Database::close();
+    double start = 0;
+    for (Case& c : g_cases)
+        if (!runAlone(c, dataFolder, "pdf", &start) || !runAlone(c, dataFolder, "preview", &start))
+            std::fprintf(stderr, "%s: the measuring process failed\n", c.name);
+    QString error;
+    if (!Database::open(dataFolder, &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
     }
     for (Case& c : g_cases) {
         c.report = c.make();
@@ -193,13 +260,16 @@ int main(int argc, char** argv)
     for (Case& c : g_cases) {
         const std::string name = std::string(c.key) + "/iterations:2";
         std::printf("%s: %d rows, %d pages; dataset read in %.0f ms\n", c.name, c.rows, c.pages, c.openMs);
-        std::printf("%s: peak memory to PDF %.1f MB, ratio to 150 MB: %.2f (target <= 1)\n", c.name, c.pdfPeakMb,
-                    c.pdfPeakMb / 150.0);
+        std::printf("%s: peak memory to PDF %.1f MB, ratio to 150 MB: %.2f (target <= 1); the process before it: %.1f MB\n",
+                    c.name, c.pdfPeakMb, c.pdfPeakMb / 150.0, start);
         const double layout = reporter.realNs("BM_Layout/" + name);
         const double pdf = reporter.realNs("BM_ToPdf/" + name);
-        if (layout > 0 && pdf > 0)
+        if (layout > 0 && pdf > 0) {
             std::printf("%s: PDF writing %.0f ms / layout %.0f ms: %.2fx (target <= 2x); the whole run to PDF %.0f ms\n",
                         c.name, (pdf - layout) / 1e6, layout / 1e6, (pdf - layout) / layout, pdf / 1e6);
+            std::printf("%s: the same with the dataset's reading counted in the layout: %.2fx\n", c.name,
+                        (pdf - layout) / (layout + c.openMs * 1e6));
+        }
         std::printf("%s: preview's first page %.0f ms, ratio to 1 s: %.2f (target <= 1); every page %.0f ms, "
                     "peak memory %.1f MB (its pages packed: %.1f MB)\n",
                     c.name, c.firstPageMs, c.firstPageMs / 1000.0, c.previewAllMs, c.previewPeakMb, c.packedMb);
