@@ -6,6 +6,7 @@
 //   laid out and written), against 150 MB;
 // - the PDF writing (the run to PDF less the layout alone) against the
 //   layout alone of the same pages, target <= 2x;
+// - beside them, the same laid out whole first and then written;
 // - the preview: from the window's start until its first page is shown,
 //   against 1 s (the dataset's reading, done before the output choice is
 //   asked, printed beside it), and the peak memory with every page of the
@@ -78,6 +79,7 @@ struct Case {
     double firstPageMs = 0;
     double previewAllMs = 0;
     double packedMb = 0;
+    double wholePeakMb = 0;
 };
 
 std::vector<Case> g_cases;
@@ -108,6 +110,22 @@ void measurePdf(Case& c)
         report->close();
     }
     c.pdfPeakMb = peakRssMb();
+}
+
+// The same laid out whole first, then written (as before the pages were
+// streamed): the figure to compare with.
+void measureWhole(Case& c)
+{
+    resetPeak();
+    {
+        auto report = c.make();
+        report->open();
+        const ReportDocument doc = LayoutReport(*report);
+        if (!ReportRenderer::writePdf(doc, g_pdf))
+            std::fprintf(stderr, "%s: the PDF failed\n", c.name);
+        report->close();
+    }
+    c.wholePeakMb = peakRssMb();
 }
 
 // The preview window on a fresh report: the first page, then every page.
@@ -158,6 +176,15 @@ void BM_ToPdf(benchmark::State& state, Case* c)
     state.counters["kB"] = double(QFile(g_pdf).size()) / 1024;
 }
 
+void BM_WholeToPdf(benchmark::State& state, Case* c)
+{
+    for (auto _ : state) {
+        const ReportDocument doc = LayoutReport(*c->report);
+        if (!ReportRenderer::writePdf(doc, g_pdf))
+            state.SkipWithError("the PDF failed");
+    }
+}
+
 // The child's run: one measurement on the store in KELVORA_BENCH_STORE,
 // its figures printed on one line for the parent.
 int measureAlone(const QString& what)
@@ -170,13 +197,17 @@ int measureAlone(const QString& what)
     const QString key = what.section(QLatin1Char(':'), 0, 0);
     Case c{"", "", key == QLatin1String("Mozgas") ? movementList : stockList};
     const double before = peakRssMb();
+    g_pdf = QDir::current().filePath(QStringLiteral("alone.pdf"));
     if (what.endsWith(QLatin1String(":pdf")))
         measurePdf(c);
+    else if (what.endsWith(QLatin1String(":whole")))
+        measureWhole(c);
     else
         measurePreview(c);
     std::printf("figures %.1f %.1f %.1f %.1f %.1f %d %.2f\n", before, c.pdfPeakMb, c.previewPeakMb, c.openMs,
                 c.firstPageMs, c.pages, c.packedMb);
-    std::printf("all %.1f\n", c.previewAllMs);
+    std::printf("all %.1f %.1f\n", c.previewAllMs, c.wholePeakMb);
+    QFile::remove(g_pdf);
     Database::close();
     return 0;
 }
@@ -198,7 +229,7 @@ bool runAlone(Case& c, const QString& dataFolder, const char* what, double* star
             *start = f.at(1).toDouble();
             if (qstrcmp(what, "pdf") == 0) {
                 c.pdfPeakMb = f.at(2).toDouble();
-            } else {
+            } else if (qstrcmp(what, "preview") == 0) {
                 c.previewPeakMb = f.at(3).toDouble();
                 c.openMs = f.at(4).toDouble();
                 c.firstPageMs = f.at(5).toDouble();
@@ -207,6 +238,8 @@ bool runAlone(Case& c, const QString& dataFolder, const char* what, double* star
             }
         } else if (f.value(0) == "all" && f.size() >= 2) {
             c.previewAllMs = f.at(1).toDouble();
+            if (qstrcmp(what, "whole") == 0)
+                c.wholePeakMb = f.value(2).toDouble();
         }
     }
     return true;
@@ -238,7 +271,8 @@ int main(int argc, char** argv)
     Database::close();
     double start = 0;
     for (Case& c : g_cases)
-        if (!runAlone(c, dataFolder, "pdf", &start) || !runAlone(c, dataFolder, "preview", &start))
+        if (!runAlone(c, dataFolder, "pdf", &start) || !runAlone(c, dataFolder, "preview", &start)
+            || !runAlone(c, dataFolder, "whole", &start))
             std::fprintf(stderr, "%s: the measuring process failed\n", c.name);
     QString error;
     if (!Database::open(dataFolder, &error)) {
@@ -254,14 +288,20 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)->Iterations(2);
         benchmark::RegisterBenchmark(("BM_ToPdf/" + name).c_str(), BM_ToPdf, &c)
             ->Unit(benchmark::kMillisecond)->Iterations(2);
+        benchmark::RegisterBenchmark(("BM_WholeToPdf/" + name).c_str(), BM_WholeToPdf, &c)
+            ->Unit(benchmark::kMillisecond)->Iterations(1);
     }
     BenchRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (Case& c : g_cases) {
         const std::string name = std::string(c.key) + "/iterations:2";
         std::printf("%s: %d rows, %d pages; dataset read in %.0f ms\n", c.name, c.rows, c.pages, c.openMs);
-        std::printf("%s: peak memory to PDF %.1f MB, ratio to 150 MB: %.2f (target <= 1); the process before it: %.1f MB\n",
-                    c.name, c.pdfPeakMb, c.pdfPeakMb / 150.0, start);
+        std::printf("%s: peak memory to PDF %.1f MB, ratio to 150 MB: %.2f (target <= 1); the process before it: "
+                    "%.1f MB; laid out whole first: %.1f MB\n",
+                    c.name, c.pdfPeakMb, c.pdfPeakMb / 150.0, start, c.wholePeakMb);
+        const double whole = reporter.realNs("BM_WholeToPdf/" + std::string(c.key) + "/iterations:1");
+        if (whole > 0)
+            std::printf("%s: laid out whole first, then written: %.0f ms\n", c.name, whole / 1e6);
         const double layout = reporter.realNs("BM_Layout/" + name);
         const double pdf = reporter.realNs("BM_ToPdf/" + name);
         if (layout > 0 && pdf > 0) {

@@ -56,7 +56,11 @@ QByteArray pack(const ReportPage& page)
         std::memcpy(out, item.text.constData(), size_t(head.textLength) * 2);
         out += head.textLength * 2;
     }
-    return qCompress(bytes, 1);
+    // The compressed bytes come in a buffer sized for the raw ones: only
+    // what they take is kept, thousands of pages over.
+    QByteArray packed = qCompress(bytes, 1);
+    packed.squeeze();
+    return packed;
 }
 
 ReportPage unpack(const QByteArray& packed)
