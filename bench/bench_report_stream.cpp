@@ -237,7 +237,8 @@ bool runAlone(Case& c, const QString& dataFolder, const char* what, double* star
                 c.packedMb = f.at(7).toDouble();
             }
         } else if (f.value(0) == "all" && f.size() >= 2) {
-            c.previewAllMs = f.at(1).toDouble();
+            if (qstrcmp(what, "preview") == 0)
+                c.previewAllMs = f.at(1).toDouble();
             if (qstrcmp(what, "whole") == 0)
                 c.wholePeakMb = f.value(2).toDouble();
         }
