@@ -9,9 +9,11 @@
 #include "base/Prompter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QProgressDialog>
 
 #include <memory>
 
@@ -70,9 +72,32 @@ bool WidgetReportOutput::printReport(const ReportDefinition& report, const QStri
     const auto printer = reportPrinter(printerName, report.title().isEmpty() ? report.name() : report.title());
     if (!printer)
         return false;
-    // Laid out and sent a page at a time: a report of any length.
+    // Laid out and sent a page at a time: a report of any length, with a
+    // progress bar and "Mégsem" once it takes a moment.
     ReportPager pager(report);
-    if (!ReportRenderer::paintReport(pager, *printer)) {
+    QProgressDialog progress(QStringLiteral("Nyomtatás: ") + printer->docName(), QStringLiteral("Mégsem"), 0, 1000,
+                             QApplication::activeWindow());
+    progress.setObjectName(QStringLiteral("frm_NyomtatasFolyik"));
+    progress.setWindowTitle(QStringLiteral("Nyomtatás"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    QElapsedTimer clock;
+    clock.start();
+    const bool printed = ReportRenderer::paintReport(pager, *printer, 0, 0, [&](int) {
+        if (clock.elapsed() >= 40) {
+            clock.restart();
+            const int rows = pager.rowCount();
+            progress.setValue(rows > 0 ? int(qint64(pager.rowsDone()) * 1000 / rows) : 0);
+        }
+        return !progress.wasCanceled();
+    });
+    if (progress.wasCanceled()) {
+        printer->abort();
+        return false;
+    }
+    if (!printed) {
         ShowError(QStringLiteral("A nyomtatás nem sikerült: ") + printer->printerName());
         return false;
     }
