@@ -6,6 +6,7 @@
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -28,7 +29,10 @@ public:
         , m_doc(doc)
         , m_sx(sx)
         , m_sy(sy)
-        , m_measured(qAbs(sx * 25.4 - ReportMeasureDpi) < 1e-6)
+        // The PDF engine (a printer on Linux too) at the layout's own
+        // resolution measures text as the layout did.
+        , m_measured(qAbs(sx * 25.4 - ReportMeasureDpi) < 1e-6 && painter.paintEngine()
+                     && painter.paintEngine()->type() == QPaintEngine::Pdf)
     {
     }
 
@@ -67,8 +71,6 @@ public:
                 const QFontMetricsF& fm = m_metrics.at(currentFont);
                 double x = item.rect.left() * m_sx;
                 if (item.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-                    // On a device of the layout's own resolution the
-                    // layout's measure is the device's.
                     const double advance = m_measured && item.advance >= 0 ? item.advance : fm.horizontalAdvance(item.text);
                     const double free = item.rect.width() * m_sx - advance;
                     x += (item.alignment & Qt::AlignRight) ? free : free / 2;
