@@ -3,6 +3,7 @@
 #include "platform/FileErrorText.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportRenderer.h"
+#include "store/SqlHelpers.h"
 
 #include <QElapsedTimer>
 #include <QPdfWriter>
@@ -138,7 +139,18 @@ bool ReportPreviewLayout::takePage()
     if (m_done)
         return false;
     ReportPage page;
-    if (!m_pager->nextPage(page)) {
+    bool more = false;
+    try {
+        more = m_pager->nextPage(page);
+    } catch (const SqlError& e) {
+        // Laid out in the event loop's slices, nobody above would catch it.
+        m_failure = e.message();
+        m_done = true;
+        m_timer->stop();
+        Q_EMIT failed(m_failure);
+        return false;
+    }
+    if (!more) {
         m_done = true;
         m_timer->stop();
         Q_EMIT finished();

@@ -53,6 +53,7 @@ public:
     ReportPage page(int index) const;
     // Pages from..to (from 1, 0 = all) on a printer or PDF writer;
     // progress is told the work done in thousandths and stops it (false).
+    // A failed read throws SqlError.
     using Progress = std::function<bool(int)>;
     bool paint(QPagedPaintDevice& device, int fromPage = 0, int toPage = 0, const Progress& progress = {});
     bool writePdf(const QString& fileName, QString* error = nullptr, const Progress& progress = {});
@@ -62,9 +63,14 @@ public:
     // The longest a slice runs before the event loop gets its turn.
     static constexpr int kSliceMs = 40;
 
+    // The reason the layout broke off (a failed read), empty while it has not.
+    QString failure() const { return m_failure; }
+
 Q_SIGNALS:
     void pagesAdded(int pageCount);
     void finished();
+    // A read the layout needed failed: the pages so far stay, no more come.
+    void failed(const QString& message);
 
 private:
     void slice();
@@ -78,4 +84,5 @@ private:
     QTimer* m_timer;
     bool m_done = false;
     bool m_stopped = false;
+    QString m_failure;
 };

@@ -9,6 +9,7 @@
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
 #include "store/QueryModel.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/TestPrograms.h"
 
@@ -192,6 +193,20 @@ private Q_SLOTS:
             preview.showPage(preview.pageCount() - 1);
             QCOMPARE(label->text().trimmed(), QStringLiteral("741 / 741"));
             QCOMPARE(preview.pages().page(740).items.last().text, QStringLiteral("oldal: 741"));
+        }
+        {
+            // A read failing behind the first pages is told; the pages
+            // laid out stay and nothing more is attempted.
+            ReportDefinition::SubDetail& broken = report.addSubDetail(QStringLiteral("SELECT * FROM nincs_ilyen"));
+            broken.detail.height = 5;
+            ScriptedPrompter prompter;
+            prompter.expectError(QStringLiteral("nincs_ilyen"));
+            ReportPreviewWindow failing(report);
+            QVERIFY(failing.pages().isDone());
+            QVERIFY(!failing.pages().isRunning());
+            QVERIFY(failing.pages().failure().contains(QStringLiteral("nincs_ilyen")));
+            QVERIFY(prompter.verify());
+            report.subDetails.clear();
         }
         {
             ReportPreviewWindow closedEarly(report);

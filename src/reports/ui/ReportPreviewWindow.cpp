@@ -5,6 +5,7 @@
 #include "base/AppPaths.h"
 #include "base/Prompter.h"
 #include "base/ui/WindowState.h"
+#include "store/SqlHelpers.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -100,6 +101,10 @@ ReportPreviewWindow::ReportPreviewWindow(ReportPreviewLayout* pages, QWidget* pa
         updateProgress();
     });
     connect(m_layout, &ReportPreviewLayout::finished, this, &ReportPreviewWindow::updateProgress);
+    connect(m_layout, &ReportPreviewLayout::failed, this, [this](const QString& message) {
+        updateProgress();
+        ShowError(message);
+    });
 
     m_scroll->setObjectName(QStringLiteral("ScrollBox1"));
     m_scroll->setBackgroundRole(QPalette::Dark);
@@ -225,7 +230,15 @@ void ReportPreviewWindow::printDocument()
     } else if (printer.printRange() == QPrinter::CurrentPage) {
         from = to = m_page + 1;
     }
-    const bool printed = m_layout->paint(printer, from, to, showWriting());
+    bool printed = false;
+    try {
+        printed = m_layout->paint(printer, from, to, showWriting());
+    } catch (const SqlError& e) {
+        updateProgress();
+        printer.abort();
+        ShowError(e.message());
+        return;
+    }
     updateProgress();
     if (!printed)
         ShowError(QStringLiteral("A nyomtatás nem sikerült."));
@@ -241,7 +254,12 @@ void ReportPreviewWindow::savePdf()
     if (file.isEmpty())
         return;
     QString error;
-    const bool written = m_layout->writePdf(file, &error, showWriting());
+    bool written = false;
+    try {
+        written = m_layout->writePdf(file, &error, showWriting());
+    } catch (const SqlError& e) {
+        error = e.message();
+    }
     updateProgress();
     if (!written)
         ShowError(QStringLiteral("A PDF állomány nem írható: ") + file + QStringLiteral("\r\n") + error);
