@@ -121,6 +121,11 @@ public:
     // engine's order; -1 when none, kNotHere when the list is not so ordered.
     static constexpr int kNotHere = -2;
     int locateSorted(const QString& field, const QString& prefix) const;
+    // Rows between the positions a windowed list remembers in its order
+    // (every so many rows, found as far as a search or a window needed);
+    // a row's position is counted from the one before it. Tests set few.
+    static void setMarkStride(int rows);
+    static int markStride();
     // Rereads the row of the key (windowed lists), as after a posting.
     void refreshRow(qint64 key);
 
@@ -169,6 +174,7 @@ Q_SIGNALS:
 
 private:
     struct Page;
+    struct Marks;
     struct Window;
     struct Kept;
     int fieldOfColumn(int column) const;

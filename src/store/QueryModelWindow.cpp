@@ -633,6 +633,9 @@ QVector<qint64> QueryModel::rowKeys(qint64 first, qint64 count) const
     }
     if (w.keysInMemory())
         return w.allKeys.mid(first, qMax<qint64>(0, end - first));
+    // From the mark before the window; the marks passed are kept.
+    if (m_window->marks.usable(w))
+        return m_window->marks.keys(w, first, qMax<qint64>(0, end - first));
     // The engine skips to the window through the order's index.
     Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
                                + w.keyFrom + QStringLiteral("\nWHERE ") + w.where
@@ -674,6 +677,9 @@ int QueryModel::keyPosition(qint64 key) const
         const QString k = w.order.keyField;
         if (countOf(db, count + QStringLiteral(" AND ") + k + QStringLiteral("=?2"), nullptr, key, true) == 0)
             return -1;
+        Marks& marks = m_window->marks;
+        if ((w.keyDescending || w.keyAscending) && marks.usable(w))
+            return int(marks.position(w, key, SortValue{}));
         if (w.keyDescending || w.keyAscending)
             return int(countRows(db, w, k + (w.keyDescending ? QStringLiteral(">?2") : QStringLiteral("<?2")), key));
         if (!w.sortExpression.isEmpty()) {
@@ -683,6 +689,9 @@ int QueryModel::keyPosition(qint64 key) const
             sqlite3_bind_int64(v.get(), 1, key);
             if (!v.step())
                 return -1;
+            if (marks.usable(w)) {
+                return int(marks.position(w, key, ReadSortValue(v.get(), 0)));
+            }
             sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(v.get(), 0));
             qint64 before = 0;
             if (sqlite3_value_type(value) == SQLITE_NULL) {
