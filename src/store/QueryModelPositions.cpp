@@ -218,10 +218,12 @@ QVector<qint64> QueryModel::Marks::rowsFrom(const Window& w, Prepared& p, const 
         }
     };
     if (kind == Kind::Key) {
-        // From the mark's key on, in the key's own order.
+        // From the mark's key on, in the key's own order. Newest first, the
+        // list's own lower bound of the key ("mozgas.mozgas>0") closes the
+        // range instead of being tested on every row passed.
         sqlite3_stmt* st = p.use(p.byKey, QStringLiteral("SELECT ") + k + QLatin1Char('\n') + w.keyFrom + QStringLiteral("\nWHERE ")
-                                              + k + (descending ? QStringLiteral(" <= ?1") : QStringLiteral(" >= ?1"))
-                                              + QStringLiteral(" AND +(") + w.where + QStringLiteral(")\nORDER BY ") + k
+                                              + k + (descending ? QStringLiteral(" <= ?1 AND (") : QStringLiteral(" >= ?1 AND +("))
+                                              + w.where + QStringLiteral(")\nORDER BY ") + k
                                               + (descending ? QStringLiteral(" DESC") : QString())
                                               + QStringLiteral("\nLIMIT ?2 OFFSET ?3"));
         sqlite3_bind_int64(st, 1,
