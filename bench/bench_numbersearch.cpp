@@ -39,7 +39,7 @@ const Column kColumns[] = {
     {"store by készlet", false, "keszlet"},
     {"store by nyilv.ár", false, "nyilv_ar"},
 };
-const char* const kTyped[] = {"1", "12", "123", "1234", "9", "00042", "0", "x", "5 0", "999999999"};
+const char* const kTyped[] = {"1", "12", "123", "1234", "9", "00042", "0", "x", "5 0", "999999999", "-1"};
 
 std::unique_ptr<QueryModel> openList(const Column& c)
 {

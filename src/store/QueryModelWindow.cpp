@@ -467,6 +467,20 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
     std::optional<HuFormat::NumberStretches> stretches;
     if (integral || (type == QMetaType::Double && !format.isEmpty()))
         stretches = HuFormat::numbersShownWith(prefix, format);
+    // A minus sign: the negative numbers whose magnitude is shown with the
+    // rest (all of them after the sign alone), lowest first.
+    if (!stretches && prefix.startsWith(QLatin1Char('-')) && !format.contains(QLatin1Char('.'))
+        && (integral || (type == QMetaType::Double && !format.isEmpty()))) {
+        const QString rest = prefix.mid(1);
+        const std::optional<HuFormat::NumberStretches> magnitudes = rest.isEmpty()
+            ? std::optional<HuFormat::NumberStretches>(HuFormat::NumberStretches{{1, 999999999999999999LL}})
+            : HuFormat::numbersShownWith(rest, format);
+        if (magnitudes) {
+            stretches.emplace();
+            for (auto it = magnitudes->crbegin(); it != magnitudes->crend(); ++it)
+                stretches->append({-it->second, -it->first});
+        }
+    }
     if (stretches && stretches->isEmpty())
         return -1;
     if (stretches && (w.keyDescending || w.keyAscending) && format.isEmpty()

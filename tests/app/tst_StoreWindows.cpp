@@ -82,7 +82,8 @@ private Q_SLOTS:
             if (c.field == QLatin1String("cikkszam"))
                 typed = QStringList{QStringLiteral("a"), QStringLiteral("B01"), QStringLiteral("b02"), QStringLiteral("z")};
             else if (!c.format.isEmpty())
-                typed = QStringList{QStringLiteral("1"), QStringLiteral("12 5"), QStringLiteral("-"), QStringLiteral("0"),
+                typed = QStringList{QStringLiteral("1"), QStringLiteral("12 5"), QStringLiteral("-"), QStringLiteral("-1"),
+                                    QStringLiteral("-2"), QStringLiteral("- "), QStringLiteral("0"),
                                     QStringLiteral("3,5"), QStringLiteral("99999")};
             else
                 typed = QStringList{QStringLiteral("cs"), QStringLiteral("á"), QStringLiteral("ŐR"), QStringLiteral("!"),
