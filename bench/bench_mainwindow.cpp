@@ -27,6 +27,7 @@
 #include "app/MainQueries.h"
 #include "app/ui/ServiceHooks.h"
 #include "app/ui/Tfrm_Main.h"
+#include "masterdata/SerialNumbers.h"
 #include "masterdata/ui/Tfrm_CikkValaszt.h"
 #include "masterdata/ui/Tfrm_DolgValaszt.h"
 #include "masterdata/ui/Tfrm_Gysz.h"
@@ -420,6 +421,12 @@ void driveSerialPicker()
             picker->reject();
         }
     }
+    // "Gy.Sz. keresés": the item of a typed serial number, among every
+    // document line, for a number there and for one nowhere.
+    for (const QString& serial : {QStringLiteral("gy000050-3"), QStringLiteral("SN0012345"), QStringLiteral("NINCS-ILYEN")})
+        record("serial number search (the item of a serial number)", longestBlock("serial number search", [&] {
+                   benchmark::DoNotOptimize(FindItemOfSerial(serial));
+               }));
 }
 
 // The floor of the start: every value of the store list read straight from
