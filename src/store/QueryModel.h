@@ -276,6 +276,8 @@ private:
     qint64 m_memberVersion = -1;
     qint64 m_memberChanges = -1;
     std::shared_ptr<const QSet<qint64>> m_members;
+    // The marks of the orders the list was opened in (Marks), by statement.
+    QHash<QString, std::shared_ptr<Marks>> m_marks;
     std::unique_ptr<Window> m_window; // set while the list is read a window at a time
     std::unique_ptr<Kept> m_kept;
 };

@@ -8,11 +8,15 @@
 #include <QList>
 #include <QVariantList>
 
+#include <memory>
+
 // Rows a window of a long list holds, and how many windows are kept.
 constexpr int kWindowRows = 64;
 constexpr int kWindowsKept = 64;
 // Windows whose keys are read at once when the list is read in order.
 constexpr int kWindowsAhead = 256;
+// Orders whose marks a list keeps while the data stays.
+constexpr int kMarkedOrdersKept = 8;
 
 struct QueryModel::Page {
     QVector<qint64> keys;
@@ -118,7 +122,7 @@ struct QueryModel::Window {
     QString scanWhere;
     bool keysInMemory() const { return members != nullptr; }
     bool passes(qint64 key) const { return !members || members->contains(key); }
-    Marks marks;
+    std::shared_ptr<Marks> marks = std::make_shared<Marks>();
 };
 
 struct QueryModel::Kept {

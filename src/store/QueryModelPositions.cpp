@@ -114,6 +114,11 @@ int QueryModel::markStride()
 
 bool QueryModel::Marks::usable(const Window& w)
 {
+    if (kind != Kind::Unknown && stride != g_stride) {
+        kind = Kind::Unknown; // marked at another stride (tests)
+        marks.clear();
+        complete = false;
+    }
     if (kind == Kind::Unknown) {
         kind = Kind::None;
         stride = g_stride;

@@ -296,6 +296,17 @@ void QueryModel::openWindowed(const KeyOrder& order)
         }
         if (!order.rankedBy.isEmpty())
             openRanked(db, *w);
+        // The marks of an order outlive the list's closing: a title click
+        // back or F5 on unchanged data finds them again (the marks forget
+        // themselves when the data changed).
+        const QString marked = w->keyFrom + QLatin1Char('\n') + w->where + QStringLiteral("\nORDER BY ") + w->orderTerms;
+        std::shared_ptr<Marks>& kept = m_marks[marked];
+        if (!kept) {
+            if (m_marks.size() > kMarkedOrdersKept)
+                m_marks.removeIf([&](QHash<QString, std::shared_ptr<Marks>>::iterator it) { return it.key() != marked; });
+            kept = std::make_shared<Marks>();
+        }
+        w->marks = kept;
         // The fields, from the row statement itself.
         prepareStatement(w->selectLines.join(QLatin1Char('\n')) + QLatin1Char('\n') + w->fromLines.join(QLatin1Char('\n'))
                          + QStringLiteral("\nWHERE 0"));
@@ -648,8 +659,8 @@ QVector<qint64> QueryModel::rowKeys(qint64 first, qint64 count) const
     if (w.keysInMemory())
         return w.allKeys.mid(first, qMax<qint64>(0, end - first));
     // From the mark before the window; the marks passed are kept.
-    if (m_window->marks.usable(w))
-        return m_window->marks.keys(w, first, qMax<qint64>(0, end - first));
+    if (m_window->marks->usable(w))
+        return m_window->marks->keys(w, first, qMax<qint64>(0, end - first));
     // The engine skips to the window through the order's index.
     Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
                                + w.keyFrom + QStringLiteral("\nWHERE ") + w.where
@@ -691,7 +702,7 @@ int QueryModel::keyPosition(qint64 key) const
         const QString k = w.order.keyField;
         if (countOf(db, count + QStringLiteral(" AND ") + k + QStringLiteral("=?2"), nullptr, key, true) == 0)
             return -1;
-        Marks& marks = m_window->marks;
+        Marks& marks = *m_window->marks;
         if ((w.keyDescending || w.keyAscending) && marks.usable(w))
             return int(marks.position(w, key, SortValue{}));
         if (w.keyDescending || w.keyAscending)

@@ -197,6 +197,17 @@ private Q_SLOTS:
         RunSql(QStringLiteral("UPDATE mozgas SET konyvelve=True WHERE mozgas=?"), {posted});
         QVERIFY(samePositions());
         QCOMPARE(windows.locate(QStringLiteral("mozgas"), first + 20), -1);
+        // Another order and back, with a change between: the marks the
+        // list kept for its order are not taken as they were.
+        windows.close();
+        windows.setSqlLines(linesOrderedBy(QStringLiteral("datum"), false));
+        windows.openWindowed(movementKeyOrder(QStringLiteral("datum")));
+        windows.close();
+        RunSql(QStringLiteral("UPDATE mozgas SET mozgaz=mozgaz+7, besz_nev='Aba Ödön' WHERE mozgas=?"), {first + 30});
+        ExecSql(QStringLiteral("DELETE FROM mozgas WHERE mozgas=%1").arg(first + 40));
+        windows.setSqlLines(linesOrderedBy(field, false));
+        windows.openWindowed(movementKeyOrder(field));
+        QVERIFY(samePositions());
     }
 
 private:
