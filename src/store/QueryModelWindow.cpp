@@ -297,16 +297,15 @@ void QueryModel::openWindowed(const KeyOrder& order)
         if (!order.rankedBy.isEmpty())
             openRanked(db, *w);
         // The marks of an order outlive the list's closing: a title click
-        // back or F5 on unchanged data finds them again (the marks forget
-        // themselves when the data changed).
+        // back on unchanged data finds them again (the marks forget
+        // themselves when the data changed; forgetKept() drops them).
         const QString marked = w->keyFrom + QLatin1Char('\n') + w->where + QStringLiteral("\nORDER BY ") + w->orderTerms;
-        std::shared_ptr<Marks>& kept = m_marks[marked];
-        if (!kept) {
-            if (m_marks.size() > kMarkedOrdersKept)
-                m_marks.removeIf([&](QHash<QString, std::shared_ptr<Marks>>::iterator it) { return it.key() != marked; });
-            kept = std::make_shared<Marks>();
+        if (!m_marks.contains(marked)) {
+            if (m_marks.size() >= kMarkedOrdersKept)
+                m_marks.clear();
+            m_marks.insert(marked, std::make_shared<Marks>());
         }
-        w->marks = kept;
+        w->marks = m_marks.value(marked);
         // The fields, from the row statement itself.
         prepareStatement(w->selectLines.join(QLatin1Char('\n')) + QLatin1Char('\n') + w->fromLines.join(QLatin1Char('\n'))
                          + QStringLiteral("\nWHERE 0"));
