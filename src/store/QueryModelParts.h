@@ -75,7 +75,10 @@ private:
     bool descending = false; // a key order, newest first
     int compare(const Mark& a, const Mark& b) const;
     int compareValues(const SortValue& a, const SortValue& b) const;
-    void follow(); // forgets the marks when the data changed
+    bool allRows = false;    // the list's condition leaves out no row of the table
+    void follow(const Window& w); // forgets the marks when the data changed
+    // The list's condition and " AND ", or nothing when it leaves out no row.
+    QString listCondition(const Window& w) const;
     bool extend(const Window& w, Prepared& p);
     // Up to limit rows from the mark on (the mark's own row first; the
     // list's first row without one), the first skip left out. Marks met

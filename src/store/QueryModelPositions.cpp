@@ -173,7 +173,7 @@ int QueryModel::Marks::compare(const Mark& a, const Mark& b) const
     return kind == Kind::Key && descending ? -c : c;
 }
 
-void QueryModel::Marks::follow()
+void QueryModel::Marks::follow(const Window& w)
 {
     const DataStamp now = CurrentDataStamp();
     if (now == stamp)
@@ -182,6 +182,21 @@ void QueryModel::Marks::follow()
     marks.clear();
     complete = false;
     stamp = now;
+    // Where the list leaves out only rows an index finds at once and there
+    // are none, the rows passed between marks need no test of their own.
+    const KeyOrder& o = w.order;
+    allRows = false;
+    if (!o.leftOut.isEmpty() && !w.keyFrom.contains(QStringLiteral(" JOIN "), Qt::CaseInsensitive)
+        && w.where.simplified().compare(o.listWhere.simplified(), Qt::CaseInsensitive) == 0) {
+        Statement st(handle(), QStringLiteral("SELECT 1\n") + w.keyFrom + QStringLiteral("\nWHERE ") + o.leftOut
+                                   + QStringLiteral("\nLIMIT 1"));
+        allRows = !st.step();
+    }
+}
+
+QString QueryModel::Marks::listCondition(const Window& w) const
+{
+    return allRows ? QString() : QLatin1Char('(') + w.where + QStringLiteral(") AND ");
 }
 
 // The statements of one search or window, each prepared when first needed
@@ -244,7 +259,7 @@ QVector<qint64> QueryModel::Marks::rowsFrom(const Window& w, Prepared& p, const 
     // without a value, then all others.
     const QString& e = w.sortExpression;
     const int none = !from || start.value.type == SQLITE_NULL ? 1 : 0;
-    const QString head = QStringLiteral("\n") + w.keyFrom + QStringLiteral("\nWHERE (") + w.where + QStringLiteral(") AND (");
+    const QString head = QStringLiteral("\n") + w.keyFrom + QStringLiteral("\nWHERE ") + listCondition(w) + QLatin1Char('(');
     const QString run = e + (none ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?1")) + QStringLiteral(" AND ") + k
         + QStringLiteral(" >= ?2)");
     const QString tail = QStringLiteral("\nORDER BY ") + w.orderTerms + QStringLiteral("\nLIMIT ?3 OFFSET ?4");
@@ -310,7 +325,7 @@ qint64 QueryModel::Marks::countBetween(const Window& w, const Mark& from, const 
         return st.step() ? sqlite3_column_int64(st.get(), 0) : 0;
     }
     const QString& e = w.sortExpression;
-    const QString listed = head + QStringLiteral("(") + w.where + QStringLiteral(") AND (");
+    const QString listed = head + listCondition(w) + QLatin1Char('(');
     const bool fromNone = from.value.type == SQLITE_NULL;
     const QString equal = fromNone ? QStringLiteral(" IS NULL") : QStringLiteral(" = ?1");
     const auto count = [&](const QString& condition, const SortValue* a, const SortValue* b, bool keys) {
@@ -346,7 +361,7 @@ qint64 QueryModel::Marks::countBetween(const Window& w, const Mark& from, const 
 
 qint64 QueryModel::Marks::position(const Window& w, qint64 key, const SortValue& value)
 {
-    follow();
+    follow(w);
     Prepared p;
     if (marks.isEmpty())
         extend(w, p);
@@ -364,7 +379,7 @@ qint64 QueryModel::Marks::position(const Window& w, qint64 key, const SortValue&
 
 QVector<qint64> QueryModel::Marks::keys(const Window& w, qint64 first, qint64 count)
 {
-    follow();
+    follow(w);
     Prepared p;
     const qint64 j = first / stride;
     while (qint64(marks.size()) <= j && extend(w, p))

@@ -195,6 +195,9 @@ private Q_SLOTS:
                               "VALUES (5, 'K', -1, '2024-02-02', False, 'Ács Béla')"));
         const qint64 posted = QueryInt(QStringLiteral("SELECT max(mozgas) FROM mozgas"));
         RunSql(QStringLiteral("UPDATE mozgas SET konyvelve=True WHERE mozgas=?"), {posted});
+        // A row the list leaves out by its own condition.
+        ExecSql(QStringLiteral("INSERT OR IGNORE INTO mozgas (mozgas, mozgaz, prntip, dolgozo, datum, konyvelve, besz_nev) "
+                               "VALUES (0, 3, 'K', -1, '2024-02-03', True, 'Cili')"));
         QVERIFY(samePositions());
         QCOMPARE(windows.locate(QStringLiteral("mozgas"), first + 20), -1);
         // Another order and back, with a change between: the marks the
