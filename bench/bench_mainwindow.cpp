@@ -5,7 +5,9 @@
 // back to the store panel; the store panel again under each of its filters
 // (applying it, every title click, typing on every sort column); the item
 // picker (opening, title clicks, typing in both modes: <= 100 ms to open,
-// <= 50 ms a key). Each
+// <= 50 ms a key); the worker picker on every worker and the serial-number
+// picker on a generated item and on one given 20,000 pieces (opening, title
+// clicks, typing in both modes: <= 100 ms a key). Each
 // operation is timed whole, as the store keeper feels it: from the key
 // event (or click) until the events it left behind (painting, the new
 // current row) are done; the worst of its repeats is printed with its
@@ -25,7 +27,10 @@
 #include "app/MainQueries.h"
 #include "app/ui/ServiceHooks.h"
 #include "app/ui/Tfrm_Main.h"
+#include "masterdata/SerialNumbers.h"
 #include "masterdata/ui/Tfrm_CikkValaszt.h"
+#include "masterdata/ui/Tfrm_DolgValaszt.h"
+#include "masterdata/ui/Tfrm_Gysz.h"
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
 #include "base/Prompter.h"
@@ -57,6 +62,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -222,7 +228,8 @@ void drive(Tfrm_Main& w, int items, bool record_)
             record(name, b);
     };
     // KELVORA_BENCH_ONLY=posting, =store or =picker: only the posting, the
-    // store panel under its filters, or the item picker, for a quick run.
+    // store panel under its filters, or the pickers (=pickers: the worker
+    // and serial-number pickers alone), for a quick run.
     const bool all = qEnvironmentVariable("KELVORA_BENCH_ONLY").isEmpty();
     for (int round = 0; all && round < 2; ++round) {
         op("open the workers panel", [&] { w.switchPanel(1); });
@@ -338,6 +345,88 @@ void drivePicker()
     std::printf("item picker on every item: opening %.1f ms, ratio to 100 ms: %.2f (target <= 1)\n", open, open / 100.0);
     std::printf("item picker: worst key in either mode %.1f ms, ratio to 50 ms: %.2f (target <= 1)\n", worstKey,
                 worstKey / 50.0);
+}
+
+// The worker picker on every worker: opening it, a title click on each
+// column and, sorted by each, typing in search mode and in filter mode.
+void driveWorkerPicker()
+{
+    for (int round = 0; round < 2; ++round) {
+        std::unique_ptr<Tfrm_DolgValaszt> picker;
+        record("worker picker: opening", longestBlock("worker picker: opening", [&] {
+                   picker = std::make_unique<Tfrm_DolgValaszt>(false, QStringLiteral("Dolgozó választás"));
+                   picker->openList(-1);
+                   picker->show();
+               }));
+        DataGrid* grid = picker->grid();
+        QLineEdit* box = picker->searchBox();
+        for (int c = 0; c < grid->model()->columnCount(); ++c) {
+            const std::string title = grid->model()->headerData(c, Qt::Horizontal).toString().toStdString();
+            picker->chooseMode(false);
+            record("worker picker: title click", longestBlock("worker picker: title click", [&] { picker->titleClicked(c); }));
+            const int rows = grid->model()->rowCount();
+            QString sample = rows > 0 ? grid->model()->index(rows * 2 / 3, c).data().toString().trimmed().left(4)
+                                      : QStringLiteral("a");
+            if (sample.isEmpty())
+                sample = QStringLiteral("a");
+            box->clear();
+            box->setFocus();
+            for (const QChar ch : sample)
+                record("worker picker: search mode, per key, sorted by: " + title,
+                       longestBlock("worker picker: search mode, per key", [&] { typeChar(box, ch); }));
+            record("worker picker: switch to filter mode",
+                   longestBlock("worker picker: switch to filter mode", [&] { picker->chooseMode(true); }));
+            for (const QString& text : {QStringLiteral("kov"), QStringLiteral("a00"), QStringLiteral("12"), QStringLiteral("xq")}) {
+                box->clear();
+                for (const QChar ch : text)
+                    record("worker picker: filter mode, per key, sorted by: " + title,
+                           longestBlock("worker picker: filter mode, per key", [&] { typeChar(box, ch); }));
+            }
+            box->clear();
+        }
+        picker->reject();
+    }
+}
+
+// The serial-number picker of the store's pieces: on a generated item (ten
+// pieces) and on one given 20,000 pieces in shuffled order here (the
+// bench's own copy of the store), opening it and typing the beginning of a
+// piece's number.
+void driveSerialPicker()
+{
+    ExecSql(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 20000) "
+                           "INSERT INTO gysz (gysz, cikkszam, dat_be, beszallito, dolgozo, kiadva, torolve) "
+                           "SELECT printf('SN%07d', i * 7919 % 20011), 'C000100', '2020-01-01', 1, -1, 'N', 'N' FROM n"));
+    for (const auto& [item, label] : {std::pair{QStringLiteral("C000050"), std::string("10 pieces")},
+                                      std::pair{QStringLiteral("C000100"), std::string("20,000 pieces")}}) {
+        for (int round = 0; round < 2; ++round) {
+            std::unique_ptr<Tfrm_Gysz> picker;
+            record("serial picker (" + label + "): opening", longestBlock("serial picker: opening", [&] {
+                       picker = std::make_unique<Tfrm_Gysz>(item, -1, QStringLiteral("Kiadandó gy.sz."));
+                       picker->openList();
+                       picker->show();
+                   }));
+            DataGrid* grid = picker->grid();
+            QLineEdit* box = picker->searchBox();
+            const int rows = grid->model()->rowCount();
+            for (const QString& sample : {rows > 0 ? grid->model()->index(rows * 2 / 3, 0).data().toString().left(8)
+                                                   : QStringLiteral("GY"),
+                                          QStringLiteral("SN99"), QStringLiteral("x")}) {
+                box->clear();
+                box->setFocus();
+                for (const QChar ch : sample)
+                    record("serial picker (" + label + "): search, per key",
+                           longestBlock("serial picker: search, per key", [&] { typeChar(box, ch); }));
+            }
+            picker->reject();
+        }
+    }
+    // "Gy.Sz. keresés": the item of a typed serial number, among every
+    // document line, for a number there and for one nowhere.
+    for (const QString& serial : {QStringLiteral("gy000050-3"), QStringLiteral("SN0012345"), QStringLiteral("NINCS-ILYEN")})
+        record("serial number search (the item of a serial number)", longestBlock("serial number search", [&] {
+                   benchmark::DoNotOptimize(FindItemOfSerial(serial));
+               }));
 }
 
 // The floor of the start: every value of the store list read straight from
@@ -478,6 +567,10 @@ int main(int argc, char** argv)
     const QString only = qEnvironmentVariable("KELVORA_BENCH_ONLY");
     if (only.isEmpty() || only == QLatin1String("picker"))
         drivePicker();
+    if (only.isEmpty() || only == QLatin1String("picker") || only == QLatin1String("pickers")) {
+        driveWorkerPicker();
+        driveSerialPicker();
+    }
     const double largePeak = peakRssMb();
     Database::close();
 

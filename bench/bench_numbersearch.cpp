@@ -3,7 +3,9 @@
 // list by készlet and nyilv.ár (grouped), each searched for a set of typed
 // beginnings, some found, some matching nothing. Target: each column's
 // search at 1,000,000 documents within 1.5x of the same at 10,000 (the
-// cost does not grow with the rows).
+// cost does not grow with the rows). Printed beside it, the same searches
+// on a list just opened (after a posting, a title click): the first search
+// that lands deep in the list finds the marks of its order up to there.
 //
 // Run with KELVORA_BENCH_CACHE set (the large store is built once).
 #include "BenchRatios.h"
@@ -37,7 +39,7 @@ const Column kColumns[] = {
     {"store by készlet", false, "keszlet"},
     {"store by nyilv.ár", false, "nyilv_ar"},
 };
-const char* const kTyped[] = {"1", "12", "123", "1234", "9", "00042", "0", "x", "5 0", "999999999"};
+const char* const kTyped[] = {"1", "12", "123", "1234", "9", "00042", "0", "x", "5 0", "999999999", "-1"};
 
 std::unique_ptr<QueryModel> openList(const Column& c)
 {
@@ -69,11 +71,32 @@ void search(benchmark::State& state, Column c)
     state.counters["found"] = benchmark::Counter(double(found), benchmark::Counter::kAvgIterations);
 }
 
+// The same searches, each round on a list opened anew (the opening itself
+// not timed).
+void searchFresh(benchmark::State& state, Column c)
+{
+    long long found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto m = openList(c);
+        state.ResumeTiming();
+        for (const char* typed : kTyped)
+            found += m->locatePrefix(QString::fromLatin1(c.field), QString::fromLatin1(typed)) >= 0;
+        state.PauseTiming();
+        m.reset();
+        state.ResumeTiming();
+    }
+    state.counters["found"] = benchmark::Counter(double(found), benchmark::Counter::kAvgIterations);
+}
+
 void measure(BenchRatios& reporter, const char* label, const LargeStore::Size& s)
 {
     const auto dir = LargeStore::build(s);
     for (const Column& c : kColumns)
         benchmark::RegisterBenchmark((std::string(label) + "/" + c.label).c_str(), search, c)
+            ->Unit(benchmark::kMillisecond);
+    for (const Column& c : kColumns)
+        benchmark::RegisterBenchmark((std::string(label) + "/fresh list/" + c.label).c_str(), searchFresh, c)
             ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::ClearRegisteredBenchmarks();
@@ -98,6 +121,14 @@ int main(int argc, char** argv)
         const double large = reporter.realNs(std::string("large/") + c.label);
         if (small > 0 && large > 0)
             std::printf("%s, %zu searches: %.2f ms at 1,000,000 documents, %.2f ms at 10,000: %.2fx (target <= 1.5)\n",
+                        c.label, std::size(kTyped), large / 1e6, small / 1e6, large / small);
+    }
+    for (const Column& c : kColumns) {
+        const double small = reporter.realNs(std::string("small/fresh list/") + c.label);
+        const double large = reporter.realNs(std::string("large/fresh list/") + c.label);
+        if (small > 0 && large > 0)
+            std::printf("%s on a list just opened, %zu searches: %.2f ms at 1,000,000 documents, %.2f ms at 10,000: "
+                        "%.2fx (shown, no target)\n",
                         c.label, std::size(kTyped), large / 1e6, small / 1e6, large / small);
     }
     return 0;

@@ -560,6 +560,7 @@ bool QueryModel::takeKept(const QString& wanted)
 void QueryModel::forgetKept()
 {
     m_kept.reset();
+    m_marks.clear();
 }
 
 QString QueryModel::signature(const KeyOrder* order) const

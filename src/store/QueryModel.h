@@ -121,6 +121,11 @@ public:
     // engine's order; -1 when none, kNotHere when the list is not so ordered.
     static constexpr int kNotHere = -2;
     int locateSorted(const QString& field, const QString& prefix) const;
+    // Rows between the positions a windowed list remembers in its order
+    // (every so many rows, found as far as a search or a window needed);
+    // a row's position is counted from the one before it. Tests set few.
+    static void setMarkStride(int rows);
+    static int markStride();
     // Rereads the row of the key (windowed lists), as after a posting.
     void refreshRow(qint64 key);
 
@@ -169,6 +174,7 @@ Q_SIGNALS:
 
 private:
     struct Page;
+    struct Marks;
     struct Window;
     struct Kept;
     int fieldOfColumn(int column) const;
@@ -270,6 +276,8 @@ private:
     qint64 m_memberVersion = -1;
     qint64 m_memberChanges = -1;
     std::shared_ptr<const QSet<qint64>> m_members;
+    // The marks of the orders the list was opened in (Marks), by statement.
+    QHash<QString, std::shared_ptr<Marks>> m_marks;
     std::unique_ptr<Window> m_window; // set while the list is read a window at a time
     std::unique_ptr<Kept> m_kept;
 };

@@ -296,6 +296,16 @@ void QueryModel::openWindowed(const KeyOrder& order)
         }
         if (!order.rankedBy.isEmpty())
             openRanked(db, *w);
+        // The marks of an order outlive the list's closing: a title click
+        // back on unchanged data finds them again (the marks forget
+        // themselves when the data changed; forgetKept() drops them).
+        const QString marked = w->keyFrom + QLatin1Char('\n') + w->where + QStringLiteral("\nORDER BY ") + w->orderTerms;
+        if (!m_marks.contains(marked)) {
+            if (m_marks.size() >= kMarkedOrdersKept)
+                m_marks.clear();
+            m_marks.insert(marked, std::make_shared<Marks>());
+        }
+        w->marks = m_marks.value(marked);
         // The fields, from the row statement itself.
         prepareStatement(w->selectLines.join(QLatin1Char('\n')) + QLatin1Char('\n') + w->fromLines.join(QLatin1Char('\n'))
                          + QStringLiteral("\nWHERE 0"));
@@ -467,6 +477,20 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
     std::optional<HuFormat::NumberStretches> stretches;
     if (integral || (type == QMetaType::Double && !format.isEmpty()))
         stretches = HuFormat::numbersShownWith(prefix, format);
+    // A minus sign: the negative numbers whose magnitude is shown with the
+    // rest (all of them after the sign alone), lowest first.
+    if (!stretches && prefix.startsWith(QLatin1Char('-')) && !format.contains(QLatin1Char('.'))
+        && (integral || (type == QMetaType::Double && !format.isEmpty()))) {
+        const QString rest = prefix.mid(1);
+        const std::optional<HuFormat::NumberStretches> magnitudes = rest.isEmpty()
+            ? std::optional<HuFormat::NumberStretches>(HuFormat::NumberStretches{{1, 999999999999999999LL}})
+            : HuFormat::numbersShownWith(rest, format);
+        if (magnitudes) {
+            stretches.emplace();
+            for (auto it = magnitudes->crbegin(); it != magnitudes->crend(); ++it)
+                stretches->append({-it->second, -it->first});
+        }
+    }
     if (stretches && stretches->isEmpty())
         return -1;
     if (stretches && (w.keyDescending || w.keyAscending) && format.isEmpty()
@@ -633,6 +657,9 @@ QVector<qint64> QueryModel::rowKeys(qint64 first, qint64 count) const
     }
     if (w.keysInMemory())
         return w.allKeys.mid(first, qMax<qint64>(0, end - first));
+    // From the mark before the window; the marks passed are kept.
+    if (m_window->marks->usable(w))
+        return m_window->marks->keys(w, first, qMax<qint64>(0, end - first));
     // The engine skips to the window through the order's index.
     Statement st(handle(), QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n')
                                + w.keyFrom + QStringLiteral("\nWHERE ") + w.where
@@ -674,6 +701,9 @@ int QueryModel::keyPosition(qint64 key) const
         const QString k = w.order.keyField;
         if (countOf(db, count + QStringLiteral(" AND ") + k + QStringLiteral("=?2"), nullptr, key, true) == 0)
             return -1;
+        Marks& marks = *m_window->marks;
+        if ((w.keyDescending || w.keyAscending) && marks.usable(w))
+            return int(marks.position(w, key, SortValue{}));
         if (w.keyDescending || w.keyAscending)
             return int(countRows(db, w, k + (w.keyDescending ? QStringLiteral(">?2") : QStringLiteral("<?2")), key));
         if (!w.sortExpression.isEmpty()) {
@@ -683,6 +713,9 @@ int QueryModel::keyPosition(qint64 key) const
             sqlite3_bind_int64(v.get(), 1, key);
             if (!v.step())
                 return -1;
+            if (marks.usable(w)) {
+                return int(marks.position(w, key, ReadSortValue(v.get(), 0)));
+            }
             sqlite3_value* value = sqlite3_value_dup(sqlite3_column_value(v.get(), 0));
             qint64 before = 0;
             if (sqlite3_value_type(value) == SQLITE_NULL) {

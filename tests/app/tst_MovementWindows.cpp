@@ -8,6 +8,7 @@
 #include "store/SqlHelpers.h"
 #include "support/TestFolder.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -85,6 +86,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<int>("stride");
         for (const GridColumn& c : movementColumns()) {
             QStringList typed;
             if (c.field == QLatin1String("mozgaz"))
@@ -97,13 +99,20 @@ private Q_SLOTS:
             else
                 typed = QStringList{QStringLiteral("cs"), QStringLiteral("á"), QStringLiteral("ŐRI"), QStringLiteral("_"),
                                     QStringLiteral("zz")};
-            QTest::newRow(qPrintable(c.field)) << c.field << typed;
+            QTest::newRow(qPrintable(c.field)) << c.field << typed << QueryModel::markStride();
+            // Positions marked every few rows: marks amid equal values,
+            // rows without a value, windows begun between two marks.
+            QTest::newRow(qPrintable(c.field + QStringLiteral("/marks every 3"))) << c.field << typed << 3;
         }
     }
     void sameRowsAsTheWholeList()
     {
         QFETCH(QString, field);
         QFETCH(QStringList, typed);
+        QFETCH(int, stride);
+        const int defaultStride = QueryModel::markStride();
+        QueryModel::setMarkStride(stride);
+        const auto restore = qScopeGuard([&] { QueryModel::setMarkStride(defaultStride); });
         QueryModel whole;
         whole.setSqlLines(linesOrderedBy(field, true));
         whole.setColumns(movementColumns());
@@ -128,6 +137,13 @@ private Q_SLOTS:
         for (int r = backwards.rowCount() - 1; r >= 0; --r)
             fromTheEnd.prepend(backwards.value(r, QStringLiteral("mozgas")).toLongLong());
         QCOMPARE(fromTheEnd, keysOf(whole));
+        // Each document placed by a list that has read no window.
+        QueryModel placed;
+        placed.setSqlLines(linesOrderedBy(field, false));
+        placed.setColumns(movementColumns());
+        placed.openWindowed(movementKeyOrder(field));
+        for (int r = whole.rowCount() - 1; r >= 0; r -= 3)
+            QCOMPARE(placed.locate(QStringLiteral("mozgas"), whole.value(r, QStringLiteral("mozgas"))), r);
         for (const QString& text : typed)
             QCOMPARE(PrefixSearch::firstRow(windows, field, text, searchOrder(field)),
                      PrefixSearch::firstRow(whole, field, text, searchOrder(field)));
@@ -139,6 +155,62 @@ private Q_SLOTS:
         QCOMPARE(windows.locate(QStringLiteral("mozgas"), doc), 150);
         QCOMPARE(windows.value(150, QStringLiteral("besz_biz")).toString(), QStringLiteral("könyvelve"));
         QVERIFY(windows.value(150, QStringLiteral("konyvelve")).toBool());
+    }
+
+    // Positions are marked for the data as it stood: after a posting, an
+    // edit and a deletion made while the list is open, a row is placed as
+    // in the list as it now is. Last: it changes the documents.
+    void positionsFollowChanges_data()
+    {
+        QTest::addColumn<QString>("field");
+        for (const char* field : {"mozgas", "mozgaz", "besz_nev"})
+            QTest::newRow(field) << QString::fromLatin1(field);
+    }
+    void positionsFollowChanges()
+    {
+        QFETCH(QString, field);
+        const int defaultStride = QueryModel::markStride();
+        QueryModel::setMarkStride(3);
+        const auto restore = qScopeGuard([&] { QueryModel::setMarkStride(defaultStride); });
+        QueryModel windows;
+        windows.setSqlLines(linesOrderedBy(field, false));
+        windows.setColumns(movementColumns());
+        windows.openWindowed(movementKeyOrder(field));
+        const auto samePositions = [&] {
+            QueryModel whole;
+            whole.setSqlLines(linesOrderedBy(field, true));
+            whole.open();
+            const QList<qint64> keys = keysOf(whole);
+            // No window is read: every position comes from the marks.
+            for (qsizetype r = keys.size() - 1; r >= 0; r -= 4)
+                if (windows.locate(QStringLiteral("mozgas"), keys.at(r)) != int(r))
+                    return false;
+            return true;
+        };
+        QVERIFY(samePositions());
+        const qint64 first = QueryInt(QStringLiteral("SELECT min(mozgas) FROM mozgas"));
+        RunSql(QStringLiteral("UPDATE mozgas SET mozgaz=mozgaz+40, besz_nev='Zúzó Béla' WHERE mozgas=?"), {first + 10});
+        ExecSql(QStringLiteral("DELETE FROM mozgas WHERE mozgas=%1").arg(first + 20));
+        RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve, besz_nev) "
+                              "VALUES (5, 'K', -1, '2024-02-02', False, 'Ács Béla')"));
+        const qint64 posted = QueryInt(QStringLiteral("SELECT max(mozgas) FROM mozgas"));
+        RunSql(QStringLiteral("UPDATE mozgas SET konyvelve=True WHERE mozgas=?"), {posted});
+        // A row the list leaves out by its own condition.
+        ExecSql(QStringLiteral("INSERT OR IGNORE INTO mozgas (mozgas, mozgaz, prntip, dolgozo, datum, konyvelve, besz_nev) "
+                               "VALUES (0, 3, 'K', -1, '2024-02-03', True, 'Cili')"));
+        QVERIFY(samePositions());
+        QCOMPARE(windows.locate(QStringLiteral("mozgas"), first + 20), -1);
+        // Another order and back, with a change between: the marks the
+        // list kept for its order are not taken as they were.
+        windows.close();
+        windows.setSqlLines(linesOrderedBy(QStringLiteral("datum"), false));
+        windows.openWindowed(movementKeyOrder(QStringLiteral("datum")));
+        windows.close();
+        RunSql(QStringLiteral("UPDATE mozgas SET mozgaz=mozgaz+7, besz_nev='Aba Ödön' WHERE mozgas=?"), {first + 30});
+        ExecSql(QStringLiteral("DELETE FROM mozgas WHERE mozgas=%1").arg(first + 40));
+        windows.setSqlLines(linesOrderedBy(field, false));
+        windows.openWindowed(movementKeyOrder(field));
+        QVERIFY(samePositions());
     }
 
 private:

@@ -8,6 +8,7 @@
 #include "store/SqlHelpers.h"
 #include "support/TestFolder.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -75,18 +76,23 @@ private Q_SLOTS:
         QTest::addColumn<QString>("field");
         QTest::addColumn<int>("filter");
         QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<int>("stride");
         for (const GridColumn& c : storeColumns()) {
             QStringList typed;
             if (c.field == QLatin1String("cikkszam"))
                 typed = QStringList{QStringLiteral("a"), QStringLiteral("B01"), QStringLiteral("b02"), QStringLiteral("z")};
             else if (!c.format.isEmpty())
-                typed = QStringList{QStringLiteral("1"), QStringLiteral("12 5"), QStringLiteral("-"), QStringLiteral("0"),
+                typed = QStringList{QStringLiteral("1"), QStringLiteral("12 5"), QStringLiteral("-"), QStringLiteral("-1"),
+                                    QStringLiteral("-2"), QStringLiteral("- "), QStringLiteral("0"),
                                     QStringLiteral("3,5"), QStringLiteral("99999")};
             else
                 typed = QStringList{QStringLiteral("cs"), QStringLiteral("á"), QStringLiteral("ŐR"), QStringLiteral("!"),
                                     QStringLiteral("_"), QStringLiteral("zz")};
             for (int filter = 0; filter < kStoreFilterCount; ++filter)
-                QTest::newRow(qPrintable(c.field + QStringLiteral("/%1").arg(filter))) << c.field << filter << typed;
+                QTest::newRow(qPrintable(c.field + QStringLiteral("/%1").arg(filter)))
+                    << c.field << filter << typed << QueryModel::markStride();
+            // Positions marked every few rows (the unfiltered list).
+            QTest::newRow(qPrintable(c.field + QStringLiteral("/0/marks every 3"))) << c.field << 0 << typed << 3;
         }
     }
     void sameRowsAsTheWholeList()
@@ -94,6 +100,10 @@ private Q_SLOTS:
         QFETCH(QString, field);
         QFETCH(int, filter);
         QFETCH(QStringList, typed);
+        QFETCH(int, stride);
+        const int defaultStride = QueryModel::markStride();
+        QueryModel::setMarkStride(stride);
+        const auto restore = qScopeGuard([&] { QueryModel::setMarkStride(defaultStride); });
         QueryModel whole;
         whole.setSqlLines(linesOrderedBy(field, filter, true));
         whole.setColumns(storeColumns());
@@ -108,6 +118,13 @@ private Q_SLOTS:
         for (int r = 0; r < whole.rowCount(); r += 5)
             for (int c = 0; c < whole.columnCount(); ++c)
                 QCOMPARE(windows.displayText(r, c), whole.displayText(r, c));
+        // Each item placed by a list that has read no window.
+        QueryModel placed;
+        placed.setSqlLines(linesOrderedBy(field, filter, false));
+        placed.setColumns(storeColumns());
+        placed.openWindowed(storeKeyOrder());
+        for (int r = whole.rowCount() - 1; r >= 0; r -= 3)
+            QCOMPARE(placed.locate(QStringLiteral("cikkszam"), whole.value(r, QStringLiteral("cikkszam"))), r);
         const Collation order = storeCollation(field);
         for (const QString& text : typed)
             QCOMPARE(PrefixSearch::firstRow(windows, field, text, order), PrefixSearch::firstRow(whole, field, text, order));
