@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QTemporaryDir>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -30,14 +31,18 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr int kLines = 10;
 constexpr int kSmallDocuments = 10000;
-constexpr int kIterations = 150;
+constexpr int kIterations = 50;
+constexpr int kRounds = 5;
 
 int g_items = 0;
 // Each store starts both sequences afresh: the engine's issues hold the
@@ -133,25 +138,40 @@ void posting(benchmark::State& state)
     state.counters["hand_ms"] = benchmark::Counter(handSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
-void measure(BenchRatios& reporter, const char* label, const LargeStore::Size& s)
+// One store's state between its rounds: its folder and where its two
+// sequences of items stand.
+struct Store {
+    std::unique_ptr<QTemporaryDir> dir;
+    int items = 0;
+    quint64 engineDraw = LargeStore::kFirstDraw;
+    quint64 handDraw = LargeStore::kFirstDraw ^ 0x5DEECE66Dull;
+};
+
+// A round of postings on one store, run under its own name.
+void round(BenchRatios& reporter, Store& store, const std::string& name)
 {
-    const auto dir = LargeStore::build(s);
-#ifdef Q_OS_UNIX
-    // A store copied from the cache leaves hundreds of megabytes to be
-    // written back; the disk writing them would slow the first commits.
-    ::sync();
-#endif
-    g_items = s.items;
-    g_engineDraw = LargeStore::kFirstDraw;
-    g_handDraw = LargeStore::kFirstDraw ^ 0x5DEECE66Dull;
-    const std::string name(label);
-    benchmark::RegisterBenchmark((name + "/Posting10").c_str(), posting)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(kIterations);
+    QString error;
+    if (!Database::open(store.dir->path(), &error)) {
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+        std::exit(1);
+    }
+    g_items = store.items;
+    g_engineDraw = store.engineDraw;
+    g_handDraw = store.handDraw;
+    benchmark::RegisterBenchmark(name.c_str(), posting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::ClearRegisteredBenchmarks();
+    store.engineDraw = g_engineDraw;
+    store.handDraw = g_handDraw;
     Database::close();
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
 } // namespace
@@ -169,31 +189,68 @@ int main(int argc, char** argv)
     const LargeStore::Size young{full.items, full.workers, kSmallDocuments};
 
     BenchRatios reporter(benchmark::ConsoleReporter::OO_Tabular);
-    measure(reporter, "small", young);
-    measure(reporter, "large", full);
+    Store stores[2];
+    const LargeStore::Size sizes[2] = {young, full};
+    const char* labels[2] = {"small", "large"};
+    for (int i = 0; i < 2; ++i) {
+        stores[i].dir = LargeStore::build(sizes[i]);
+        stores[i].items = sizes[i].items;
+        Database::close();
+    }
+#ifdef Q_OS_UNIX
+    // A store copied from the cache leaves hundreds of megabytes to be
+    // written back; the disk writing them would slow the first commits.
+    ::sync();
+#endif
+    // The two stores take turns: the disk's pace drifts within minutes on a
+    // shared machine, and each store's figure is the median of its rounds.
+    for (int r = 0; r < kRounds; ++r)
+        for (int i = 0; i < 2; ++i)
+            round(reporter, stores[i], std::string(labels[i]) + "/round" + std::to_string(r + 1) + "/Posting10");
     benchmark::Shutdown();
 
     const auto counter = [&](const std::string& run, const std::string& name) {
         const BenchRatios::Times* t = reporter.find(run);
         return t && t->counters.count(name) ? t->counters.at(name) : 0.0;
     };
+    struct Figures {
+        double post, hand, pages, handPages;
+    };
+    Figures f[2];
+    for (int i = 0; i < 2; ++i) {
+        std::vector<double> post, hand, pages, handPages;
+        for (int r = 0; r < kRounds; ++r) {
+            const std::string run = std::string(labels[i]) + "/round" + std::to_string(r + 1) + "/Posting10/iterations:"
+                + std::to_string(kIterations);
+            if (reporter.realMs(run) <= 0)
+                continue;
+            post.push_back(reporter.realMs(run));
+            hand.push_back(counter(run, "hand_ms"));
+            pages.push_back(counter(run, "pages"));
+            handPages.push_back(counter(run, "hand_pages"));
+        }
+        f[i] = {median(post), median(hand), median(pages), median(handPages)};
+    }
     std::printf("\n");
-    for (const char* label : {"small", "large"}) {
-        const std::string run = std::string(label) + "/Posting10/iterations:" + std::to_string(kIterations);
-        const double post = reporter.realMs(run), hand = counter(run, "hand_ms");
-        const int documents = std::string(label) == "small" ? kSmallDocuments : large;
-        if (post > 0 && hand > 0)
+    for (int i = 0; i < 2; ++i) {
+        const int documents = i == 0 ? kSmallDocuments : large;
+        if (f[i].post > 0 && f[i].hand > 0)
             std::printf("posting %d random lines at %d documents vs the same rows by hand in one transaction: %.2fx "
                         "(%.2f ms against %.2f ms; target <= 1.15)\n",
-                        kLines, documents, post / hand, post, hand);
+                        kLines, documents, f[i].post / f[i].hand, f[i].post, f[i].hand);
         std::printf("pages written per %d-line posting at %d documents: %.1f (by hand %.1f; target <= 80)\n", kLines,
-                    documents, counter(run, "pages"), counter(run, "hand_pages"));
+                    documents, f[i].pages, f[i].handPages);
     }
-    const std::string suffix = "/Posting10/iterations:" + std::to_string(kIterations);
-    const double ratio = BenchRatios::ratio(reporter.realMs("large" + suffix), reporter.realMs("small" + suffix));
+    const double ratio = BenchRatios::ratio(f[1].post, f[0].post);
     if (ratio > 0)
         std::printf("posting %d random lines at %d documents vs at %d documents, same items: %.2fx the time "
                     "(target <= 1.2)\n",
                     kLines, large, kSmallDocuments, ratio);
+    // The same growth in the hand-written rows is the file's and the disk's
+    // (the same pages, farther apart in a larger file), not the engine's.
+    const double hand = BenchRatios::ratio(f[1].hand, f[0].hand);
+    if (hand > 0)
+        std::printf("the same rows by hand at %d documents vs at %d documents: %.2fx the time\n", large,
+                    kSmallDocuments, hand);
     return 0;
 }
