@@ -53,9 +53,11 @@ inline bool isConsumable(int n) { return n % 5 == 1; }
 // issue's items drawn anew at random over the store's (a seeded sequence,
 // none of them numbered by piece or out of stock), made the way the windows
 // leave it; returns its internal number.
-inline int createIssue(int items, int lines)
+// `draw` is the sequence's state: two stores given the same start get the
+// same items in the same issues.
+constexpr quint64 kFirstDraw = 0x9E3779B97F4A7C15ull;
+inline int createIssue(int items, int lines, quint64& draw)
 {
-    static quint64 draw = 0x9E3779B97F4A7C15ull;
     WriteTransaction tx;
     const int doc = RunSql(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, konyvelve) "
                                           "VALUES (?, 'K', 2, ?, False)"),
@@ -77,6 +79,11 @@ inline int createIssue(int items, int lines)
     }
     tx.commit();
     return doc;
+}
+inline int createIssue(int items, int lines)
+{
+    static quint64 draw = kFirstDraw;
+    return createIssue(items, lines, draw);
 }
 
 namespace detail {

@@ -1,159 +1,256 @@
-// Posting speed on a real database file with the program's durability
-// settings (rollback journal, full synchronisation), beside
-//  - the raw commit rate of the same file: the smallest durable write
-//    transaction (one page changed), the physical limit of any posting;
-//  - the naive way: the same statements run one by one, each committing on
-//    its own, as they would without a surrounding transaction.
-// Targets: a 10-line posting at >= 0.7x the raw commit rate, and >= 20x
-// faster than the naive way.
+// A realistic 10-line issue (ten items drawn at random over 100,000, as a
+// store keeper's documents are) posted by the engine on a store of
+// 1,000,000 documents and on one of 10,000 documents with the same items,
+// beside the same row changes written by hand in one transaction on the
+// same file, and the database pages each posting writes.
+// Targets: the engine within 1.15x of the hand-written transaction; at
+// most 80 pages written per posting; posting at 1,000,000 documents within
+// 1.2x of posting at 10,000.
+//
+// KELVORA_BENCH_DOCUMENTS sets the size of the large store (1,000,000 when
+// unset); KELVORA_BENCH_CACHE keeps the generated stores between runs.
+#include "BenchRatios.h"
+#include "LargeStore.h"
+
 #include "movements/PostingEngine.h"
 #include "store/Database.h"
 #include "store/SqlHelpers.h"
+#include "store/SqliteExtensions.h"
 #include "base/ValueHelpers.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QTemporaryDir>
 
-#include "BenchRatios.h"
-#include "PostingStore.h"
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
+#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
-std::unique_ptr<QTemporaryDir> g_dir;
-int g_holder = 0;
+constexpr int kLines = 10;
+constexpr int kSmallDocuments = 10000;
+constexpr int kIterations = 50;
+constexpr int kRounds = 5;
 
-void setUpStore()
+int g_items = 0;
+// Each store starts both sequences afresh: the engine's issues hold the
+// same items on either store, and so do the hand-written ones.
+quint64 g_engineDraw = 0;
+quint64 g_handDraw = 0;
+
+// Database pages the connection wrote to the file so far.
+long long pagesWritten()
 {
-    g_dir = std::make_unique<QTemporaryDir>(QDir::current().filePath(QStringLiteral("bench_posting-XXXXXX")));
-    QString error;
-    if (!Database::open(g_dir->path(), &error)) {
-        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
-        std::exit(1);
-    }
-    g_holder = PostingStore::fill();
+    int current = 0;
+    int highest = 0;
+    sqlite3_db_status(SqliteExtensions::nativeHandle(Database::connection()), SQLITE_DBSTATUS_CACHE_WRITE, &current,
+                      &highest, 0);
+    return current;
 }
 
-int createIssue(int lines)
-{
-    return PostingStore::createIssue(g_holder, lines);
-}
-
-// The statements of an issue's posting, each in a transaction of its own.
-void postNaively(int doc)
+// What the engine writes for an issue, statement by statement as a
+// programmer would write it, in one transaction: a stock card row, the
+// item's stock (and what is out, unless a consumable), the holder's
+// holding, the document marked posted.
+void postByHand(int doc)
 {
     const QString today = DateValue(QDate::currentDate());
-    QueryValue(QStringLiteral("SELECT prntip FROM mozgas WHERE mozgas=?"), {doc});
-    RunSql(QStringLiteral("SELECT mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, cikkszam.keszlet, SUM(mozgas_sorok.db) "
-                          "FROM mozgas_sorok INNER JOIN mozgas ON (mozgas_sorok.mozgas=mozgas.mozgas) INNER JOIN cikkszam "
-                          "ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) WHERE mozgas_sorok.mozgas=? "
-                          "GROUP BY mozgas_sorok.cikkszam, cikkszam.cikkszam_nev, cikkszam.keszlet ORDER BY 1"),
-           {doc});
-    QueryValue(QStringLiteral("SELECT prntip FROM mozgas WHERE mozgas=?"), {doc});
-    QueryValue(QStringLiteral("SELECT mozgas.prntip FROM mozgas LEFT OUTER JOIN dolgozo ON "
-                              "(mozgas.dolgozo=dolgozo.dolgozo) WHERE mozgas.mozgas=?"),
-               {doc});
+    WriteTransaction tx;
+    QSqlQuery head = RunSql(QStringLiteral("SELECT m.dolgozo, m.mozgaz, d.dolgozo_nev FROM mozgas m "
+                                           "LEFT JOIN dolgozo d ON d.dolgozo=m.dolgozo WHERE m.mozgas=?"),
+                            {doc});
+    head.next();
+    const QVariant holder = head.value(0), number = head.value(1), name = head.value(2);
+    head.finish();
     QSqlQuery lines = RunSql(QStringLiteral("SELECT sor, cikkszam, db FROM mozgas_sorok WHERE mozgas=? ORDER BY sor"), {doc});
     QList<QVariantList> all;
     while (lines.next())
         all << QVariantList{lines.value(0), lines.value(1), lines.value(2)};
     lines.finish();
     for (const QVariantList& l : all) {
-        const QVariant item = l.at(1), q = l.at(2);
-        const double held = ValueToFloat(QueryValue(QStringLiteral("SELECT SUM(db) FROM dolgozo_cikkszam WHERE cikkszam=?"), {item}));
-        const double stock = ValueToFloat(QueryValue(QStringLiteral("SELECT keszlet FROM cikkszam WHERE cikkszam=?"), {item}));
+        const QVariant item = l.at(1);
+        const double q = l.at(2).toDouble();
+        QSqlQuery row = RunSql(QStringLiteral("SELECT keszlet, fogyo, (SELECT SUM(db) FROM dolgozo_cikkszam WHERE "
+                                              "cikkszam=?) FROM cikkszam WHERE cikkszam=?"),
+                               {item, item});
+        row.next();
+        const double stock = ValueToFloat(row.value(0));
+        const bool consumable = ValueToBool(row.value(1));
+        const double held = ValueToFloat(row.value(2));
+        row.finish();
         RunSql(QStringLiteral("INSERT INTO cikkkarton (cikkszam, mozgas, sor, mozgaz, prntip, ugyfel_nev, gysz, db, torol, "
-                              "datum, nyito, zaro, kiadva) VALUES (?, ?, ?, 1, 'K', 'Teszt Elek', '', ?, 'N', ?, ?, ?, ?)"),
-               {item, doc, l.at(0), q, today, stock, stock - q.toDouble(), held + q.toDouble()});
-        RunSql(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet-?,kiadva=kiadva+? WHERE cikkszam=?"), {q, q, item});
-        const QVariant key = QueryValue(QStringLiteral("SELECT dolgozo_cikkszam FROM dolgozo_cikkszam WHERE dolgozo=? AND cikkszam=?"),
-                                        {g_holder, item});
+                              "datum, nyito, zaro, kiadva) VALUES (?, ?, ?, ?, 'K', ?, NULL, ?, 'N', ?, ?, ?, ?)"),
+               {item, doc, l.at(0), number, name, q, today, stock, stock - q, consumable ? held : held + q});
+        if (consumable) {
+            RunSql(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet-? WHERE cikkszam=?"), {q, item});
+            continue;
+        }
+        RunSql(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet-?, kiadva=kiadva+? WHERE cikkszam=?"), {q, q, item});
+        const QVariant key = QueryValue(QStringLiteral("SELECT dolgozo_cikkszam FROM dolgozo_cikkszam WHERE dolgozo=? "
+                                                       "AND cikkszam=? ORDER BY dolgozo_cikkszam LIMIT 1"),
+                                        {holder, item});
         if (key.isValid())
             RunSql(QStringLiteral("UPDATE dolgozo_cikkszam SET db=db+? WHERE dolgozo_cikkszam=?"), {q, key});
         else
-            RunSql(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo,cikkszam,db) VALUES (?,?,?)"), {g_holder, item, q});
+            RunSql(QStringLiteral("INSERT INTO dolgozo_cikkszam (dolgozo,cikkszam,db) VALUES (?,?,?)"), {holder, item, q});
     }
     RunSql(QStringLiteral("UPDATE mozgas SET konyvelve=True WHERE mozgas=?"), {doc});
+    tx.commit();
 }
 
-void BM_RawCommit(benchmark::State& state)
+// The engine's posting timed; the hand-written one of another issue timed
+// between, on the same disk at the same moment (a shared machine's commit
+// time drifts by several times within a minute).
+void posting(benchmark::State& state)
 {
-    for (auto _ : state)
-        PostingStore::rawCommit();
-}
-
-// An empty write transaction writes nothing at all (no journal, no sync):
-// shown for comparison only; the floor is the raw commit above.
-void BM_EmptyTransaction(benchmark::State& state)
-{
-    for (auto _ : state) {
-        WriteTransaction tx;
-        tx.commit();
-    }
-}
-
-void BM_Posting(benchmark::State& state)
-{
-    const int lines = int(state.range(0));
+    long long pages = 0;
+    long long handPages = 0;
+    double handSeconds = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const int doc = createIssue(lines);
+        const int doc = LargeStore::createIssue(g_items, kLines, g_engineDraw);
+        const int other = LargeStore::createIssue(g_items, kLines, g_handDraw);
+        long long before = pagesWritten();
+        const auto start = std::chrono::steady_clock::now();
+        postByHand(other);
+        handSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        handPages += pagesWritten() - before;
+        before = pagesWritten();
         state.ResumeTiming();
         if (!PostingEngine().post(doc).posted)
             state.SkipWithError("refused");
+        pages += pagesWritten() - before;
     }
+    state.counters["pages"] = benchmark::Counter(double(pages), benchmark::Counter::kAvgIterations);
+    state.counters["hand_pages"] = benchmark::Counter(double(handPages), benchmark::Counter::kAvgIterations);
+    state.counters["hand_ms"] = benchmark::Counter(handSeconds * 1e3, benchmark::Counter::kAvgIterations);
 }
 
-void BM_NaivePosting(benchmark::State& state)
+// One store's state between its rounds: its folder and where its two
+// sequences of items stand.
+struct Store {
+    std::unique_ptr<QTemporaryDir> dir;
+    int items = 0;
+    quint64 engineDraw = LargeStore::kFirstDraw;
+    quint64 handDraw = LargeStore::kFirstDraw ^ 0x5DEECE66Dull;
+};
+
+// A round of postings on one store, run under its own name.
+void round(BenchRatios& reporter, Store& store, const std::string& name)
 {
-    const int lines = int(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        const int doc = createIssue(lines);
-        state.ResumeTiming();
-        postNaively(doc);
+    QString error;
+    if (!Database::open(store.dir->path(), &error)) {
+        std::fprintf(stderr, "cannot open the database: %s\n", qPrintable(error));
+        std::exit(1);
     }
+    g_items = store.items;
+    g_engineDraw = store.engineDraw;
+    g_handDraw = store.handDraw;
+    benchmark::RegisterBenchmark(name.c_str(), posting)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kIterations);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::ClearRegisteredBenchmarks();
+    store.engineDraw = g_engineDraw;
+    store.handDraw = g_handDraw;
+    Database::close();
 }
 
-BENCHMARK(BM_RawCommit)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EmptyTransaction)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Posting)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_NaivePosting)->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
-// Keeps every run's time per iteration for the ratios printed at the end.
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    setUpStore();
+    const int large = qEnvironmentVariableIsSet("KELVORA_BENCH_DOCUMENTS")
+        ? qEnvironmentVariableIntValue("KELVORA_BENCH_DOCUMENTS")
+        : 1000000;
+    const LargeStore::Size full = LargeStore::Size::forDocuments(large);
+    // The young store has the items and workers of the old one: only the
+    // history differs.
+    const LargeStore::Size young{full.items, full.workers, kSmallDocuments};
+
     BenchRatios reporter(benchmark::ConsoleReporter::OO_Tabular);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    Store stores[2];
+    const LargeStore::Size sizes[2] = {young, full};
+    const char* labels[2] = {"small", "large"};
+    for (int i = 0; i < 2; ++i) {
+        stores[i].dir = LargeStore::build(sizes[i]);
+        stores[i].items = sizes[i].items;
+        Database::close();
+    }
+#ifdef Q_OS_UNIX
+    // A store copied from the cache leaves hundreds of megabytes to be
+    // written back; the disk writing them would slow the first commits.
+    ::sync();
+#endif
+    // The two stores take turns: the disk's pace drifts within minutes on a
+    // shared machine, and each store's figure is the median of its rounds.
+    for (int r = 0; r < kRounds; ++r)
+        for (int i = 0; i < 2; ++i)
+            round(reporter, stores[i], std::string(labels[i]) + "/round" + std::to_string(r + 1) + "/Posting10");
     benchmark::Shutdown();
 
-    auto get = [&](const std::string& name) { return reporter.realMs(name); };
-    const double commit = get("BM_RawCommit/real_time");
-    std::printf("\n");
-    for (const int n : {1, 10, 50}) {
-        const double post = get("BM_Posting/" + std::to_string(n) + "/real_time");
-        const double naive = get("BM_NaivePosting/" + std::to_string(n) + "/iterations:3/real_time");
-        if (post <= 0)
-            continue;
-        if (commit > 0)
-            std::printf("posting %2d lines vs raw commit rate: %.2fx%s\n", n, commit / post,
-                        n == 10 ? " (target >= 0.7)" : "");
-        if (naive > 0)
-            std::printf("posting %2d lines vs naive statements: %.1fx faster%s\n", n, naive / post,
-                        n == 10 ? " (target >= 20)" : "");
+    const auto counter = [&](const std::string& run, const std::string& name) {
+        const BenchRatios::Times* t = reporter.find(run);
+        return t && t->counters.count(name) ? t->counters.at(name) : 0.0;
+    };
+    struct Figures {
+        double post, hand, pages, handPages;
+    };
+    Figures f[2];
+    for (int i = 0; i < 2; ++i) {
+        std::vector<double> post, hand, pages, handPages;
+        for (int r = 0; r < kRounds; ++r) {
+            const std::string run = std::string(labels[i]) + "/round" + std::to_string(r + 1) + "/Posting10/iterations:"
+                + std::to_string(kIterations);
+            if (reporter.realMs(run) <= 0)
+                continue;
+            post.push_back(reporter.realMs(run));
+            hand.push_back(counter(run, "hand_ms"));
+            pages.push_back(counter(run, "pages"));
+            handPages.push_back(counter(run, "hand_pages"));
+        }
+        f[i] = {median(post), median(hand), median(pages), median(handPages)};
     }
-    Database::close();
+    std::printf("\n");
+    for (int i = 0; i < 2; ++i) {
+        const int documents = i == 0 ? kSmallDocuments : large;
+        if (f[i].post > 0 && f[i].hand > 0)
+            std::printf("posting %d random lines at %d documents vs the same rows by hand in one transaction: %.2fx "
+                        "(%.2f ms against %.2f ms; target <= 1.15)\n",
+                        kLines, documents, f[i].post / f[i].hand, f[i].post, f[i].hand);
+        std::printf("pages written per %d-line posting at %d documents: %.1f (by hand %.1f; target <= 80)\n", kLines,
+                    documents, f[i].pages, f[i].handPages);
+    }
+    const double ratio = BenchRatios::ratio(f[1].post, f[0].post);
+    if (ratio > 0)
+        std::printf("posting %d random lines at %d documents vs at %d documents, same items: %.2fx the time "
+                    "(target <= 1.2)\n",
+                    kLines, large, kSmallDocuments, ratio);
+    // The same growth in the hand-written rows is the file's and the disk's
+    // (the same pages, farther apart in a larger file), not the engine's.
+    const double hand = BenchRatios::ratio(f[1].hand, f[0].hand);
+    if (hand > 0)
+        std::printf("the same rows by hand at %d documents vs at %d documents: %.2fx the time\n", large,
+                    kSmallDocuments, hand);
     return 0;
 }

@@ -13,6 +13,8 @@ class MaintenanceProgress;
 namespace IndexRebuild {
 
 constexpr int kProgressMaximum = 21;
+// The bars of the check and the compacting, which follow the rebuild's.
+constexpr int kPhaseMaximum = 100;
 
 struct Result {
     QStringList failedTables;

@@ -3,6 +3,7 @@
 // of the folder and the archive taken first. The sqlite3 shell reads the
 // results, with the Hungarian collation extension loaded.
 #include "base/IniFile.h"
+#include "maintenance/IndexRebuild.h"
 #include "maintenance/MaintenanceActions.h"
 #include "maintenance/MaintenanceFolder.h"
 #include "maintenance/MaintenanceProgress.h"
@@ -14,6 +15,7 @@
 #include "support/TestFolder.h"
 #include "support/TestPrograms.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -388,10 +390,25 @@ private Q_SLOTS:
         QVERIFY(runAction(Action::Rebuild, &progress).done);
         QVERIFY(prompter.verify());
 
-        QCOMPARE(progress.maximum, 21);
-        // After the archive's share, one step per table of the plan.
+        // After the archive's share, one step per table of the plan; then
+        // the check and the compacting each fill a bar of their own, never
+        // going back, and the bar is cleared at the end.
         QCOMPARE(progress.positionsByMaximum.value(21),
-                 (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 0}));
+                 (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
+        QList<QList<int>> bars; // the archive's, the check's, the compacting's
+        for (const int position : progress.positionsByMaximum.value(IndexRebuild::kPhaseMaximum)) {
+            if (position == 0)
+                bars.append(QList<int>{});
+            else if (!bars.isEmpty())
+                bars.last() << position;
+        }
+        QVERIFY(bars.size() >= 3);
+        QVERIFY(bars.constLast().isEmpty()); // cleared at the end
+        for (const QList<int>& bar : {bars.at(bars.size() - 3), bars.at(bars.size() - 2)}) {
+            QVERIFY(!bar.isEmpty());
+            QCOMPARE(bar.constLast(), IndexRebuild::kPhaseMaximum);
+            QVERIFY2(std::is_sorted(bar.cbegin(), bar.cend()), "a phase's bar went back");
+        }
         QStringList expected;
         for (const QString& t : Schema::indexPlan())
             expected << QStringLiteral("Index készítés: ") + t;

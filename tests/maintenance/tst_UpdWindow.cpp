@@ -2,6 +2,7 @@
 // and an action started from its button.
 #include "base/AppPaths.h"
 #include "base/IniFile.h"
+#include "maintenance/IndexRebuild.h"
 #include "maintenance/ui/Tfrm_Upd_Main.h"
 #include "store/Database.h"
 #include "support/ScriptedPrompter.h"
@@ -62,7 +63,7 @@ private Q_SLOTS:
         QVERIFY(prompter.verify());
         QVERIFY(w.statusLabel()->text().isEmpty());
         QCOMPARE(w.progressBar()->value(), 0);
-        QCOMPARE(w.progressBar()->maximum(), 21);
+        QCOMPARE(w.progressBar()->maximum(), IndexRebuild::kPhaseMaximum);
         QVERIFY(!QDir(root.path(QStringLiteral("Archiv"))).entryList({QStringLiteral("karbantartas_*.zip")}).isEmpty());
     }
 };
