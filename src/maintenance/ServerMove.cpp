@@ -3,6 +3,7 @@
 #include "maintenance/MaintenanceProgress.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/ServerCopy.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 
@@ -76,56 +77,32 @@ struct MoveProgress {
     }
 };
 
-// Rows go in batches, many to a statement: a round trip per row made the
-// move of a large folder take many times what the server needs.
+// Rows go in with COPY, the server's own bulk load: INSERT statements, even
+// of many rows each, made the move of a large folder several times what the
+// server needs to take the same rows from its own dump.
 void copyTable(QSqlDatabase source, QSqlDatabase target, const Schema::Table& t, MoveProgress& progress)
 {
-    QStringList names, marks;
-    for (const Schema::Field& f : t.fields) {
+    QStringList names;
+    for (const Schema::Field& f : t.fields)
         names << f.name;
-        marks << QStringLiteral("?");
-    }
     const QString select = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), t.name);
     QSqlQuery in = RunSql(select, {}, source);
-    const int perBatch = qMax(1, 2000 / int(t.fields.size()));
-    const QString oneRow = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const auto insertOf = [&](int rows) {
-        QStringList values;
-        for (int i = 0; i < rows; ++i)
-            values << oneRow;
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-            .arg(t.name, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
-    };
-    const QString fullInsert = insertOf(perBatch);
-    QSqlQuery full(target);
-    if (!full.prepare(fullInsert))
-        throw SqlError(full.lastError(), fullInsert);
-    QVariantList pending;
-    int pendingRows = 0;
-    const auto flush = [&]() {
-        if (pendingRows == 0)
-            return;
-        QSqlQuery partial(target);
-        const QString sql = pendingRows == perBatch ? fullInsert : insertOf(pendingRows);
-        QSqlQuery& out = pendingRows == perBatch ? full : partial;
-        if (&out == &partial && !partial.prepare(sql))
-            throw SqlError(partial.lastError(), sql);
-        for (int i = 0; i < pending.size(); ++i)
-            out.bindValue(i, pending.at(i));
-        if (!out.exec())
-            throw SqlError(QStringLiteral("%1 tábla: %2").arg(t.name, SqlError(out.lastError(), sql).message()), sql);
-        pending.clear();
-        pendingRows = 0;
-    };
     progress.bar.status(QStringLiteral("Másolás: %1").arg(t.name));
-    while (in.next()) {
-        for (int i = 0; i < t.fields.size(); ++i)
-            pending << serverValue(t.fields.at(i), in.value(i));
-        if (++pendingRows == perBatch)
-            flush();
-        progress.row(t.name);
+    try {
+        ServerCopy out(target, t.name, names);
+        QVariantList row;
+        row.reserve(t.fields.size());
+        while (in.next()) {
+            row.clear();
+            for (int i = 0; i < t.fields.size(); ++i)
+                row << serverValue(t.fields.at(i), in.value(i));
+            out.addRow(row);
+            progress.row(t.name);
+        }
+        out.finish();
+    } catch (const SqlError& e) {
+        throw SqlError(QStringLiteral("%1 tábla: %2").arg(t.name, e.message()), e.sql());
     }
-    flush();
 }
 
 }
