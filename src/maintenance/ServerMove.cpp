@@ -186,10 +186,13 @@ Result run(QSqlDatabase source, QSqlDatabase target, MaintenanceProgress& progre
     try {
         WriteTransaction tx(target);
         QString error;
-        if (!Database::createTables(target, &error))
+        if (!Database::createTables(target, &error, false))
             throw SqlError(error);
         for (const Schema::Table& t : tables)
             copyTable(source, target, t, moved);
+        progress.status(QStringLiteral("Indexek készítése…"));
+        if (!Database::createServerIndexes(target, &error))
+            throw SqlError(error);
         if (!Database::syncKeys(target, &error))
             throw SqlError(error);
         const QStringList before = figures(source);
