@@ -115,22 +115,46 @@ QString LongText::describe() const
 QList<LongText> longTexts(QSqlDatabase source)
 {
     QList<LongText> out;
-    for (const Schema::Table& t : Schema::tables())
+    // One pass over each table for all of its texts: a large folder's
+    // tables are read once, not once a field.
+    for (const Schema::Table& t : Schema::tables()) {
+        QList<const Schema::Field*> texts;
+        QStringList lengths;
+        QStringList tooLong;
         for (const Schema::Field& f : t.fields) {
             if (f.type != Schema::FieldType::Alpha)
                 continue;
             const int width = qMax(f.width, f.storedWidth);
-            QStringList keyExpr;
-            for (const QString& k : t.primaryKey)
-                keyExpr << QStringLiteral("'%1=' || COALESCE(CAST(%1 AS TEXT), '')").arg(k);
-            QSqlQuery q = RunSql(QStringLiteral("SELECT %1, length(%2) FROM %3 WHERE length(%2) > %4 ORDER BY %5")
-                                     .arg(keyExpr.join(QStringLiteral(" || ', ' || ")), f.name, t.name)
-                                     .arg(width)
-                                     .arg(t.primaryKey.join(QStringLiteral(", "))),
-                                 {}, source);
-            while (q.next())
-                out.append({t.name, q.value(0).toString(), f.name, q.value(1).toInt(), width});
+            texts << &f;
+            lengths << QStringLiteral("length(%1)").arg(f.name);
+            tooLong << QStringLiteral("length(%1) > %2").arg(f.name).arg(width);
         }
+        if (texts.isEmpty())
+            continue;
+        QStringList keyExpr;
+        for (const QString& k : t.primaryKey)
+            keyExpr << QStringLiteral("'%1=' || COALESCE(CAST(%1 AS TEXT), '')").arg(k);
+        QSqlQuery q = RunSql(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5")
+                                 .arg(keyExpr.join(QStringLiteral(" || ', ' || ")), lengths.join(QStringLiteral(", ")),
+                                      t.name, tooLong.join(QStringLiteral(" OR ")),
+                                      t.primaryKey.join(QStringLiteral(", "))),
+                             {}, source);
+        QList<LongText> found;
+        while (q.next()) {
+            for (int i = 0; i < texts.size(); ++i) {
+                const Schema::Field& f = *texts.at(i);
+                const int width = qMax(f.width, f.storedWidth);
+                const int length = q.value(i + 1).toInt();
+                if (length > width)
+                    found.append({t.name, q.value(0).toString(), f.name, length, width});
+            }
+        }
+        // Field by field, as the schema lists them, each in key order.
+        for (const Schema::Field* f : texts)
+            for (const LongText& l : found)
+                if (l.field == f->name)
+                    out.append(l);
+    }
     return out;
 }
 

@@ -4,6 +4,7 @@
 #include "store/SqlHelpers.h"
 #include "store/StoreMarker.h"
 #include "store/ServerRows.h"
+#include "store/ServerWait.h"
 #include "store/ServerWatch.h"
 #include "store/Database.h"
 #include "store/SqliteExtensions.h"
@@ -83,13 +84,26 @@ void beginWrite(const QSqlDatabase& db, const QString& thenRead, ServerRows* row
             sql += QStringLiteral("; ") + thenRead;
         std::vector<PGresult*> results;
         bool hung = false;
+        bool givenUp = false;
+        bool cancelled = false;
         {
             const ServerWatch watch(db);
             if (PQsendQuery(conn, sql.toUtf8().constData()) == 1) {
-                while (PGresult* r = PQgetResult(conn))
+                ServerWait wait(conn, db);
+                while (!(givenUp = !wait.next())) {
+                    PGresult* r = PQgetResult(conn);
+                    if (!r)
+                        break;
                     results.push_back(r);
+                }
+                cancelled = wait.cancelled();
             }
             hung = watch.fired();
+        }
+        if (givenUp) {
+            for (PGresult* r : results)
+                PQclear(r);
+            throw SqlError::lostConnection(QStringLiteral("cancelled by the user"), sql, ServerWait::givenUpText());
         }
         // BEGIN, the lock's try, the read: a failure is the last result.
         const auto statusOf = [&](size_t i) {
@@ -123,6 +137,8 @@ void beginWrite(const QSqlDatabase& db, const QString& thenRead, ServerRows* row
                 throw SqlError::lostConnection(text, sql, ServerWatch::hungText());
             if (PQstatus(conn) == CONNECTION_BAD)
                 throw SqlError::lostConnection(text, sql);
+            if (cancelled)
+                throw SqlError(ServerWait::cancelledText(), sql);
             throw SqlError(QSqlError(QString(), text, QSqlError::StatementError, state), sql);
         }
     } else {
@@ -218,10 +234,32 @@ void runServerScript(const QSqlDatabase& db, const QString& sql)
     // first statement's result and pass over a later failure.
     PGresult* result = nullptr;
     bool hung = false;
+    bool givenUp = false;
+    bool cancelled = false;
     {
         const ServerWatch watch(db);
-        result = PQexec(conn, sql.toUtf8().constData());
+        if (PQsendQuery(conn, sql.toUtf8().constData()) == 1) {
+            ServerWait wait(conn, db);
+            while (!(givenUp = !wait.next())) {
+                PGresult* r = PQgetResult(conn);
+                if (!r)
+                    break;
+                // As PQexec: the last result, or the failure that stopped
+                // the rest.
+                if (result && PQresultStatus(result) != PGRES_COMMAND_OK && PQresultStatus(result) != PGRES_TUPLES_OK) {
+                    PQclear(r);
+                    continue;
+                }
+                PQclear(result);
+                result = r;
+            }
+            cancelled = wait.cancelled();
+        }
         hung = watch.fired();
+    }
+    if (givenUp) {
+        PQclear(result);
+        throw SqlError::lostConnection(QStringLiteral("cancelled by the user"), sql, ServerWait::givenUpText());
     }
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
@@ -237,6 +275,8 @@ void runServerScript(const QSqlDatabase& db, const QString& sql)
         throw SqlError::lostConnection(text, sql, ServerWatch::hungText());
     if (PQstatus(conn) == CONNECTION_BAD)
         throw SqlError::lostConnection(text, sql);
+    if (cancelled)
+        throw SqlError(ServerWait::cancelledText(), sql);
     throw SqlError(error, sql);
 }
 
