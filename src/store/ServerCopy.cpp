@@ -4,10 +4,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
 
 #include <libpq-fe.h>
+
+#include <cmath>
 
 namespace {
 
@@ -60,9 +63,16 @@ void appendValue(QByteArray& out, const QVariant& v)
         out += QByteArray::number(v.toLongLong());
         return;
     case QMetaType::Double:
-    case QMetaType::Float:
-        out += QByteArray::number(v.toDouble(), 'g', 17);
+    case QMetaType::Float: {
+        // Whole numbers (most of a store's quantities) as integers; others
+        // in the shortest form that reads back as the same double.
+        const double d = v.toDouble();
+        if (d == double(qint64(d)) && std::abs(d) < 1e15)
+            out += QByteArray::number(qint64(d));
+        else
+            out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
         return;
+    }
     case QMetaType::QDate:
         out += v.toDate().toString(Qt::ISODate).toLatin1();
         return;
