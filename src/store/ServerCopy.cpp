@@ -113,12 +113,44 @@ ServerCopy::~ServerCopy()
 
 void ServerCopy::addRow(const QVariantList& values)
 {
-    for (int i = 0; i < values.size(); ++i) {
-        if (i > 0)
-            m_buffer += '\t';
-        appendValue(m_buffer, values.at(i));
-    }
+    for (const QVariant& v : values)
+        addValue(v);
+    endRow();
+}
+
+void ServerCopy::addValue(const QVariant& value)
+{
+    if (m_rowStarted)
+        m_buffer += '\t';
+    m_rowStarted = true;
+    appendValue(m_buffer, value);
+}
+
+void ServerCopy::addNull()
+{
+    addPlain("\\N", 2);
+}
+
+void ServerCopy::addText(const char* utf8, int bytes)
+{
+    if (m_rowStarted)
+        m_buffer += '\t';
+    m_rowStarted = true;
+    appendText(m_buffer, QByteArray::fromRawData(utf8, bytes));
+}
+
+void ServerCopy::addPlain(const char* text, int bytes)
+{
+    if (m_rowStarted)
+        m_buffer += '\t';
+    m_rowStarted = true;
+    m_buffer.append(text, bytes);
+}
+
+void ServerCopy::endRow()
+{
     m_buffer += '\n';
+    m_rowStarted = false;
     if (m_buffer.size() >= kChunk)
         send();
 }

@@ -28,6 +28,15 @@ public:
     // One row, a value per column in the order given. Throws SqlError when
     // the connection fails.
     void addRow(const QVariantList& values);
+    // A row field by field, for a caller that has the values as bytes: each
+    // field in the columns' order, then endRow().
+    void addValue(const QVariant& value);
+    void addNull();
+    // A text in UTF-8, escaped here.
+    void addText(const char* utf8, int bytes);
+    // A value already in COPY's form (digits, a date), written as it is.
+    void addPlain(const char* text, int bytes);
+    void endRow();
     // Sends what is left and ends the copy; throws SqlError with the
     // server's message (naming the row of COPY's input it refused).
     void finish();
@@ -40,4 +49,5 @@ private:
     QString m_sql;
     QByteArray m_buffer;
     bool m_open = false;
+    bool m_rowStarted = false;
 };
