@@ -11,6 +11,7 @@
 #include "base/ValueHelpers.h"
 
 #include <QDate>
+#include <QList>
 
 namespace PostingStore {
 
@@ -30,12 +31,13 @@ inline void rawCommit()
     tx.commit();
 }
 
-// Fills the open, empty store; returns the holder's key.
-inline int fill()
+// Fills the open, empty store with the items CIKK-1 ... CIKK-<items>;
+// returns the holder's key.
+inline int fill(int items = 50)
 {
     WriteTransaction tx;
     addTick();
-    for (int i = 1; i <= 50; ++i)
+    for (int i = 1; i <= items; ++i)
         RunSql(QStringLiteral("INSERT INTO cikkszam (cikkszam, cikkszam_nev, mert, keszlet, kiadva, fogyo, vangysz, "
                               "torolve) VALUES (?, ?, 'db', 1000000000, 0, False, 'N', False)"),
                {QStringLiteral("CIKK-%1").arg(i), QStringLiteral("Mérőeszköz %1").arg(i)});
@@ -46,6 +48,23 @@ inline int fill()
                            .toInt();
     tx.commit();
     return holder;
+}
+
+// An unposted issue to the holder of one piece of each of the given items
+// (their numbers, 1 ... the items fill() made).
+inline int createIssueOf(int holder, const QList<int>& items)
+{
+    WriteTransaction tx;
+    const int doc = SqlDialect::insertReturningKey(QStringLiteral("INSERT INTO mozgas (mozgaz, prntip, dolgozo, datum, "
+                                                                  "konyvelve) VALUES (1, 'K', ?, ?, False)"),
+                                                   {holder, DateValue(QDate::currentDate())}, QStringLiteral("mozgas"),
+                                                   Database::connection())
+                        .toInt();
+    for (int i = 0; i < items.size(); ++i)
+        RunSql(QStringLiteral("INSERT INTO mozgas_sorok (mozgas, sor, cikkszam, db) VALUES (?, ?, ?, 1)"),
+               {doc, i + 1, QStringLiteral("CIKK-%1").arg(items.at(i))});
+    tx.commit();
+    return doc;
 }
 
 // An unposted issue to the holder of one piece of each of the first n items.

@@ -30,5 +30,6 @@ QStringList MissingServices()
     check(bool(s.exportGridHtml), "exportGridHtml");
     check(bool(s.itemStockChanged), "itemStockChanged");
     check(bool(s.waitForOtherSeat), "waitForOtherSeat");
+    check(bool(s.waitForServer), "waitForServer");
     return missing;
 }

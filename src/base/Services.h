@@ -69,6 +69,9 @@ struct Services {
     // the time waited so far: shows that the program waits and keeps the
     // windows painted; false when the user gives up ("Mégsem").
     std::function<bool(int waitedMs)> waitForOtherSeat;
+    // The same, while the database server has not answered a statement
+    // for a while; false when the user gives up ("Mégsem").
+    std::function<bool(int waitedMs)> waitForServer;
 };
 
 Services& services();

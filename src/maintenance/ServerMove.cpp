@@ -3,13 +3,19 @@
 #include "maintenance/MaintenanceProgress.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/ServerCopy.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
+#include "store/SqliteExtensions.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <cstdio>
+
+#include <sqlite3.h>
 
 namespace ServerMove {
 namespace {
@@ -76,56 +82,135 @@ struct MoveProgress {
     }
 };
 
-// Rows go in batches, many to a statement: a round trip per row made the
-// move of a large folder take many times what the server needs.
+// A folder's value of one field as SQLite holds it, in the type the Qt
+// driver would give it (the rare values serverValue must judge).
+QVariant storedValue(sqlite3_stmt* row, int i)
+{
+    switch (sqlite3_column_type(row, i)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(row, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(row, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(row, i)), sqlite3_column_bytes(row, i)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(row, i)),
+                                          sqlite3_column_bytes(row, i)));
+    }
+}
+
+// A date text the server takes as it stands: yyyy-mm-dd of a real day.
+bool isPlainDate(const char* t, int bytes)
+{
+    if (bytes != 10 || t[4] != '-' || t[7] != '-')
+        return false;
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (t[i] < '0' || t[i] > '9')
+            return false;
+    const auto n = [t](int at, int len) {
+        int v = 0;
+        for (int i = at; i < at + len; ++i)
+            v = v * 10 + (t[i] - '0');
+        return v;
+    };
+    return QDate(n(0, 4), n(5, 2), n(8, 2)).isValid();
+}
+
+// One field of a folder's row into the copy: the common values (integers,
+// texts within their width, plain dates) straight from SQLite's bytes, any
+// other through serverValue as the driver would have read it.
+void copyField(ServerCopy& out, const Schema::Field& f, sqlite3_stmt* row, int i)
+{
+    const int type = sqlite3_column_type(row, i);
+    if (type == SQLITE_NULL) {
+        out.addNull();
+        return;
+    }
+    switch (f.type) {
+    case Schema::FieldType::LongInt:
+    case Schema::FieldType::AutoInc:
+        if (type == SQLITE_INTEGER) {
+            char digits[24];
+            const int n = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(sqlite3_column_int64(row, i)));
+            out.addPlain(digits, n);
+            return;
+        }
+        break;
+    case Schema::FieldType::Alpha:
+    case Schema::FieldType::Memo:
+        if (type == SQLITE_TEXT) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, i));
+            const int bytes = sqlite3_column_bytes(row, i);
+            // No more bytes than the width: no more characters either. A
+            // text that is no UTF-8 goes the driver's way (its bytes made
+            // valid), as the server would refuse it.
+            if ((f.type == Schema::FieldType::Memo || bytes <= qMax(f.width, f.storedWidth))
+                && QByteArrayView(text, bytes).isValidUtf8()) {
+                out.addText(text, bytes);
+                return;
+            }
+        }
+        break;
+    case Schema::FieldType::Date:
+        if (type == SQLITE_TEXT) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(row, i));
+            if (isPlainDate(text, sqlite3_column_bytes(row, i))) {
+                out.addPlain(text, 10);
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    out.addValue(serverValue(f, storedValue(row, i)));
+}
+
+// Rows go in with COPY, the server's own bulk load: INSERT statements, even
+// of many rows each, made the move of a large folder several times what the
+// server needs to take the same rows from its own dump. A folder's rows are
+// read with SQLite's own calls: the driver's values cost more than the copy.
 void copyTable(QSqlDatabase source, QSqlDatabase target, const Schema::Table& t, MoveProgress& progress)
 {
-    QStringList names, marks;
-    for (const Schema::Field& f : t.fields) {
+    QStringList names;
+    for (const Schema::Field& f : t.fields)
         names << f.name;
-        marks << QStringLiteral("?");
-    }
     const QString select = QStringLiteral("SELECT %1 FROM %2").arg(names.join(QStringLiteral(", ")), t.name);
-    QSqlQuery in = RunSql(select, {}, source);
-    const int perBatch = qMax(1, 2000 / int(t.fields.size()));
-    const QString oneRow = QLatin1Char('(') + marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const auto insertOf = [&](int rows) {
-        QStringList values;
-        for (int i = 0; i < rows; ++i)
-            values << oneRow;
-        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
-            .arg(t.name, names.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")));
-    };
-    const QString fullInsert = insertOf(perBatch);
-    QSqlQuery full(target);
-    if (!full.prepare(fullInsert))
-        throw SqlError(full.lastError(), fullInsert);
-    QVariantList pending;
-    int pendingRows = 0;
-    const auto flush = [&]() {
-        if (pendingRows == 0)
-            return;
-        QSqlQuery partial(target);
-        const QString sql = pendingRows == perBatch ? fullInsert : insertOf(pendingRows);
-        QSqlQuery& out = pendingRows == perBatch ? full : partial;
-        if (&out == &partial && !partial.prepare(sql))
-            throw SqlError(partial.lastError(), sql);
-        for (int i = 0; i < pending.size(); ++i)
-            out.bindValue(i, pending.at(i));
-        if (!out.exec())
-            throw SqlError(QStringLiteral("%1 tábla: %2").arg(t.name, SqlError(out.lastError(), sql).message()), sql);
-        pending.clear();
-        pendingRows = 0;
-    };
     progress.bar.status(QStringLiteral("Másolás: %1").arg(t.name));
-    while (in.next()) {
-        for (int i = 0; i < t.fields.size(); ++i)
-            pending << serverValue(t.fields.at(i), in.value(i));
-        if (++pendingRows == perBatch)
-            flush();
-        progress.row(t.name);
+    try {
+        ServerCopy out(target, t.name, names);
+        if (sqlite3* db = SqliteExtensions::nativeHandle(source)) {
+            sqlite3_stmt* row = nullptr;
+            if (sqlite3_prepare_v2(db, select.toUtf8().constData(), -1, &row, nullptr) != SQLITE_OK)
+                throw SqlError::fromEngine(sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), select);
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(row)) == SQLITE_ROW) {
+                for (int i = 0; i < t.fields.size(); ++i)
+                    copyField(out, t.fields.at(i), row, i);
+                out.endRow();
+                progress.row(t.name);
+            }
+            sqlite3_finalize(row);
+            if (rc != SQLITE_DONE)
+                throw SqlError::fromEngine(sqlite3_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)), select);
+        } else {
+            QSqlQuery in = RunSql(select, {}, source);
+            QVariantList values;
+            values.reserve(t.fields.size());
+            while (in.next()) {
+                values.clear();
+                for (int i = 0; i < t.fields.size(); ++i)
+                    values << serverValue(t.fields.at(i), in.value(i));
+                out.addRow(values);
+                progress.row(t.name);
+            }
+        }
+        out.finish();
+    } catch (const SqlError& e) {
+        throw SqlError(QStringLiteral("%1 tábla: %2").arg(t.name, e.message()), e.sql());
     }
-    flush();
 }
 
 }
@@ -138,22 +223,46 @@ QString LongText::describe() const
 QList<LongText> longTexts(QSqlDatabase source)
 {
     QList<LongText> out;
-    for (const Schema::Table& t : Schema::tables())
+    // One pass over each table for all of its texts: a large folder's
+    // tables are read once, not once a field.
+    for (const Schema::Table& t : Schema::tables()) {
+        QList<const Schema::Field*> texts;
+        QStringList lengths;
+        QStringList tooLong;
         for (const Schema::Field& f : t.fields) {
             if (f.type != Schema::FieldType::Alpha)
                 continue;
             const int width = qMax(f.width, f.storedWidth);
-            QStringList keyExpr;
-            for (const QString& k : t.primaryKey)
-                keyExpr << QStringLiteral("'%1=' || COALESCE(CAST(%1 AS TEXT), '')").arg(k);
-            QSqlQuery q = RunSql(QStringLiteral("SELECT %1, length(%2) FROM %3 WHERE length(%2) > %4 ORDER BY %5")
-                                     .arg(keyExpr.join(QStringLiteral(" || ', ' || ")), f.name, t.name)
-                                     .arg(width)
-                                     .arg(t.primaryKey.join(QStringLiteral(", "))),
-                                 {}, source);
-            while (q.next())
-                out.append({t.name, q.value(0).toString(), f.name, q.value(1).toInt(), width});
+            texts << &f;
+            lengths << QStringLiteral("length(%1)").arg(f.name);
+            tooLong << QStringLiteral("length(%1) > %2").arg(f.name).arg(width);
         }
+        if (texts.isEmpty())
+            continue;
+        QStringList keyExpr;
+        for (const QString& k : t.primaryKey)
+            keyExpr << QStringLiteral("'%1=' || COALESCE(CAST(%1 AS TEXT), '')").arg(k);
+        QSqlQuery q = RunSql(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 ORDER BY %5")
+                                 .arg(keyExpr.join(QStringLiteral(" || ', ' || ")), lengths.join(QStringLiteral(", ")),
+                                      t.name, tooLong.join(QStringLiteral(" OR ")),
+                                      t.primaryKey.join(QStringLiteral(", "))),
+                             {}, source);
+        QList<LongText> found;
+        while (q.next()) {
+            for (int i = 0; i < texts.size(); ++i) {
+                const Schema::Field& f = *texts.at(i);
+                const int width = qMax(f.width, f.storedWidth);
+                const int length = q.value(i + 1).toInt();
+                if (length > width)
+                    found.append({t.name, q.value(0).toString(), f.name, length, width});
+            }
+        }
+        // Field by field, as the schema lists them, each in key order.
+        for (const Schema::Field* f : texts)
+            for (const LongText& l : found)
+                if (l.field == f->name)
+                    out.append(l);
+    }
     return out;
 }
 
@@ -209,10 +318,13 @@ Result run(QSqlDatabase source, QSqlDatabase target, MaintenanceProgress& progre
     try {
         WriteTransaction tx(target);
         QString error;
-        if (!Database::createTables(target, &error))
+        if (!Database::createTables(target, &error, false))
             throw SqlError(error);
         for (const Schema::Table& t : tables)
             copyTable(source, target, t, moved);
+        progress.status(QStringLiteral("Indexek készítése…"));
+        if (!Database::createServerIndexes(target, &error))
+            throw SqlError(error);
         if (!Database::syncKeys(target, &error))
             throw SqlError(error);
         const QStringList before = figures(source);

@@ -2,6 +2,7 @@
 
 #include "movements/BevizsgalasCheck.h"
 #include "movements/MovementTypes.h"
+#include "store/ServerRows.h"
 #include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "store/StatementCache.h"
@@ -53,14 +54,16 @@ bool insideTransaction(QSqlDatabase& db)
 class PostingScope
 {
 public:
-    explicit PostingScope(QSqlDatabase db)
+    // read: the document's read to go in the exchange that takes the
+    // writer lock (a server, no transaction open); its rows in *rows.
+    PostingScope(QSqlDatabase db, const QString& read, ServerRows* rows)
         : m_db(db)
     {
         if (insideTransaction(m_db)) {
             ExecSql(QStringLiteral("SAVEPOINT posting"), m_db);
             m_savepoint = true;
         } else {
-            m_tx.emplace(m_db);
+            m_tx.emplace(m_db, read, rows);
         }
     }
     ~PostingScope()
@@ -177,6 +180,18 @@ void PostingEngine::change(const QString& sql, const QVariantList& params)
     // statement prepared once under a name of ours. Their values are
     // written in by the driver's own formatting, as it writes the values of
     // its own prepared statements.
+    const QString name = serverName(sql);
+    QStringList values;
+    for (const QVariant& v : params)
+        values << SqlDialect::literalValue(v, m_db);
+    m_changes += QStringLiteral("EXECUTE ") + name;
+    if (!values.isEmpty())
+        m_changes += QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
+    m_changes += QStringLiteral(";\n");
+}
+
+QString PostingEngine::serverName(const QString& sql)
+{
     QString& name = (*m_serverNames)[sql];
     if (name.isEmpty()) {
         static int counter = 0;
@@ -200,13 +215,7 @@ void PostingEngine::change(const QString& sql, const QVariantList& params)
             throw SqlError(q.lastError(), prepare);
         name = candidate;
     }
-    QStringList values;
-    for (const QVariant& v : params)
-        values << SqlDialect::literalValue(v, m_db);
-    m_changes += QStringLiteral("EXECUTE ") + name;
-    if (!values.isEmpty())
-        m_changes += QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
-    m_changes += QStringLiteral(";\n");
+    return name;
 }
 
 void PostingEngine::sendChanges()
@@ -413,6 +422,23 @@ QString part(int number, int at, int given, const QString& select, const QString
     return QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QLatin1Char(' ') + rest;
 }
 
+// The holdings row a line's holder step finds: the lowest-keyed row of the
+// holder (the receiver's only among those the zero cleanup leaves). A
+// folder's engine looks the key up through the holders' index; the server
+// would join the whole holdings table to a key found by a subquery, so
+// there each row is looked up on its own (LATERAL, through the same index).
+QString holdingJoin(bool server, const QString& alias, const QString& holder, const QString& more)
+{
+    const QString where = QStringLiteral("x.dolgozo=COALESCE(%1,0) AND x.cikkszam=mozgas_sorok.cikkszam").arg(holder)
+        + more;
+    if (server)
+        return QStringLiteral("LEFT OUTER JOIN LATERAL (SELECT x.dolgozo_cikkszam, x.db FROM dolgozo_cikkszam x WHERE ")
+            + where + QStringLiteral(" ORDER BY x.dolgozo_cikkszam LIMIT 1) ") + alias + QStringLiteral(" ON (True) ");
+    return QStringLiteral("LEFT OUTER JOIN dolgozo_cikkszam ") + alias + QStringLiteral(" ON (") + alias
+        + QStringLiteral(".dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) FROM dolgozo_cikkszam x WHERE ") + where
+        + QStringLiteral(")) ");
+}
+
 // Everything a posting reads, in one statement (on a server one round trip
 // instead of one per question): both checks in the form the document's type
 // takes, the header with every line, its item's row and holdings total and
@@ -420,54 +446,55 @@ QString part(int number, int at, int given, const QString& select, const QString
 // The giver's (or holder's) row is the lowest-keyed one; the receiver of a
 // transfer is looked up after the zero cleanup, so his is the lowest-keyed
 // row the cleanup leaves. A missing holder is holder 0.
-const QString& documentStatement()
+QString makeDocumentStatement(bool server)
 {
-    static const QString sql = [] {
-        QStringList parts;
-        int number = 1;
-        for (const CheckQuery* c : {&sufficiencyQuery(true), &sufficiencyQuery(false), &shortListQuery(true),
-                                    &shortListQuery(false)}) {
-            QString select = c->select;
-            if (c == &shortListQuery(true) || c == &shortListQuery(false)) {
-                // The short list's rows have no name: item, NULL, have, need.
-                const int comma = int(select.indexOf(QStringLiteral(", ")));
-                select.insert(comma, QStringLiteral(", CAST(NULL AS TEXT)"));
-            }
-            parts << part(number++, kCheck, 4, select,
-                          c->from + QStringLiteral(" AND mozgas.prntip IN (") + c->types + QStringLiteral(") ")
-                              + c->group);
+    QStringList parts;
+    int number = 1;
+    for (const CheckQuery* c : {&sufficiencyQuery(true), &sufficiencyQuery(false), &shortListQuery(true),
+                                &shortListQuery(false)}) {
+        QString select = c->select;
+        if (c == &shortListQuery(true) || c == &shortListQuery(false)) {
+            // The short list's rows have no name: item, NULL, have, need.
+            const int comma = int(select.indexOf(QStringLiteral(", ")));
+            select.insert(comma, QStringLiteral(", CAST(NULL AS TEXT)"));
         }
-        parts << part(number++, kLine, 27,
-                      QStringLiteral(
-                          "mozgas.prntip, mozgas.mozgaz, mozgas.besz_nev, mozgas.dolgozo, mozgas.dolgozo2, "
-                          "dolgozo.dolgozo_nev, mozgas.beszallito, masodik.dolgozo_nev, mozgas_sorok.mozgas, "
-                          "mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, mozgas_sorok.gysz, "
-                          "mozgas_sorok.vgysz, cikkszam.vangysz, cikkszam.cikkszam, cikkszam.keszlet, cikkszam.fogyo, "
-                          "(SELECT SUM(x.db) FROM dolgozo_cikkszam x WHERE x.cikkszam=mozgas_sorok.cikkszam), "
-                          "ado.dolgozo_cikkszam, ado.db, vevo.dolgozo_cikkszam, vevo.db, "
-                          "cikkszam.kellbevizsg, cikkszam.dat_kellbevizsg, "
-                          "(SELECT beallit.bevizsg_tilt FROM beallit WHERE beallit.az>0 ORDER BY beallit.az LIMIT 1), "
-                          "cikkszam.cikkszam_nev"),
-                      QStringLiteral(
-                          "FROM mozgas LEFT OUTER JOIN dolgozo ON (mozgas.dolgozo=dolgozo.dolgozo) "
-                          "LEFT OUTER JOIN dolgozo masodik ON (masodik.dolgozo=COALESCE(mozgas.dolgozo2,0)) "
-                          "LEFT OUTER JOIN mozgas_sorok ON (mozgas_sorok.mozgas=mozgas.mozgas) "
-                          "LEFT OUTER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) "
-                          "LEFT OUTER JOIN dolgozo_cikkszam ado ON (ado.dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) "
-                          "FROM dolgozo_cikkszam x WHERE x.dolgozo=COALESCE(mozgas.dolgozo,0) "
-                          "AND x.cikkszam=mozgas_sorok.cikkszam)) "
-                          "LEFT OUTER JOIN dolgozo_cikkszam vevo ON (vevo.dolgozo_cikkszam=(SELECT MIN(x.dolgozo_cikkszam) "
-                          "FROM dolgozo_cikkszam x WHERE x.dolgozo=COALESCE(mozgas.dolgozo2,0) "
-                          "AND x.cikkszam=mozgas_sorok.cikkszam AND (x.db IS NULL OR x.db<>0))) "
-                          "WHERE mozgas.mozgas=?"));
-        parts << part(number++, kPiece, 5, QStringLiteral("gysz, cikkszam, dolgozo, kiadva, torolve"),
-                      QStringLiteral("FROM gysz WHERE gysz IN (SELECT gysz FROM mozgas_sorok WHERE mozgas=? "
-                                     "UNION SELECT vgysz FROM mozgas_sorok WHERE mozgas=?)"));
-        // The checks in item order, as each check alone reads them; the
-        // lines in line order.
-        return parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2, %1;").arg(kLine + 9 + 1);
-    }();
-    return sql;
+        parts << part(number++, kCheck, 4, select,
+                      c->from + QStringLiteral(" AND mozgas.prntip IN (") + c->types + QStringLiteral(") ")
+                          + c->group);
+    }
+    parts << part(number++, kLine, 27,
+                  QStringLiteral(
+                      "mozgas.prntip, mozgas.mozgaz, mozgas.besz_nev, mozgas.dolgozo, mozgas.dolgozo2, "
+                      "dolgozo.dolgozo_nev, mozgas.beszallito, masodik.dolgozo_nev, mozgas_sorok.mozgas, "
+                      "mozgas_sorok.sor, mozgas_sorok.cikkszam, mozgas_sorok.db, mozgas_sorok.gysz, "
+                      "mozgas_sorok.vgysz, cikkszam.vangysz, cikkszam.cikkszam, cikkszam.keszlet, cikkszam.fogyo, "
+                      "(SELECT SUM(x.db) FROM dolgozo_cikkszam x WHERE x.cikkszam=mozgas_sorok.cikkszam), "
+                      "ado.dolgozo_cikkszam, ado.db, vevo.dolgozo_cikkszam, vevo.db, "
+                      "cikkszam.kellbevizsg, cikkszam.dat_kellbevizsg, "
+                      "(SELECT beallit.bevizsg_tilt FROM beallit WHERE beallit.az>0 ORDER BY beallit.az LIMIT 1), "
+                      "cikkszam.cikkszam_nev"),
+                  QStringLiteral(
+                      "FROM mozgas LEFT OUTER JOIN dolgozo ON (mozgas.dolgozo=dolgozo.dolgozo) "
+                      "LEFT OUTER JOIN dolgozo masodik ON (masodik.dolgozo=COALESCE(mozgas.dolgozo2,0)) "
+                      "LEFT OUTER JOIN mozgas_sorok ON (mozgas_sorok.mozgas=mozgas.mozgas) "
+                      "LEFT OUTER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) ")
+                      + holdingJoin(server, QStringLiteral("ado"), QStringLiteral("mozgas.dolgozo"), QString())
+                      + holdingJoin(server, QStringLiteral("vevo"), QStringLiteral("mozgas.dolgozo2"),
+                                    QStringLiteral(" AND (x.db IS NULL OR x.db<>0)"))
+                      + QStringLiteral("WHERE mozgas.mozgas=?"));
+    parts << part(number++, kPiece, 5, QStringLiteral("gysz, cikkszam, dolgozo, kiadva, torolve"),
+                  QStringLiteral("FROM gysz WHERE gysz IN (SELECT gysz FROM mozgas_sorok WHERE mozgas=? "
+                                 "UNION SELECT vgysz FROM mozgas_sorok WHERE mozgas=?)"));
+    // The checks in item order, as each check alone reads them; the
+    // lines in line order.
+    return parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2, %1;").arg(kLine + 9 + 1);
+}
+
+const QString& documentStatement(bool server = false)
+{
+    static const QString folder = makeDocumentStatement(false);
+    static const QString onServer = makeDocumentStatement(true);
+    return server ? onServer : folder;
 }
 
 } // namespace
@@ -477,11 +504,33 @@ QString PostingEngine::documentStatementText()
     return documentStatement();
 }
 
+QString PostingEngine::serverRead(int document)
+{
+    if (!SqlDialect::isServer(m_db) || insideTransaction(m_db))
+        return {};
+    // A connection lost since the last operation is made anew before the
+    // statement is prepared on it (that forgets the names prepared before).
+    RestoreLostConnection(m_db, documentStatement(true));
+    const QString name = serverName(documentStatement(true));
+    QStringList values;
+    for (int i = 0; i < 7; ++i)
+        values << SqlDialect::literalValue(document, m_db);
+    return QStringLiteral("EXECUTE ") + name + QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
 PostingEngine::Document PostingEngine::readDocument(int document)
+{
+    QSqlQuery& q = run(documentStatement(SqlDialect::isServer(m_db)), QVariantList(7, document));
+    Document d = readDocumentRows([&q] { return q.next(); }, [&q](int i) { return q.value(i); });
+    q.finish();
+    return d;
+}
+
+PostingEngine::Document PostingEngine::readDocumentRows(const std::function<bool()>& next,
+                                                        const std::function<QVariant(int)>& value)
 {
     Document d;
     Header& h = d.header;
-    QSqlQuery& q = run(documentStatement(), QVariantList(7, document));
     QHash<int, PostingPlan::Holding> holdings;
     auto holding = [&](const QVariant& key, const QVariant& quantity, int holder, const QString& item) {
         if (IsNullValue(key))
@@ -496,9 +545,9 @@ PostingEngine::Document PostingEngine::readDocument(int document)
     };
     QVector<CheckRow> sufficiency, shortList;
     bool first = true;
-    while (q.next()) {
-        const int which = ValueToInt(q.value(0));
-        auto v = [&](int at, int i) { return q.value(at + i); };
+    while (next()) {
+        const int which = ValueToInt(value(0));
+        auto v = [&](int at, int i) { return value(at + i); };
         if (which <= 4) {
             (which <= 2 ? sufficiency : shortList)
                 .append(CheckRow{v(kCheck, 0), v(kCheck, 1), v(kCheck, 2), v(kCheck, 3)});
@@ -552,7 +601,6 @@ PostingEngine::Document PostingEngine::readDocument(int document)
         item.holdings = ValueToFloat(v(kLine, 18));
         d.items.insert(line.item, item);
     }
-    q.finish();
     for (const CheckRow& r : sufficiency)
         addSufficiencyMessage(d.sufficiency, r.item, r.name, r.have, r.need);
     for (const CheckRow& r : shortList)
@@ -870,9 +918,15 @@ PostingResult PostingEngine::post(int document)
 {
     m_today = QDate::currentDate();
     PostingResult result;
-    PostingScope scope(m_db);
+    // On a server the read goes in the exchange that takes the writer lock
+    // (when the lock is had at once; otherwise it is read again after).
+    ServerRows firstRead;
+    PostingScope scope(m_db, serverRead(document), &firstRead);
     try {
-        const Document d = readDocument(document);
+        const Document d = firstRead.isValid()
+            ? readDocumentRows([&firstRead] { return firstRead.next(); },
+                               [&firstRead](int i) { return firstRead.value(i); })
+            : readDocument(document);
         const Header& header = d.header;
         result.shortMessages = d.sufficiency;
         if (result.shortMessages.isEmpty() && !d.shortList.isEmpty())

@@ -13,6 +13,8 @@
 #include <QVariantList>
 #include <QVector>
 
+#include <functional>
+
 // What one posting came to. Nothing is shown by the engine: the caller
 // shows the messages (PostDocument does), after the write lock is released.
 struct PostingResult {
@@ -122,6 +124,11 @@ private:
     // for sendChanges on the server.
     void change(const QString& sql, const QVariantList& params);
     void sendChanges();
+    // The name sql is prepared under on the server (prepared at its first use).
+    QString serverName(const QString& sql);
+    // On a server, outside a transaction: the document's read as EXECUTE of
+    // its prepared statement, to go in the exchange that begins the posting.
+    QString serverRead(int document);
     // Runs head + one row pattern per row (joined by commas) + tail, a
     // chunk of rows at a time; values holds each row's values in turn, and
     // lead the values of head's own parameters, bound before each chunk.
@@ -129,6 +136,7 @@ private:
                  const QVariantList& values, const QVariantList& lead = {});
     QString documentType(int document);
     Document readDocument(int document);
+    Document readDocumentRows(const std::function<bool()>& next, const std::function<QVariant(int)>& value);
     QStringList serialMessages(const Document& d);
 
     void plan(PostingPlan& p, const Header& h, const QVector<Line>& lines);

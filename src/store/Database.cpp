@@ -279,26 +279,33 @@ bool isEmpty(QSqlDatabase& db)
         && q.value(0).toInt() == 0;
 }
 
-bool createTables(QSqlDatabase& db, QString* error)
+bool createServerIndexes(QSqlDatabase& db, QString* error)
+{
+    for (const Schema::Table& t : Schema::tables())
+        for (const QString& ix : Schema::serverCreateIndexSql(t))
+            if (!exec(db, ix, error))
+                return false;
+    // Without pg_trgm (not installed, or a role that may not add it)
+    // the picker's search still works, unindexed.
+    exec(db, QStringLiteral("SAVEPOINT kereso"), nullptr);
+    bool indexed = true;
+    for (const QString& sql : Schema::serverSearchIndexSql())
+        indexed = indexed && exec(db, sql, nullptr);
+    exec(db, indexed ? QStringLiteral("RELEASE SAVEPOINT kereso") : QStringLiteral("ROLLBACK TO SAVEPOINT kereso"),
+         nullptr);
+    return true;
+}
+
+bool createTables(QSqlDatabase& db, QString* error, bool withIndexes)
 {
     if (SqlDialect::isServer(db)) {
         if (!exec(db, Schema::serverCollationSql(), error))
             return false;
-        for (const Schema::Table& t : Schema::tables()) {
+        for (const Schema::Table& t : Schema::tables())
             if (!exec(db, Schema::serverCreateTableSql(t), error))
                 return false;
-            for (const QString& ix : Schema::serverCreateIndexSql(t))
-                if (!exec(db, ix, error))
-                    return false;
-        }
-        // Without pg_trgm (not installed, or a role that may not add it)
-        // the picker's search still works, unindexed.
-        exec(db, QStringLiteral("SAVEPOINT kereso"), nullptr);
-        bool indexed = true;
-        for (const QString& sql : Schema::serverSearchIndexSql())
-            indexed = indexed && exec(db, sql, nullptr);
-        exec(db, indexed ? QStringLiteral("RELEASE SAVEPOINT kereso") : QStringLiteral("ROLLBACK TO SAVEPOINT kereso"),
-             nullptr);
+        if (withIndexes && !createServerIndexes(db, error))
+            return false;
         return StoreMarker::markServer(db, error);
     }
     for (const Schema::Table& t : Schema::tables()) {

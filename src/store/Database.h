@@ -90,8 +90,11 @@ QString connectionLostText();
 // True when the database holds no table yet.
 bool isEmpty(QSqlDatabase& db);
 // Creates every table and index of the schema, inside the caller's
-// transaction.
-bool createTables(QSqlDatabase& db, QString* error);
+// transaction. On a server, withIndexes false leaves the secondary and
+// search indexes for createServerIndexes: a bulk load builds them faster
+// after its rows than row by row.
+bool createTables(QSqlDatabase& db, QString* error, bool withIndexes = true);
+bool createServerIndexes(QSqlDatabase& db, QString* error);
 // The tables ("cikkszam") and fields ("cikkszam.polc") of the schema that
 // the file lacks; error receives the engine's failure to read it.
 QStringList missingStructure(QSqlDatabase& db, QString* error);

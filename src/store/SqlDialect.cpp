@@ -3,6 +3,8 @@
 #include "store/LockWait.h"
 #include "store/SqlHelpers.h"
 #include "store/StoreMarker.h"
+#include "store/ServerRows.h"
+#include "store/ServerWait.h"
 #include "store/ServerWatch.h"
 #include "store/Database.h"
 #include "store/SqliteExtensions.h"
@@ -14,6 +16,8 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <vector>
 
 namespace SqlDialect {
 namespace {
@@ -46,8 +50,10 @@ QString findText(const QString& haystack, const QString& needle, const QSqlDatab
                         : QStringLiteral("instr(%1, %2)").arg(haystack, needle);
 }
 
-void beginWrite(const QSqlDatabase& db)
+void beginWrite(const QSqlDatabase& db, const QString& thenRead, ServerRows* rows)
 {
+    if (rows)
+        *rows = ServerRows();
     // A seat on a folder whose store moved to a server posts nothing more
     // there: the two stores would part.
     if (!isServer(db) && db.connectionName() == Database::connectionName() && !Database::movedTo().isEmpty())
@@ -66,26 +72,74 @@ void beginWrite(const QSqlDatabase& db)
         QSqlQuery q(db);
         q.exec(QStringLiteral("ROLLBACK"));
     };
-    // BEGIN and the first try of the lock in one exchange: a posting's
-    // round trips are what the server's seats wait for.
+    // BEGIN, the first try of the lock and the caller's read in one
+    // exchange: a posting's round trips are what the server's seats wait
+    // for. The read is a statement of its own after the lock's: it sees
+    // whatever the lock's last holder committed.
     bool first = false;
     if (PGconn* conn = serverHandle(db)) {
-        const QString sql = QStringLiteral("BEGIN; ") + trySql;
-        PGresult* result = nullptr;
+        QString sql = QStringLiteral("BEGIN; ") + trySql;
+        const bool reads = rows && !thenRead.isEmpty();
+        if (reads)
+            sql += QStringLiteral("; ") + thenRead;
+        std::vector<PGresult*> results;
+        bool hung = false;
+        bool givenUp = false;
+        bool cancelled = false;
         {
             const ServerWatch watch(db);
-            result = PQexec(conn, sql.toUtf8().constData());
+            if (PQsendQuery(conn, sql.toUtf8().constData()) == 1) {
+                ServerWait wait(conn, db);
+                while (!(givenUp = !wait.next())) {
+                    PGresult* r = PQgetResult(conn);
+                    if (!r)
+                        break;
+                    results.push_back(r);
+                }
+                cancelled = wait.cancelled();
+            }
+            hung = watch.fired();
         }
-        const bool ok = result && PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) == 1;
-        first = ok && qstrcmp(PQgetvalue(result, 0, 0), "t") == 0;
-        const QString text = ok ? QString() : QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn));
-        PQclear(result);
+        if (givenUp) {
+            for (PGresult* r : results)
+                PQclear(r);
+            throw SqlError::lostConnection(QStringLiteral("cancelled by the user"), sql, ServerWait::givenUpText());
+        }
+        // BEGIN, the lock's try, the read: a failure is the last result.
+        const auto statusOf = [&](size_t i) {
+            return i < results.size() ? PQresultStatus(results[i]) : PGRES_FATAL_ERROR;
+        };
+        const size_t expected = reads ? 3 : 2;
+        bool ok = results.size() == expected && statusOf(0) == PGRES_COMMAND_OK;
+        for (size_t i = 1; ok && i < expected; ++i)
+            ok = statusOf(i) == PGRES_TUPLES_OK;
+        ok = ok && PQntuples(results[1]) == 1;
+        first = ok && qstrcmp(PQgetvalue(results[1], 0, 0), "t") == 0;
+        QString text;
+        QString state;
         if (!ok) {
-            if (PQtransactionStatus(conn) != PQTRANS_IDLE)
+            PGresult* failed = results.empty() ? nullptr : results.back();
+            text = QString::fromUtf8(failed && PQresultErrorMessage(failed)[0] ? PQresultErrorMessage(failed)
+                                                                                  : PQerrorMessage(conn))
+                       .trimmed();
+            if (const char* s = failed ? PQresultErrorField(failed, PG_DIAG_SQLSTATE) : nullptr)
+                state = QString::fromLatin1(s);
+        } else if (first && reads) {
+            *rows = ServerRows(results[2]);
+            results[2] = nullptr;
+        }
+        for (PGresult* r : results)
+            PQclear(r);
+        if (!ok) {
+            if (PQstatus(conn) != CONNECTION_BAD && PQtransactionStatus(conn) != PQTRANS_IDLE)
                 giveUp();
+            if (hung)
+                throw SqlError::lostConnection(text, sql, ServerWatch::hungText());
             if (PQstatus(conn) == CONNECTION_BAD)
                 throw SqlError::lostConnection(text, sql);
-            throw SqlError(text.trimmed(), sql);
+            if (cancelled)
+                throw SqlError(ServerWait::cancelledText(), sql);
+            throw SqlError(QSqlError(QString(), text, QSqlError::StatementError, state), sql);
         }
     } else {
         ExecSql(QStringLiteral("BEGIN"), db);
@@ -180,10 +234,32 @@ void runServerScript(const QSqlDatabase& db, const QString& sql)
     // first statement's result and pass over a later failure.
     PGresult* result = nullptr;
     bool hung = false;
+    bool givenUp = false;
+    bool cancelled = false;
     {
         const ServerWatch watch(db);
-        result = PQexec(conn, sql.toUtf8().constData());
+        if (PQsendQuery(conn, sql.toUtf8().constData()) == 1) {
+            ServerWait wait(conn, db);
+            while (!(givenUp = !wait.next())) {
+                PGresult* r = PQgetResult(conn);
+                if (!r)
+                    break;
+                // As PQexec: the last result, or the failure that stopped
+                // the rest.
+                if (result && PQresultStatus(result) != PGRES_COMMAND_OK && PQresultStatus(result) != PGRES_TUPLES_OK) {
+                    PQclear(r);
+                    continue;
+                }
+                PQclear(result);
+                result = r;
+            }
+            cancelled = wait.cancelled();
+        }
         hung = watch.fired();
+    }
+    if (givenUp) {
+        PQclear(result);
+        throw SqlError::lostConnection(QStringLiteral("cancelled by the user"), sql, ServerWait::givenUpText());
     }
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
@@ -199,6 +275,8 @@ void runServerScript(const QSqlDatabase& db, const QString& sql)
         throw SqlError::lostConnection(text, sql, ServerWatch::hungText());
     if (PQstatus(conn) == CONNECTION_BAD)
         throw SqlError::lostConnection(text, sql);
+    if (cancelled)
+        throw SqlError(ServerWait::cancelledText(), sql);
     throw SqlError(error, sql);
 }
 

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+class ServerRows;
+
 // Where the two engines a store can live on differ: the embedded SQLite file
 // of a data folder, and a PostgreSQL server for stores that outgrew a shared
 // folder. Statements elsewhere are written in the SQL both understand
@@ -29,7 +31,12 @@ QString findText(const QString& haystack, const QString& needle, const QSqlDatab
 // another one waits as on a folder (LockWait: the wait window, its
 // "Mégsem", the timeout). Throws SqlError (the busy message on both engines)
 // with no transaction left open.
-void beginWrite(const QSqlDatabase& db);
+// thenRead, on a server, is a statement that reads, sent in the same
+// exchange right after the lock's first try (a posting's read costs no round
+// trip of its own); when that try took the lock its rows are put in *rows,
+// otherwise *rows is left empty (the rows were read before the lock was
+// had and are dropped: the caller reads anew). Nothing is read on a folder.
+void beginWrite(const QSqlDatabase& db, const QString& thenRead = QString(), ServerRows* rows = nullptr);
 // The key of that advisory lock (fixed, shared by every seat of the store).
 inline qint64 writerLockKey() { return 0x4b656c766f7261LL; } // "Kelvora"
 // The server's counterpart of a folder's seat lock file: every open seat

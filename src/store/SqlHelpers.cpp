@@ -454,6 +454,22 @@ WriteTransaction::WriteTransaction(QSqlDatabase db)
     ++t_openWrites;
 }
 
+WriteTransaction::WriteTransaction(QSqlDatabase db, const QString& thenRead, ServerRows* rows)
+    : m_db(db)
+{
+    SqlDialect::beginWrite(m_db, thenRead, rows);
+    m_open = true;
+    ++t_openWrites;
+}
+
+void WriteTransaction::committedByCaller()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    --t_openWrites;
+}
+
 WriteTransaction::~WriteTransaction()
 {
     if (m_open) {

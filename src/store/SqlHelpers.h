@@ -13,6 +13,8 @@
 
 #include "store/Database.h"
 
+class ServerRows;
+
 class QSqlError;
 
 // A failed database operation. Callers catch it where the operation began,
@@ -134,12 +136,16 @@ class WriteTransaction
 {
 public:
     explicit WriteTransaction(QSqlDatabase db = Database::connection());
+    // On a server, thenRead (a statement that reads) goes in the same
+    // exchange as BEGIN and the writer lock; its rows land in *rows when the
+    // lock was had at once (SqlDialect::beginWrite).
+    WriteTransaction(QSqlDatabase db, const QString& thenRead, ServerRows* rows);
     ~WriteTransaction();
     void commit();
     void rollback();
     // The caller sent COMMIT itself, at the end of its last statements (on a
     // server, one exchange instead of two) and it succeeded.
-    void committedByCaller() { m_open = false; }
+    void committedByCaller();
 
 private:
     QSqlDatabase m_db;

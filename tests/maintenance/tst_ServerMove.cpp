@@ -18,6 +18,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/TestPrograms.h"
+#include "base/ValueHelpers.h"
 
 #include <QDate>
 #include <QDir>
@@ -36,7 +37,8 @@ QStringList rows(QSqlDatabase db, const QString& sql)
         QStringList cells;
         for (int i = 0; i < q.record().count(); ++i) {
             const QVariant v = q.value(i);
-            cells << (v.typeId() == QMetaType::QDate       ? DateValue(v.toDate())
+            cells << (IsNullValue(v)                          ? QString()
+                      : v.typeId() == QMetaType::QDate       ? DateValue(v.toDate())
                       : v.typeId() == QMetaType::QDateTime ? MomentValue(v).toString()
                       : v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool()))
                       : v.typeId() == QMetaType::Double ? SqlNumberText(v.toDouble())
@@ -51,6 +53,7 @@ const QStringList kCompared = {
     "SELECT cikkszam, mozgas, sor, mozgaz, prntip, nyito, db, zaro, kiadva, datum, gysz FROM cikkkarton ORDER BY cikkkarton",
     "SELECT dolgozo, cikkszam, db FROM dolgozo_cikkszam ORDER BY dolgozo, cikkszam",
     "SELECT cikkszam, keszlet, kiadva, fogyo, torolve FROM cikkszam ORDER BY cikkszam",
+    "SELECT cikkszam, cikkszam_nev, megjegyzes, nyilv_ar FROM cikkszam ORDER BY cikkszam",
     "SELECT mozgas, mozgaz, prntip, dolgozo, datum, konyvelve FROM mozgas ORDER BY mozgas",
     "SELECT gysz, cikkszam, dolgozo, kiadva FROM gysz ORDER BY gysz",
     "SELECT naplo, felhasznalo, datum, sikeres FROM naplo ORDER BY naplo",
@@ -87,6 +90,11 @@ private Q_SLOTS:
                 "INSERT INTO cikkszam (cikkszam, cikkszam_nev, keszlet, kiadva, fogyo, torolve) "
                 "SELECT 'T-' || i, 'Tömeges ' || i, i, 0, False, False FROM n",
                 source);
+        // Texts with what the bulk copy's own text form uses (tab, line
+        // breaks, backslash), a blank memo.
+        RunSql("INSERT INTO cikkszam (cikkszam, cikkszam_nev, megjegyzes, nyilv_ar, keszlet, kiadva, fogyo, torolve) "
+               "VALUES ('X-1', ?, ?, 1234, 1, 0, False, False), ('X-2', 'N\\N', '', 0, 2, 0, False, False)",
+               {QString("Fúró\tél \\ \"5\" 'mm'"), QString("első sor\r\nmásodik\n\\N\tvége")}, source);
         const QString address = TestFolder::newServerDatabase();
         QSqlDatabase target = Database::openExtra(address, "target", &error);
         QVERIFY2(target.isOpen(), qPrintable(error));
@@ -94,6 +102,9 @@ private Q_SLOTS:
         MaintenanceProgress progress;
         const ServerMove::Result r = ServerMove::run(source, target, progress);
         QVERIFY2(r.done, qPrintable(r.error));
+        QCOMPARE(QueryStr("SELECT megjegyzes FROM cikkszam WHERE cikkszam='X-1'", target),
+                 QString("első sor\r\nmásodik\n\\N\tvége"));
+        QCOMPARE(QueryStr("SELECT cikkszam_nev FROM cikkszam WHERE cikkszam='X-2'", target), QString("N\\N"));
         QVERIFY(QueryInt("SELECT count(*) FROM cikkkarton", 0, source) > 0);
         for (const QString& sql : kCompared)
             QCOMPARE(rows(target, sql), rows(source, sql));

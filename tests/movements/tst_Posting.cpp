@@ -6,10 +6,16 @@
 #include "support/InjectedFailure.h"
 #include "support/TestFolder.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QSqlDriver>
 #include <QSet>
 #include <optional>
 #include <QTest>
+
+#include <cstdio>
+
+#include <libpq-fe.h>
 
 class TestPosting : public QObject
 {
@@ -534,6 +540,50 @@ private Q_SLOTS:
             tx.commit();
         }
         QVERIFY2(posted > 60, qPrintable(QString::number(posted))); // not a run of refusals
+    }
+
+    // On a server every exchange is a wait for the network: a posting of
+    // ten lines takes the writer lock and reads its document in one, and
+    // writes every table and commits in the other. Counted in libpq's own
+    // trace of what the program sends (a Query message each).
+    void serverPostingTakesTwoExchanges()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("a server's exchanges");
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        PostingFixture f;
+        f.createItems();
+        f.setup("B - N1:50 N2:50 N3:50 C1:50 C2:50;K W1 N1:1 N2:1 N3:1 C1:1 C2:1");
+        const QString lines = "N1:1 N2:2 N3:1 C1:1 C2:1 N1:1 N2:1 N3:2 C1:1 C2:2";
+        PostingEngine engine;
+        QVERIFY(engine.post(f.document("K W1 " + lines)).posted); // statements prepared once
+        const int doc = f.document("K W1 " + lines);
+        const QVariant handle = Database::connection().driver()->handle();
+        PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
+        QVERIFY(conn);
+        const QString traceFile = folder.path("trace.txt");
+        FILE* trace = std::fopen(QFile::encodeName(traceFile).constData(), "w");
+        QVERIFY(trace);
+        PQtrace(conn, trace);
+        PQsetTraceFlags(conn, PQTRACE_SUPPRESS_TIMESTAMPS);
+        const PostingResult r = engine.post(doc);
+        PQuntrace(conn);
+        std::fclose(trace);
+        QVERIFY(r.posted);
+        QFile file(traceFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList sent;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QList<QByteArray> f = line.split('\t');
+            if (f.value(0) == "F" && (f.value(2) == "Query" || f.value(2) == "Sync"))
+                sent << QString::fromUtf8(line.left(120));
+        }
+        QVERIFY2(sent.size() == 2, qPrintable(sent.join('\n')));
+        QVERIFY2(sent.at(0).contains("pg_try_advisory_xact_lock") && sent.at(0).contains("EXECUTE"),
+                 qPrintable(sent.at(0)));
+        QCOMPARE(QueryInt(QString("SELECT COUNT(*) FROM cikkkarton WHERE mozgas=%1").arg(doc)), 10);
+        QCOMPARE(QueryInt("SELECT keszlet FROM cikkszam WHERE cikkszam='N2'"), 50 - 1 - 3 - 3);
     }
 
     void demoStoreHistoryIsConsistent()

@@ -2,7 +2,10 @@
 // during the session, and the session's settings.
 #include "store/Database.h"
 #include "store/QueryModel.h"
+#include "base/Services.h"
+#include "store/ServerWait.h"
 #include "store/ServerWatch.h"
+#include "store/SqlDialect.h"
 #include "store/SqlHelpers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
@@ -233,6 +236,68 @@ private Q_SLOTS:
         QVERIFY2(after == before || after == "Soha", qPrintable(after));
         Database::close();
         ServerWatch::setTimeLimitSeconds(limit);
+    }
+
+    // The program's own exchanges (a posting's lock and read, its writes)
+    // on a server that leaves them unanswered: after a few seconds the wait
+    // window, whose "Mégsem" gives up. A stopped server process is cut off
+    // (told as such, the next operation on a new session); a live server's
+    // statement is cancelled and nothing changed.
+    void megsemEndsTheWaitForAServer()
+    {
+        TestFolder folder;
+        OwnServer server;
+        if (!server.ready())
+            QSKIP("no PostgreSQL server binary installed");
+        QString error;
+        {
+            ScriptedPrompter prompter;
+            prompter.expectYesNo("Létrehozzam benne az új Kelvora adatbázist?", true);
+            QVERIFY2(Database::open(server.address(), &error), qPrintable(error));
+        }
+        const auto previous = services().waitForServer;
+        int windows = 0;
+        int firstAt = -1;
+        services().waitForServer = [&](int waitedMs) {
+            if (firstAt < 0)
+                firstAt = waitedMs;
+            return ++windows < 3; // the third look presses "Mégsem"
+        };
+        const auto signal = [](const char* which, int pid) {
+            return QProcess::execute("kill", {QString("-") + which, QString::number(pid)}) == 0;
+        };
+        const int backend = QueryInt("SELECT pg_backend_pid()");
+        QVERIFY(signal("STOP", backend));
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            WriteTransaction tx;
+            QFAIL("a write began on a stopped server");
+        } catch (const SqlError& e) {
+            QVERIFY2(e.message().startsWith(ServerWait::givenUpText()), qPrintable(e.message()));
+            QVERIFY(e.isEnvironmental());
+        }
+        QVERIFY2(clock.elapsed() < ServerWait::windowDelayMs() + 6000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(windows, 3);
+        QVERIFY(firstAt >= ServerWait::windowDelayMs());
+        QVERIFY(signal("CONT", backend));
+
+        // A live server: the statement is cancelled, the session goes on.
+        windows = 0;
+        {
+            WriteTransaction tx;
+            ExecSql("UPDATE tulajdonos SET tulajdonos = 'Soha'");
+            try {
+                SqlDialect::runServerScript(Database::connection(), "SELECT pg_sleep(30); COMMIT;");
+                QFAIL("a cancelled statement was reported done");
+            } catch (const SqlError& e) {
+                QCOMPARE(e.message(), ServerWait::cancelledText());
+            }
+        }
+        QCOMPARE(windows, 3);
+        QVERIFY(QueryStr("SELECT tulajdonos FROM tulajdonos") != "Soha");
+        services().waitForServer = previous;
+        Database::close();
     }
 };
 

@@ -43,6 +43,7 @@ void InstallServices()
         return ChooseArchiveFile(parent, proposedFile);
     };
     s.waitForOtherSeat = [](int waitedMs) { return LockWaitWindow::wait(waitedMs); };
+    s.waitForServer = [](int waitedMs) { return LockWaitWindow::wait(waitedMs, LockWaitWindow::serverText()); };
     s.reportCsvExporter = [](QueryModel& dataset, const QString& suggestedFile) {
         ExportDataSetDelimited(dataset, suggestedFile);
     };

@@ -43,17 +43,19 @@ LockWaitWindow* LockWaitWindow::current()
     return g_window;
 }
 
-bool LockWaitWindow::wait(int waitedMs)
+bool LockWaitWindow::wait(int waitedMs, const QString& text)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return true;
     if (!g_window)
         g_window = new LockWaitWindow(QApplication::activeWindow());
-    return g_window->tick(waitedMs);
+    return g_window->tick(waitedMs, text);
 }
 
-bool LockWaitWindow::tick(int waitedMs)
+bool LockWaitWindow::tick(int waitedMs, const QString& text)
 {
+    if (m_text->text() != text)
+        m_text->setText(text);
     if (!isVisible()) {
         m_cancelled = false;
         show();

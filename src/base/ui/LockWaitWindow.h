@@ -18,15 +18,17 @@ class LockWaitWindow : public QDialog
 public:
     // One try of the wait: shows the window, keeps every window painted,
     // and tells whether to go on waiting.
-    static bool wait(int waitedMs);
+    static bool wait(int waitedMs, const QString& text = waitText());
     // The window while it exists (tests press its button).
     static LockWaitWindow* current();
 
     static QString waitText() { return QStringLiteral("Az adatbázist egy másik gép éppen írja, várakozás…"); }
+    // The database server has not answered the statement yet.
+    static QString serverText() { return QStringLiteral("A kiszolgáló nem válaszol, várakozás…"); }
 
 private:
     explicit LockWaitWindow(QWidget* parent);
-    bool tick(int waitedMs);
+    bool tick(int waitedMs, const QString& text);
     void hideWhenIdle();
 
     QLabel* m_text;
