@@ -212,6 +212,13 @@ private:
     int rankOfRow(qint64 row) const;
     int rankedPosition(qint64 key) const;
     void clearWindow();
+    // Windowed lists on a server store (QueryModelServer.cpp).
+    void openServerWindowed(const KeyOrder& order);
+    const Page& serverPage(int number) const;
+    int serverLocate(const QString& field, const QVariant& key) const;
+    int serverLocatePrefix(const QString& field, const QString& prefix) const;
+    int serverLocateSorted(const QString& field, const QString& prefix) const;
+    int serverKeyPosition(qint64 key) const;
     // A filtered list's members and keys in order (KeyOrder::indexedWhere).
     void readFilteredKeys(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes);
     // The list's rows that meet the condition (every row when empty),

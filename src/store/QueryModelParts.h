@@ -8,11 +8,24 @@
 #include <QList>
 #include <QVariantList>
 
+#include <memory>
+
 // Rows a window of a long list holds, and how many windows are kept.
 constexpr int kWindowRows = 64;
 constexpr int kWindowsKept = 64;
 // Windows whose keys are read at once when the list is read in order.
 constexpr int kWindowsAhead = 256;
+
+// A server store's list: its statements and what is kept of it here
+// (QueryModelServer.cpp).
+struct ServerList;
+
+// The statement's clauses, one a line as the list statements keep them:
+// the selected lines, "FROM" and the joins, the condition and the order's
+// terms (ties by the key).
+void SplitListStatement(const QStringList& lines, const QueryModel::KeyOrder& order, QStringList& select,
+                        QStringList& from, QString& where, QString& terms, QString& sortExpression,
+                        bool& keyDescending, bool& keyAscending);
 
 struct QueryModel::Page {
     QVector<qint64> keys;
@@ -56,6 +69,7 @@ struct QueryModel::Window {
     QString scanWhere;
     bool keysInMemory() const { return members != nullptr; }
     bool passes(qint64 key) const { return !members || members->contains(key); }
+    std::shared_ptr<ServerList> server; // set on a server store
 };
 
 // The database's state when rows were read: another seat's commit changes
