@@ -24,6 +24,7 @@
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -38,11 +39,13 @@ constexpr int kAheadWindows = 256;
 // Rows a search steps through per statement.
 constexpr int kSearchBatch = 256;
 
+// The key (never missing), by its name with or without its table.
 bool isKeyTerm(const QString& term, const QString& key)
 {
-    const QString t = term.simplified();
-    return t.compare(key, Qt::CaseInsensitive) == 0 || t.compare(key + QStringLiteral(" DESC"), Qt::CaseInsensitive) == 0
-        || t.compare(key + QStringLiteral(" ASC"), Qt::CaseInsensitive) == 0;
+    const QStringList words = term.simplified().split(QLatin1Char(' '));
+    return words.size() <= 2 && lastPart(words.first()).compare(lastPart(key), Qt::CaseInsensitive) == 0
+        && (words.size() == 1 || words.at(1).compare(QStringLiteral("DESC"), Qt::CaseInsensitive) == 0
+            || words.at(1).compare(QStringLiteral("ASC"), Qt::CaseInsensitive) == 0);
 }
 
 bool descending(const QString& term)
@@ -611,20 +614,12 @@ int QueryModel::serverLocateSorted(const QString& field, const QString& prefix) 
             return kNotHere;
         if (prefix.isEmpty())
             return -1;
+        // The names are few and in the server's own order, which places
+        // the Hungarian double letters (cs, sz, zs) apart: each is looked at.
         const QString wanted = prefix.toUpper();
-        bool inStretch = false;
-        for (int r = 1; r < s.rankNames.size(); ++r) {
-            if (s.rankValues.at(r).isEmpty())
-                continue;
-            const int c = SqliteExtensions::compareHungarianPrefix(s.rankNames.at(r), prefix);
-            if (c < 0 && !inStretch)
-                continue;
-            if (c != 0)
-                return -1;
-            inStretch = true;
-            if (s.rankNames.at(r).toUpper().startsWith(wanted))
+        for (int r = 1; r < s.rankNames.size(); ++r)
+            if (!s.rankValues.at(r).isEmpty() && s.rankNames.at(r).toUpper().startsWith(wanted))
                 return int(s.rankStart.at(r));
-        }
         return -1;
     }
     if (s.sortExpression.isEmpty())
@@ -754,6 +749,15 @@ int QueryModel::serverLocatePrefix(const QString& field, const QString& prefix) 
         std::optional<HuFormat::NumberStretches> stretches;
         if (integral || (type == QMetaType::Double && !format.isEmpty()))
             stretches = HuFormat::numbersShownWith(prefix, format);
+        if (stretches && integral) {
+            // A server's INTEGER holds no more: a bound value beyond it is refused.
+            HuFormat::NumberStretches held;
+            for (const auto& [low, high] : std::as_const(*stretches))
+                if (low <= std::numeric_limits<qint32>::max() && high >= std::numeric_limits<qint32>::min())
+                    held.append({qMax<qint64>(low, std::numeric_limits<qint32>::min()),
+                                 qMin<qint64>(high, std::numeric_limits<qint32>::max())});
+            stretches = held;
+        }
         if (stretches && stretches->isEmpty())
             return -1;
         if (stretches && (s.keyDescending || s.keyAscending) && format.isEmpty()
