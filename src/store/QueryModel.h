@@ -15,6 +15,7 @@
 #include <memory>
 
 struct sqlite3;
+struct ServerList;
 struct sqlite3_stmt;
 class QSqlQuery;
 
@@ -123,6 +124,10 @@ public:
     int locateSorted(const QString& field, const QString& prefix) const;
     // Rereads the row of the key (windowed lists), as after a posting.
     void refreshRow(qint64 key);
+    // The statements a server store's windowed list reads its rows' keys
+    // with (the first windows, the last ones, a rank's), for checking that
+    // each walks an index.
+    static QStringList serverWindowStatements(const QStringList& lines, const KeyOrder& order);
 
     // For a result of any size (the free query): runs the statement and
     // reads only its first rows; the rest follow with readMore(), or when a
@@ -214,6 +219,7 @@ private:
     void clearWindow();
     // Windowed lists on a server store (QueryModelServer.cpp).
     void openServerWindowed(const KeyOrder& order);
+    static std::shared_ptr<ServerList> describeServerList(const QStringList& lines, const KeyOrder& order, Window& w);
     const Page& serverPage(int number) const;
     int serverLocate(const QString& field, const QVariant& key) const;
     int serverLocatePrefix(const QString& field, const QString& prefix) const;

@@ -357,6 +357,48 @@ int ServerList::firstMatch(const QString& select, const QVariantList& params,
     }
 }
 
+std::shared_ptr<ServerList> QueryModel::describeServerList(const QStringList& lines, const KeyOrder& given, Window& w)
+{
+    // A server table has no row number: a list keyed by it is known by
+    // its own unique field.
+    KeyOrder order = given;
+    const bool textKeys = lastPart(order.keyField).compare(QStringLiteral("rowid"), Qt::CaseInsensitive) == 0;
+    if (textKeys)
+        order.keyField = order.rowField;
+    w.order = order;
+    SplitListStatement(lines, order, w.selectLines, w.fromLines, w.where, w.orderTerms, w.sortExpression,
+                       w.keyDescending, w.keyAscending);
+    w.keyFrom = order.keyFrom.isEmpty() ? w.fromLines.join(QLatin1Char('\n')) : order.keyFrom;
+    auto s = std::make_shared<ServerList>();
+    s->key = order.keyField;
+    s->textKeys = textKeys;
+    s->from = w.keyFrom;
+    s->where = w.where;
+    s->terms = serverTerms(w.orderTerms, s->key, false);
+    s->reversed = serverTerms(w.orderTerms, s->key, true);
+    s->sortExpression = w.sortExpression;
+    s->keyDescending = w.keyDescending;
+    s->keyAscending = w.keyAscending;
+    s->rankedBy = order.rankedBy;
+    return s;
+}
+
+QStringList QueryModel::serverWindowStatements(const QStringList& lines, const KeyOrder& order)
+{
+    Window w;
+    const auto s = describeServerList(lines, order, w);
+    const QString keys = QStringLiteral("SELECT ") + s->key + QLatin1Char('\n') + s->body();
+    if (s->textKeys)
+        return {keys + QStringLiteral("\nORDER BY ") + s->terms};
+    if (!s->rankedBy.isEmpty())
+        return {QStringLiteral("SELECT ") + s->rankedBy + QStringLiteral(", COUNT(*)\n") + s->body() + QStringLiteral("\nGROUP BY ")
+                    + s->rankedBy,
+                keys + QStringLiteral(" AND ") + s->rankedBy + QStringLiteral(" IS NULL\nORDER BY ") + s->key
+                    + QStringLiteral("\nLIMIT 64 OFFSET 640")};
+    return {keys + QStringLiteral("\nORDER BY ") + s->terms + QStringLiteral("\nLIMIT 64 OFFSET 640"),
+            keys + QStringLiteral("\nORDER BY ") + s->reversed + QStringLiteral("\nLIMIT 64 OFFSET 640")};
+}
+
 void QueryModel::openServerWindowed(const KeyOrder& given)
 {
     if (!beginRead(signature(&given), true))
@@ -365,29 +407,10 @@ void QueryModel::openServerWindowed(const KeyOrder& given)
         const DataStamp stamp = CurrentDataStamp();
         m_readVersion = stamp.version;
         m_readChanges = stamp.changes;
-        // A server table has no row number: a list keyed by it is known
-        // by its own unique field.
-        KeyOrder order = given;
-        const bool textKeys = lastPart(order.keyField).compare(QStringLiteral("rowid"), Qt::CaseInsensitive) == 0;
-        if (textKeys)
-            order.keyField = order.rowField;
         auto w = std::make_unique<Window>();
-        w->order = order;
-        SplitListStatement(m_lines, order, w->selectLines, w->fromLines, w->where, w->orderTerms, w->sortExpression,
-                           w->keyDescending, w->keyAscending);
-        w->keyFrom = order.keyFrom.isEmpty() ? w->fromLines.join(QLatin1Char('\n')) : order.keyFrom;
-        auto s = std::make_shared<ServerList>();
-        s->key = order.keyField;
-        s->textKeys = textKeys;
-        s->from = w->keyFrom;
-        s->where = w->where;
-        s->terms = serverTerms(w->orderTerms, s->key, false);
-        s->reversed = serverTerms(w->orderTerms, s->key, true);
-        s->sortExpression = w->sortExpression;
-        s->keyDescending = w->keyDescending;
-        s->keyAscending = w->keyAscending;
-        s->rankedBy = order.rankedBy;
-        if (textKeys) {
+        auto s = describeServerList(m_lines, given, *w);
+        const KeyOrder& order = w->order;
+        if (s->textKeys) {
             QSqlQuery q = RunSql(QStringLiteral("SELECT ") + s->key + QLatin1Char('\n') + s->body()
                                  + QStringLiteral("\nORDER BY ") + s->terms);
             while (q.next())

@@ -13,6 +13,7 @@
 #include "store/SqlHelpers.h"
 #include "support/TestFolder.h"
 
+#include <QSqlQuery>
 #include <QTest>
 
 #include <memory>
@@ -202,6 +203,43 @@ private Q_SLOTS:
         QCOMPARE(server.sortTexts, folder.sortTexts);
         QCOMPARE(server.keys, folder.keys);
         QCOMPARE(server.found, folder.found);
+    }
+
+    // Every window of every order and filter is read through an index: with
+    // the server told to avoid scanning and sorting a table wherever it
+    // can, no plan of a window's keys may still do either.
+    void windowsWalkAnIndex()
+    {
+        QList<std::pair<QString, QStringList>> statements;
+        for (const GridColumn& c : movementColumns()) {
+            QStringList lines = movementLines();
+            SetOrderByClause(lines, movementOrder(c.field));
+            statements << std::pair{QStringLiteral("mozgas/") + c.field,
+                                    QueryModel::serverWindowStatements(lines, movementKeyOrder(c.field))};
+        }
+        for (const GridColumn& c : storeColumns()) {
+            for (int filter = 0; filter < kStoreFilterCount; ++filter) {
+                QStringList lines = storeLines();
+                SetOrderByClause(lines, storeOrder(c.field));
+                SetWhereClause(lines, storeFilterCondition(filter));
+                statements << std::pair{QStringLiteral("cikkszam/%1/%2").arg(c.field).arg(filter),
+                                        QueryModel::serverWindowStatements(lines, storeKeyOrder())};
+            }
+        }
+        ExecSql(QStringLiteral("SET enable_seqscan = off"));
+        ExecSql(QStringLiteral("SET enable_sort = off"));
+        for (const auto& [name, list] : std::as_const(statements)) {
+            for (const QString& sql : list) {
+                QSqlQuery q = RunSql(QStringLiteral("EXPLAIN ") + sql);
+                QString plan;
+                while (q.next())
+                    plan += q.value(0).toString() + QLatin1Char('\n');
+                QVERIFY2(!plan.contains(QStringLiteral("Sort")) && !plan.contains(QStringLiteral("Seq Scan")),
+                         qPrintable(name + QLatin1Char('\n') + sql + QLatin1Char('\n') + plan));
+            }
+        }
+        ExecSql(QStringLiteral("RESET enable_seqscan"));
+        ExecSql(QStringLiteral("RESET enable_sort"));
     }
 
 private:
