@@ -7,7 +7,7 @@
 // Each operation is timed whole, from the key event (or click) until the
 // events it left behind are done; the worst of its repeats is printed with
 // its ratio to 100 ms. Targets: every ratio <= 1; peak memory of the main
-// window's work <= 150 MB (the move before it is not counted).
+// window's work <= 150 MB (the move before it runs in a process of its own).
 //
 // Run with QT_QPA_PLATFORM=offscreen and KELVORA_BENCH_CACHE set (the folder
 // store is built once and copied afterwards); KELVORA_BENCH_DOCUMENTS sets
@@ -47,6 +47,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -401,6 +402,12 @@ int main(int argc, char** argv)
     YesPrompter prompter;
     SetPrompter(&prompter);
     InstallServices();
+    // The move runs in a process of its own: what it took of the heap
+    // would otherwise stay with this one and be counted as the window's.
+    if (argc == 4 && std::strcmp(argv[1], "--move") == 0) {
+        moveToServer(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+        return 0;
+    }
     const int documents = qEnvironmentVariableIsSet("KELVORA_BENCH_DOCUMENTS")
         ? qEnvironmentVariableIntValue("KELVORA_BENCH_DOCUMENTS")
         : 1000000;
@@ -409,7 +416,10 @@ int main(int argc, char** argv)
     const auto dir = LargeStore::build(size);
     Database::close();
     const QString address = startServer();
-    moveToServer(dir->path(), address);
+    if (QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--move"), dir->path(), address}) != 0) {
+        std::fprintf(stderr, "the move did not finish\n");
+        return 1;
+    }
 
     QString error;
     resetPeak();

@@ -283,6 +283,8 @@ private:
     qint64 m_memberVersion = -1;
     qint64 m_memberChanges = -1;
     std::shared_ptr<const QSet<qint64>> m_members;
+    // A server list's ranks as last counted, kept while the data stays.
+    std::shared_ptr<ServerList> m_serverRanks;
     std::unique_ptr<Window> m_window; // set while the list is read a window at a time
     std::unique_ptr<Kept> m_kept;
 };

@@ -160,6 +160,18 @@ QDate firstDayFrom(const QString& prefix)
 
 }
 
+namespace {
+
+QVector<qint64> keysOf(QSqlQuery q)
+{
+    QVector<qint64> keys;
+    while (q.next())
+        keys.append(q.value(0).toLongLong());
+    return keys;
+}
+
+}
+
 struct ServerList {
     QString key;   // the key's qualified name on the server
     bool textKeys = false;
@@ -176,8 +188,11 @@ struct ServerList {
     QStringList texts;
     QHash<QString, int> textPosition;
     QHash<QString, QVariantList> values;
-    // Integer keys read ahead (a print or an export reading every window).
+    // Integer keys read ahead (a print or an export reading every window),
+    // and in key order the keys whose rows were counted (a search, a jump
+    // to a document): their windows are read from them, not walked to.
     QHash<int, QVector<qint64>> ahead;
+    QHash<qint64, qint64> anchors;
     int lastKeysPage = -2;
     // Ordered by rank: the values of each rank, the names, and where each
     // rank starts; the merged keys of a rank several values share.
@@ -187,6 +202,8 @@ struct ServerList {
     QString rankNameField;
     QVector<qint64> rankStart;
     QHash<int, QVector<qint64>> mixed;
+    QString rankedBody; // what the ranks were counted for, and when
+    DataStamp rankedStamp;
 
     QString body() const { return from + QStringLiteral("\nWHERE (") + where + QLatin1Char(')'); }
     qint64 count(const QString& condition, const QVariantList& params) const
@@ -195,6 +212,33 @@ struct ServerList {
     }
     QVector<qint64> keysAt(qint64 first, qint64 count) const;
     QVector<qint64> rankKeys(int rank, qint64 offset, int count);
+    // A counted row within the window (its position), or -1.
+    qint64 anchorIn(qint64 first, int count) const
+    {
+        if (!keyDescending && !keyAscending)
+            return -1;
+        for (auto it = anchors.constBegin(); it != anchors.constEnd(); ++it)
+            if (it.key() >= first && it.key() < first + count)
+                return it.key();
+        return -1;
+    }
+    // The window's keys in key order from the counted row at position at:
+    // those before it and the rest, each a step from it through the key.
+    QVector<qint64> keysAround(qint64 first, int count, qint64 at) const
+    {
+        const qint64 k = anchors.value(at);
+        const QString select = QStringLiteral("SELECT ") + key + QLatin1Char('\n') + body() + QStringLiteral(" AND ") + key;
+        QVector<qint64> before = keysOf(RunSql(select + (keyDescending ? QStringLiteral(" > ?") : QStringLiteral(" < ?"))
+                                                   + QStringLiteral("\nORDER BY ") + reversed
+                                                   + QStringLiteral("\nLIMIT %1").arg(at - first),
+                                               {k}));
+        std::reverse(before.begin(), before.end());
+        const QVector<qint64> rest = keysOf(RunSql(select + (keyDescending ? QStringLiteral(" <= ?") : QStringLiteral(" >= ?"))
+                                                       + QStringLiteral("\nORDER BY ") + terms
+                                                       + QStringLiteral("\nLIMIT %1").arg(first + count - at),
+                                                   {k}));
+        return before + rest;
+    }
     qint64 position(qint64 key);
     int rankOf(const QVariant& value) const;
     // The first row, in the list's order, of a key the statement gives
@@ -225,13 +269,6 @@ QString rankCondition(const QString& field, const QVariantList& values, QVariant
     return QLatin1Char('(') + parts.join(QStringLiteral(" OR ")) + QLatin1Char(')');
 }
 
-QVector<qint64> keysOf(QSqlQuery q)
-{
-    QVector<qint64> keys;
-    while (q.next())
-        keys.append(q.value(0).toLongLong());
-    return keys;
-}
 
 }
 
@@ -295,8 +332,11 @@ qint64 ServerList::position(qint64 k)
     if (!v.next())
         return -1;
     const QVariant value = v.value(0);
-    if (keyDescending || keyAscending)
-        return count(key + (keyDescending ? QStringLiteral(">?") : QStringLiteral("<?")), {k});
+    if (keyDescending || keyAscending) {
+        const qint64 p = count(key + (keyDescending ? QStringLiteral(">?") : QStringLiteral("<?")), {k});
+        anchors.insert(p, k);
+        return p;
+    }
     if (!rankedBy.isEmpty()) {
         const int rank = rankOf(value);
         if (rank < 0)
@@ -419,6 +459,16 @@ void QueryModel::openServerWindowed(const KeyOrder& given)
             for (int i = 0; i < s->texts.size(); ++i)
                 s->textPosition.insert(s->texts.at(i), i);
             s->rows = s->texts.size();
+        } else if (!order.rankedBy.isEmpty() && m_serverRanks && stamp.version >= 0 && m_serverRanks->rankedStamp == stamp
+                   && m_serverRanks->rankedBody == s->body() + order.rankSql) {
+            // Counted before, and nothing changed since.
+            const ServerList& r = *m_serverRanks;
+            s->rankValues = r.rankValues;
+            s->rankNames = r.rankNames;
+            s->rankNameField = r.rankNameField;
+            s->rankStart = r.rankStart;
+            s->mixed = r.mixed;
+            s->rows = s->rankStart.constLast();
         } else if (!order.rankedBy.isEmpty()) {
             // Ranks of the joining values (few rows), then how many of the
             // list's rows each value has, in one walk of its index.
@@ -451,6 +501,9 @@ void QueryModel::openServerWindowed(const KeyOrder& given)
             for (const qint64 n : std::as_const(rows))
                 s->rankStart.append(s->rankStart.constLast() + n);
             s->rows = s->rankStart.constLast();
+            s->rankedBody = s->body() + order.rankSql;
+            s->rankedStamp = stamp;
+            m_serverRanks = s;
         } else {
             const QString counted = s->body();
             if (m_countedBody == counted && m_countedVersion == stamp.version && m_countedChanges == stamp.changes
@@ -531,6 +584,8 @@ const QueryModel::Page& QueryModel::serverPage(int number) const
                     if (part.size() < wanted)
                         break;
                 }
+            } else if (const qint64 anchor = s.anchorIn(first, count); anchor >= 0) {
+                p.keys = s.keysAround(first, count, anchor);
             } else {
                 // Read window after window, the keys of many come at once.
                 const bool onward = number == s.lastKeysPage + 1;
