@@ -8,8 +8,9 @@
 //
 // A list whose key is text (the store list's item number: a server table
 // has no row number) keeps its keys here instead, in the list's order: a
-// hundred thousand items are read in one walk of the order's index, and
-// the windows, positions and searches work on that.
+// hundred thousand items are read in one walk of the order's index; a
+// window's rows are asked for by their item numbers, and a row a search
+// finds is placed by its number.
 #include "store/QueryModel.h"
 #include "store/QueryModelParts.h"
 
@@ -183,11 +184,9 @@ struct ServerList {
     bool keyDescending = false;
     bool keyAscending = false;
     qint64 rows = 0;
-    // Text keys: every key in the list's order, the position of each, and
-    // the values of a searched field, in the same order.
+    // Text keys: every key in the list's order, and the position of each.
     QStringList texts;
     QHash<QString, int> textPosition;
-    QHash<QString, QVariantList> values;
     // Integer keys read ahead (a print or an export reading every window),
     // and in key order the keys whose rows were counted (a search, a jump
     // to a document): their windows are read from them, not walked to.
@@ -388,7 +387,7 @@ int ServerList::firstMatch(const QString& select, const QVariantList& params,
             if (t < 0)
                 return -1;
             if (t > 0) {
-                const qint64 p = position(q.value(0).toLongLong());
+                const qint64 p = textKeys ? textPosition.value(q.value(0).toString(), -1) : position(q.value(0).toLongLong());
                 return p < 0 ? -1 : int(p);
             }
         }
@@ -720,38 +719,6 @@ int QueryModel::serverLocateSorted(const QString& field, const QString& prefix) 
             return -1;
         return text.toUpper().startsWith(wanted) ? 1 : 0;
     };
-    if (s.textKeys) {
-        // The values in memory, in the list's order.
-        const QVariantList* values = nullptr;
-        try {
-            auto it = s.values.find(field);
-            if (it == s.values.end()) {
-                QVariantList read(s.rows);
-                QSqlQuery q = RunSql(QStringLiteral("SELECT ") + s.key + QStringLiteral(", ") + column + QLatin1Char('\n')
-                                     + s.body());
-                while (q.next()) {
-                    const int at = s.textPosition.value(q.value(0).toString(), -1);
-                    if (at >= 0)
-                        read[at] = cellValue(q.value(1));
-                }
-                it = s.values.insert(field, read);
-            }
-            values = &*it;
-        } catch (const SqlError&) {
-            return -1;
-        }
-        const auto at = std::partition_point(values->constBegin(), values->constEnd(), [&](const QVariant& v) {
-            return SqliteExtensions::compareHungarianPrefix(v.toString(), prefix) < 0;
-        });
-        for (auto it = at; it != values->constEnd(); ++it) {
-            const int t = test(*it);
-            if (t < 0)
-                return -1;
-            if (t > 0)
-                return int(it - values->constBegin());
-        }
-        return -1;
-    }
     try {
         return s.firstMatch(QStringLiteral("SELECT ") + s.key + QStringLiteral(", ") + column + QLatin1Char('\n') + s.body()
                                 + QStringLiteral(" AND (") + s.sortExpression + QStringLiteral(" >= ?)"),
@@ -782,25 +749,6 @@ int QueryModel::serverLocatePrefix(const QString& field, const QString& prefix) 
     const QString wanted = prefix.toUpper();
     const auto shows = [&](const QVariant& v) { return HuFormat::value(v, format).toUpper().startsWith(wanted); };
     try {
-        if (s.textKeys) {
-            // The shown texts of every row, read once for the field.
-            auto it = s.values.find(QStringLiteral("shown:") + field);
-            if (it == s.values.end()) {
-                QVariantList read(s.rows);
-                QSqlQuery q = RunSql(QStringLiteral("SELECT ") + s.key + QStringLiteral(", ") + expression + QLatin1Char('\n')
-                                     + s.body());
-                while (q.next()) {
-                    const int at = s.textPosition.value(q.value(0).toString(), -1);
-                    if (at >= 0)
-                        read[at] = cellValue(q.value(1));
-                }
-                it = s.values.insert(QStringLiteral("shown:") + field, read);
-            }
-            for (int r = 0; r < it->size(); ++r)
-                if (shows(it->at(r)))
-                    return r;
-            return -1;
-        }
         const QMetaType::Type type = fieldType(f);
         const Schema::Table* table = Schema::table(expression.section(QLatin1Char('.'), 0, 0));
         const Schema::Field* declared = table && expression.contains(QLatin1Char('.')) ? table->field(field) : nullptr;
