@@ -427,13 +427,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot open the server store: %s\n", qPrintable(error));
         return 1;
     }
-    double start = 0;
+    const double opened = peakRssMb();
+    double start = 0, started = 0, once = 0;
     {
         QElapsedTimer t;
         t.start();
         auto w = startMainWindow();
         start = t.nsecsElapsed() / 1e6;
+        started = peakRssMb();
         drive(*w, true);
+        once = peakRssMb();
         drive(*w, true);
     }
     const double peak = peakRssMb();
@@ -444,6 +447,8 @@ int main(int argc, char** argv)
     std::printf("\nserver store of %d items, %d documents\n", size.items, size.documents);
     printResults();
     std::printf("start-up on the server: window filled in %.1f ms, ratio to 100 ms: %.2f\n", start, start / 100.0);
+    std::printf("peak RSS: %.1f MB with the store open, %.1f MB with the window started, %.1f MB after one round\n",
+                opened, started, once);
     std::printf("peak RSS of the main window's work on the server: %.1f MB, ratio to 150 MB: %.2f (target <= 1)\n", peak,
                 peak / 150.0);
     return 0;
