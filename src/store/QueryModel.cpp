@@ -153,7 +153,23 @@ void bind(sqlite3_stmt* st, int index, const QVariant& v)
 DataStamp CurrentDataStamp()
 {
     DataStamp s;
-    sqlite3* h = SqliteExtensions::nativeHandle(Database::connection());
+    QSqlDatabase db = Database::connection();
+    if (SqlDialect::isServer(db)) {
+        // The server's snapshot (oldest running, next to come, those
+        // running) moves with every transaction that ends anywhere: the
+        // same text means the same committed rows.
+        try {
+            QSqlQuery q = RunSql(QStringLiteral("SELECT CAST(pg_current_snapshot() AS TEXT)"), {}, db);
+            if (q.next()) {
+                const QString snapshot = q.value(0).toString();
+                s.version = snapshot.section(QLatin1Char(':'), 1, 1).toLongLong();
+                s.changes = qint64(qHash(snapshot) & 0x7fffffffffffffffULL);
+            }
+        } catch (const SqlError&) {
+        }
+        return s;
+    }
+    sqlite3* h = SqliteExtensions::nativeHandle(db);
     if (!h)
         return s;
     sqlite3_stmt* st = nullptr;

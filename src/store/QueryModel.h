@@ -15,6 +15,7 @@
 #include <memory>
 
 struct sqlite3;
+struct ServerList;
 struct sqlite3_stmt;
 class QSqlQuery;
 
@@ -128,6 +129,10 @@ public:
     static int markStride();
     // Rereads the row of the key (windowed lists), as after a posting.
     void refreshRow(qint64 key);
+    // The statements a server store's windowed list reads its rows' keys
+    // with (the first windows, the last ones, a rank's), for checking that
+    // each walks an index.
+    static QStringList serverWindowStatements(const QStringList& lines, const KeyOrder& order);
 
     // For a result of any size (the free query): runs the statement and
     // reads only its first rows; the rest follow with readMore(), or when a
@@ -218,6 +223,14 @@ private:
     int rankOfRow(qint64 row) const;
     int rankedPosition(qint64 key) const;
     void clearWindow();
+    // Windowed lists on a server store (QueryModelServer.cpp).
+    void openServerWindowed(const KeyOrder& order);
+    static std::shared_ptr<ServerList> describeServerList(const QStringList& lines, const KeyOrder& order, Window& w);
+    const Page& serverPage(int number) const;
+    int serverLocate(const QString& field, const QVariant& key) const;
+    int serverLocatePrefix(const QString& field, const QString& prefix) const;
+    int serverLocateSorted(const QString& field, const QString& prefix) const;
+    int serverKeyPosition(qint64 key) const;
     // A filtered list's members and keys in order (KeyOrder::indexedWhere).
     void readFilteredKeys(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes);
     // The list's rows that meet the condition (every row when empty),
@@ -278,6 +291,8 @@ private:
     std::shared_ptr<const QSet<qint64>> m_members;
     // The marks of the orders the list was opened in (Marks), by statement.
     QHash<QString, std::shared_ptr<Marks>> m_marks;
+    // A server list's ranks as last counted, kept while the data stays.
+    std::shared_ptr<ServerList> m_serverRanks;
     std::unique_ptr<Window> m_window; // set while the list is read a window at a time
     std::unique_ptr<Kept> m_kept;
 };

@@ -18,6 +18,17 @@ constexpr int kWindowsAhead = 256;
 // Orders whose marks a list keeps while the data stays.
 constexpr int kMarkedOrdersKept = 8;
 
+// A server store's list: its statements and what is kept of it here
+// (QueryModelServer.cpp).
+struct ServerList;
+
+// The statement's clauses, one a line as the list statements keep them:
+// the selected lines, "FROM" and the joins, the condition and the order's
+// terms (ties by the key).
+void SplitListStatement(const QStringList& lines, const QueryModel::KeyOrder& order, QStringList& select,
+                        QStringList& from, QString& where, QString& terms, QString& sortExpression,
+                        bool& keyDescending, bool& keyAscending);
+
 struct QueryModel::Page {
     QVector<qint64> keys;
     QVector<Cell> cells;
@@ -126,6 +137,7 @@ struct QueryModel::Window {
     bool keysInMemory() const { return members != nullptr; }
     bool passes(qint64 key) const { return !members || members->contains(key); }
     std::shared_ptr<Marks> marks = std::make_shared<Marks>();
+    std::shared_ptr<ServerList> server; // set on a server store
 };
 
 struct QueryModel::Kept {

@@ -113,6 +113,13 @@ QString shownExpression(const QStringList& selectLines, const QString& field, co
 
 }
 
+void SplitListStatement(const QStringList& lines, const QueryModel::KeyOrder& order, QStringList& select,
+                        QStringList& from, QString& where, QString& terms, QString& sortExpression,
+                        bool& keyDescending, bool& keyAscending)
+{
+    split(lines, order, select, from, where, terms, sortExpression, keyDescending, keyAscending);
+}
+
 qint64 QueryModel::countRows(sqlite3* db, const Window& w, const QString& condition, qint64 key)
 {
     // The list's rows meeting the condition (all when empty; ?2 is the key).
@@ -256,10 +263,10 @@ void QueryModel::readFilteredKeys(sqlite3* db, Window& w, const QString& body, q
 
 void QueryModel::openWindowed(const KeyOrder& order)
 {
-    // The windows are read through SQLite itself; a server store reads
-    // the whole list as before.
+    // The windows are read through SQLite itself; a server store's
+    // through the driver, in QueryModelServer.cpp.
     if (SqlDialect::isServer(Database::connection())) {
-        start(-1);
+        openServerWindowed(order);
         return;
     }
     if (!beginRead(signature(&order), true))
@@ -326,6 +333,8 @@ void QueryModel::openWindowed(const KeyOrder& order)
 
 const QueryModel::Page& QueryModel::page(int number) const
 {
+    if (m_window->server)
+        return serverPage(number);
     Window& w = *m_window;
     const auto found = w.pages.constFind(number);
     if (found != w.pages.constEnd()) {
@@ -395,6 +404,8 @@ int QueryModel::windowLocate(const QString& field, const QVariant& key) const
 {
     if (!m_window || IsNullValue(key))
         return -1;
+    if (m_window->server)
+        return serverLocate(field, key);
     const Window& w = *m_window;
     if (lastPart(field).compare(lastPart(w.order.keyField), Qt::CaseInsensitive) == 0)
         return keyPosition(key.toLongLong());
@@ -423,6 +434,8 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
     // The first row in the list's order whose shown text begins with the
     // prefix, found by the engine in that order: numbers and dates as
     // they are shown. A list ordered here (by rank) is not searched so.
+    if (m_window && m_window->server)
+        return serverLocatePrefix(field, prefix);
     if (!m_window || !m_window->order.rankedBy.isEmpty() || prefix.isEmpty())
         return -1;
     const Window& w = *m_window;
@@ -675,6 +688,8 @@ int QueryModel::keyPosition(qint64 key) const
 {
     if (!m_window)
         return -1;
+    if (m_window->server)
+        return serverKeyPosition(key);
     const Window& w = *m_window;
     for (auto it = w.pages.constBegin(); it != w.pages.constEnd(); ++it) {
         const qsizetype i = it->keys.indexOf(key);
@@ -747,6 +762,8 @@ int QueryModel::locateSorted(const QString& field, const QString& prefix) const
 {
     if (!m_window)
         return kNotHere;
+    if (m_window->server)
+        return serverLocateSorted(field, prefix);
     const Window& w = *m_window;
     if (!w.order.rankedBy.isEmpty()) {
         // The names of the ranks are the list's order: the first rank with

@@ -334,6 +334,10 @@ QString serverCreateTableSql(const Table& t)
 
 QString serverCreateIndexSql(const Table& t, const Index& ix)
 {
+    // As a folder's index: a missing value first, and the table's key
+    // after the fields (SQLite's index ends with the row number), so that
+    // a list ordered by the fields, ties by the key, is read and counted
+    // in the index alone.
     QStringList cols;
     for (const QString& name : ix.fields) {
         const bool text = isText(t, name);
@@ -341,16 +345,18 @@ QString serverCreateIndexSql(const Table& t, const Index& ix)
         case IO::CaseInsensitive:
         case IO::CollatedText:
             // A collation orders text only; on a number the index is plain.
-            cols << (text ? name + QStringLiteral(" COLLATE ") + huCollation() : name);
+            cols << (text ? name + QStringLiteral(" COLLATE ") + huCollation() : name) + QStringLiteral(" NULLS FIRST");
             break;
         case IO::Descending:
             cols << name + QStringLiteral(" DESC");
             break;
         case IO::Plain:
-            cols << name;
+            cols << name + QStringLiteral(" NULLS FIRST");
             break;
         }
     }
+    if (t.primaryKey.size() == 1 && !ix.fields.contains(t.primaryKey.first(), Qt::CaseInsensitive))
+        cols << t.primaryKey.first();
     QString sql = QStringLiteral("CREATE INDEX %1_%2 ON %1 (%3)").arg(t.name, ix.name, cols.join(QStringLiteral(", ")));
     if (!ix.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + ix.where;

@@ -6,6 +6,7 @@
 #include "app/PrefixSearch.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
+#include "support/ListOrder.h"
 #include "support/TestFolder.h"
 
 #include <QScopeGuard>
@@ -24,7 +25,7 @@ QStringList linesOrderedBy(const QString& field, bool tie)
     // The windows break ties by the internal number; so must the full read.
     if (tie && field != QLatin1String("mozgas"))
         order += QStringLiteral(", mozgas.mozgas");
-    SetOrderByClause(lines, order);
+    SetOrderByClause(lines, tie ? FolderNullOrder(order, QStringLiteral("mozgas.mozgas")) : order);
     return lines;
 }
 
@@ -144,9 +145,14 @@ private Q_SLOTS:
         placed.openWindowed(movementKeyOrder(field));
         for (int r = whole.rowCount() - 1; r >= 0; r -= 3)
             QCOMPARE(placed.locate(QStringLiteral("mozgas"), whole.value(r, QStringLiteral("mozgas"))), r);
+        // A server orders the Hungarian double letters (cs, sz) as letters
+        // of their own, where a search of the whole list by halving, which
+        // weighs them letter by letter, misses them: there the first row
+        // that begins with the text is the one wanted.
         for (const QString& text : typed)
             QCOMPARE(PrefixSearch::firstRow(windows, field, text, searchOrder(field)),
-                     PrefixSearch::firstRow(whole, field, text, searchOrder(field)));
+                     TestFolder::onServer() ? whole.locatePrefix(field, text)
+                                            : PrefixSearch::firstRow(whole, field, text, searchOrder(field)));
 
         // A document changed (posted) is shown changed once its row is read again.
         const qint64 doc = windows.value(150, QStringLiteral("mozgas")).toLongLong();

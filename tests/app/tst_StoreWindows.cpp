@@ -6,6 +6,7 @@
 #include "app/PrefixSearch.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
+#include "support/ListOrder.h"
 #include "support/TestFolder.h"
 
 #include <QScopeGuard>
@@ -23,8 +24,8 @@ QStringList linesOrderedBy(const QString& field, int filter, bool tie)
     QString order = storeOrder(field);
     // The windows break ties by the engine's row number; so must the full read.
     if (tie && field != QLatin1String("cikkszam"))
-        order += QStringLiteral(", cikkszam.rowid");
-    SetOrderByClause(lines, order);
+        order += QStringLiteral(", ") + StoreTieKey();
+    SetOrderByClause(lines, tie ? FolderNullOrder(order, StoreTieKey()) : order);
     SetWhereClause(lines, storeFilterCondition(filter));
     return lines;
 }

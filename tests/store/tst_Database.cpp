@@ -45,6 +45,16 @@ QStringList indexColumns(QSqlDatabase db, const QString& table, const QString& i
 }
 }
 
+// A server's index ends with the table's key, as a folder's ends with the
+// row number: a list in the index's order, ties by key, reads the index alone.
+static QStringList serverIndexFields(QSqlDatabase db, const Schema::Table& t, const Schema::Index& ix)
+{
+    QStringList fields = ix.fields;
+    if (SqlDialect::isServer(db) && t.primaryKey.size() == 1 && !fields.contains(t.primaryKey.first(), Qt::CaseInsensitive))
+        fields << t.primaryKey.first();
+    return fields;
+}
+
 static int indexCount(QSqlDatabase db, const QString& index)
 {
     QSqlQuery q(db);
@@ -78,7 +88,7 @@ private Q_SLOTS:
                 if (std::any_of(ix.fields.cbegin(), ix.fields.cend(), [](const QString& f) { return f.startsWith(QLatin1Char('(')); }))
                     QCOMPARE(indexCount(db, t.name + "_" + ix.name), 1);
                 else
-                    QCOMPARE(indexColumns(db, t.name, t.name + "_" + ix.name), ix.fields);
+                    QCOMPARE(indexColumns(db, t.name, t.name + "_" + ix.name), serverIndexFields(db, t, ix));
             }
         }
         QCOMPARE(Schema::fieldWidth("cikkszam", "cikkszam"), 25);

@@ -287,7 +287,12 @@ bool Tfrm_Main::finishStartUp()
     // The first order is set before the one read of the store list.
     SortStoreGrid(QStringLiteral("cikkszam"), QStringLiteral("cikkszám"));
     try {
-        m_store->open();
+        // A server's driver would hold the text of every row at once: there
+        // the list is read a window at a time from the start.
+        if (SqlDialect::isServer(Database::connection()))
+            m_store->openWindowed(MainQueries::storeKeyOrder());
+        else
+            m_store->open();
     } catch (const SqlError&) {
         ShowError(QStringLiteral("Adattábla megnyitás sikertelen"));
         m_startupFailed = true;
