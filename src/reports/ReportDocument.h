@@ -24,10 +24,10 @@ struct ReportPageItem {
     QRectF rect;
     QString text;
     QColor fillColor;
-    // A right-aligned or centred text's width as the layout measured it, in
-    // dots of the measuring resolution (ReportMeasureDpi); a device of that
-    // resolution places the text by it without measuring again. Negative:
-    // not measured.
+    // The text's width as the layout measured it, in dots of the measuring
+    // resolution (ReportMeasureDpi); a device of that resolution places
+    // right-aligned and centred text by it without measuring again, and the
+    // PDF writer checks its glyphs against it. Negative: not measured.
     double advance = -1;
 };
 

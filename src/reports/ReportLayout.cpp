@@ -107,7 +107,10 @@ struct Prepared {
     const ReportElement* element = nullptr;
     const ElementInfo* info = nullptr;
     QStringList lines;
-    QVector<double> advances; // of each line, for right-aligned and centred text
+    // Of each line as measured (negative: not measured whole): aligned text
+    // is placed by it, and the PDF writer draws a line's glyphs by it
+    // without shaping the text again.
+    QVector<double> advances;
     double dy = 0;     // moved down under a wrapped element above it
     double growth = 0; // how much taller than its rectangle its lines are
 };
@@ -363,17 +366,14 @@ double Layouter::prepare(const ReportBand& band, const ReportContext& c, QVector
                 p.lines = QString(text).remove(QLatin1Char('\r')).split(QLatin1Char('\n'));
             else
                 p.lines << text;
-            const bool aligned = e.alignment & (Qt::AlignRight | Qt::AlignHCenter);
             if (e.kind != ReportElementKind::Barcode && e.rect.width() > 0) {
-                if (aligned)
-                    p.advances.fill(-1, p.lines.size());
+                p.advances.fill(-1, p.lines.size());
                 for (qsizetype i = 0; i < p.lines.size(); ++i) {
                     if (measured >= 0) {
-                        if (aligned)
-                            p.advances[i] = measured;
+                        p.advances[i] = measured;
                         continue; // measured whole and fits
                     }
-                    p.lines[i] = fitToWidth(p.lines.at(i), *in.metrics, e.rect.width(), aligned ? &p.advances[i] : nullptr);
+                    p.lines[i] = fitToWidth(p.lines.at(i), *in.metrics, e.rect.width(), &p.advances[i]);
                 }
             }
             if (p.lines.size() > 1 && !band.canGrow) {

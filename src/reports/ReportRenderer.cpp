@@ -5,10 +5,13 @@
 #include "reports/ReportDefinition.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <QVarLengthArray>
 #include <QSaveFile>
 
 #include <cmath>
@@ -50,6 +53,7 @@ public:
             const QFont font(ToQFont(m_doc.fonts.at(i)), m_painter.device());
             m_fonts << font;
             m_metrics << QFontMetricsF(font, m_painter.device());
+            m_raw << (m_measured && !font.underline() ? QRawFont::fromFont(font) : QRawFont());
         }
         int currentFont = -1;
         QColor currentColour;
@@ -59,11 +63,13 @@ public:
                 if (item.font >= m_fonts.size())
                     continue;
                 if (item.font != currentFont) {
+                    flushGlyphs();
                     currentFont = item.font;
                     m_painter.setFont(m_fonts.at(currentFont));
                 }
                 const QColor colour = m_doc.fonts.at(currentFont).color;
                 if (!textPen || colour != currentColour) {
+                    flushGlyphs();
                     m_painter.setPen(colour);
                     currentColour = colour;
                     textPen = true;
@@ -75,9 +81,14 @@ public:
                     const double free = item.rect.width() * m_sx - advance;
                     x += (item.alignment & Qt::AlignRight) ? free : free / 2;
                 }
-                m_painter.drawText(QPointF(x, item.rect.top() * m_sy + fm.ascent()), item.text);
+                const QPointF at(x, item.rect.top() * m_sy + fm.ascent());
+                if (!addGlyphs(at, item, m_raw.at(currentFont))) {
+                    flushGlyphs();
+                    m_painter.drawText(at, item.text);
+                }
                 continue;
             }
+            flushGlyphs();
             textPen = false;
             if (item.kind == ReportPageItem::Barcode) {
                 paintBars(item);
@@ -102,10 +113,80 @@ public:
             else
                 m_painter.drawRect(r);
         }
+        flushGlyphs();
         m_painter.setBrush(Qt::NoBrush);
     }
 
 private:
+    // A line of plain text taken by its glyphs, as the font maps its
+    // characters, without shaping it again: the layout has shaped and
+    // measured it already, and the shaping is a good part of a PDF's
+    // writing. Only where nothing is lost: every character has its own
+    // glyph in the font itself (no fallback font), none needs shaping, and
+    // the glyphs' advances give exactly the width the layout measured (no
+    // kerning or ligature moved them). The PDF keeps the text's Unicode:
+    // its font's character map is written from the glyphs either way.
+    // The lines of one font and colour that follow each other are drawn as
+    // one run (flushGlyphs), which spares the PDF the state written before
+    // every text; what is painted in between ends the run, so nothing
+    // changes what it covers.
+    bool addGlyphs(const QPointF& at, const ReportPageItem& item, const QRawFont& raw)
+    {
+        const QString& text = item.text;
+        const int n = int(text.size());
+        if (!raw.isValid() || item.advance < 0 || n == 0)
+            return false;
+        for (const QChar c : text)
+            if (!isPlainLatin(c.unicode()))
+                return false;
+        const qsizetype first = m_glyphs.size();
+        m_glyphs.resize(first + n);
+        m_positions.resize(first + n);
+        quint32* glyphs = m_glyphs.data() + first;
+        QPointF* positions = m_positions.data() + first;
+        int count = n;
+        bool ok = raw.glyphIndexesForChars(text.constData(), n, glyphs, &count) && count == n
+            && raw.advancesForGlyphIndexes(glyphs, positions, count);
+        double pen = at.x();
+        for (int i = 0; ok && i < count; ++i) {
+            ok = glyphs[i] != 0;
+            const double advance = positions[i].x();
+            positions[i] = QPointF(pen, at.y());
+            pen += advance;
+        }
+        if (!ok || qAbs(pen - at.x() - item.advance) > 1e-3) {
+            m_glyphs.resize(first);
+            m_positions.resize(first);
+            return false;
+        }
+        m_runFont = raw;
+        return true;
+    }
+
+    void flushGlyphs()
+    {
+        if (m_glyphs.isEmpty())
+            return;
+        QGlyphRun run;
+        run.setRawFont(m_runFont);
+        run.setRawData(m_glyphs.constData(), m_positions.constData(), int(m_glyphs.size()));
+        m_painter.drawGlyphRun(QPointF(0, 0), run);
+        m_glyphs.clear();
+        m_positions.clear();
+    }
+
+    // Latin letters, digits and the punctuation of a Hungarian desk: one
+    // glyph each in a Latin font, nothing for a shaper to join or move.
+    static bool isPlainLatin(char16_t u)
+    {
+        if (u >= 0x20 && u < 0x7F)
+            return true;
+        if (u >= 0xA0 && u < 0x250)
+            return u != 0xAD; // a soft hyphen shows only at a break
+        return (u >= 0x2013 && u <= 0x2014) || (u >= 0x2018 && u <= 0x201E) || u == 0x2022 || u == 0x2026
+            || u == 0x20AC;
+    }
+
     // Every module gets the same whole number of device dots where the
     // device is coarse enough to matter, so no bar comes out a dot thinner
     // than its neighbours; the bars fill as much of the width as that allows.
@@ -144,6 +225,11 @@ private:
     bool m_measured;
     QVector<QFont> m_fonts;
     QVector<QFontMetricsF> m_metrics;
+    QVector<QRawFont> m_raw; // invalid where text is always shaped
+    // The run being gathered, in device dots from the paper's corner.
+    QRawFont m_runFont;
+    QVarLengthArray<quint32, 256> m_glyphs;
+    QVarLengthArray<QPointF, 256> m_positions;
 };
 
 }

@@ -11,6 +11,7 @@
 #include "reports/ReportRun.h"
 #include "store/QueryModel.h"
 #include "store/SqlHelpers.h"
+#include "support/PdfWords.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFolder.h"
 #include "support/TestPrograms.h"
@@ -235,6 +236,67 @@ private Q_SLOTS:
         QVERIFY(last.contains(QStringLiteral("Összesen 400 sor")));
         QVERIFY(last.contains(QStringLiteral("80 200 000")));
         QVERIFY(expected.join(QString()).contains(QStringLiteral("55 000")));
+    }
+
+    // Every line of the PDF reads back as it was laid out, accents and all,
+    // and stands where the layout put it: left, right and centred, in plain
+    // and bold, underlined, beside lines and shapes, and Greek, which a Latin
+    // font's own glyphs may not give.
+    void pdfTextReadsBackWhereLaidOut()
+    {
+        REQUIRE_HOST_READER("pdftotext");
+        if (!HavePdfToText())
+            QSKIP("pdftotext is not installed");
+        ReportDefinition report(QStringLiteral("qrBetuk"));
+        report.dataset().setSql(QStringLiteral(
+            "SELECT 'Árvíztűrő tükörfúrógép' AS nev, 1234567.5 AS ertek UNION ALL\n"
+            "SELECT 'ÁRVÍZTŰRŐ TÜKÖRFÚRÓGÉP', 0.25 UNION ALL\n"
+            "SELECT 'őű „idéző” – 5 € … AV To', -42 UNION ALL\n"
+            "SELECT 'Ωmega Δelta', 7"));
+        report.detail.height = 12;
+        report.detail.addField(QRectF(0, 0, 70, 5), QStringLiteral("nev"));
+        report.detail.addLine(QPointF(0, 5.5), QPointF(180, 5.5));
+        report.detail.addField(QRectF(75, 0, 40, 5), QStringLiteral("ertek"), QStringLiteral("### ### ##0.00")).right();
+        report.detail.addField(QRectF(120, 0, 60, 5), QStringLiteral("nev")).center().bold();
+        report.detail.addShape(QRectF(0, 6, 30, 5)).fill(Qt::lightGray);
+        report.detail.addField(QRectF(35, 6, 80, 5), QStringLiteral("nev")).italic();
+        ReportElement& underlined = report.detail.addLabel(QRectF(120, 6, 60, 5), QStringLiteral("Aláhúzott Őrség"));
+        underlined.font.underline = true;
+        report.open();
+        const ReportDocument doc = LayoutReport(report);
+        QCOMPARE(doc.pageCount(), 1);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("betuk.pdf"));
+        QVERIFY(ReportRenderer::writePdf(doc, file));
+        const QList<QList<PdfWord>> pages = PdfWords(file);
+        QCOMPARE(pages.size(), 1);
+        const double ptPerMm = 72 / 25.4;
+        int checked = 0;
+        for (const ReportPageItem& item : doc.pages.first().items) {
+            if (item.kind != ReportPageItem::Text)
+                continue;
+            QVERIFY(item.advance >= 0);
+            const double width = item.advance * 25.4 / ReportMeasureDpi;
+            double left = item.rect.left();
+            if (item.alignment & Qt::AlignRight)
+                left = item.rect.right() - width;
+            else if (item.alignment & Qt::AlignHCenter)
+                left += (item.rect.width() - width) / 2;
+            QList<PdfWord> words;
+            for (const PdfWord& w : pages.first())
+                if (item.rect.contains(QPointF(w.box.center().x() / ptPerMm, w.box.center().y() / ptPerMm)))
+                    words << w;
+            std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) { return a.box.left() < b.box.left(); });
+            QStringList read;
+            for (const PdfWord& w : words)
+                read << w.text;
+            QCOMPARE(read.join(QLatin1Char(' ')), item.text);
+            QVERIFY2(qAbs(words.first().box.left() / ptPerMm - left) < 0.05, qPrintable(item.text));
+            QVERIFY2(qAbs(words.last().box.right() / ptPerMm - (left + width)) < 0.05, qPrintable(item.text));
+            ++checked;
+        }
+        QCOMPARE(checked, 4 * 5);
+        QVERIFY(PdfFileText(file).contains(QStringLiteral("Árvíztűrő tükörfúrógép")));
     }
 
     void newspaperColumnsAndGrowingBands()
