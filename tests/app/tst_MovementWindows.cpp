@@ -202,8 +202,16 @@ private Q_SLOTS:
         const qint64 posted = QueryInt(QStringLiteral("SELECT max(mozgas) FROM mozgas"));
         RunSql(QStringLiteral("UPDATE mozgas SET konyvelve=True WHERE mozgas=?"), {posted});
         // A row the list leaves out by its own condition.
-        ExecSql(QStringLiteral("INSERT OR IGNORE INTO mozgas (mozgas, mozgaz, prntip, dolgozo, datum, konyvelve, besz_nev) "
-                               "VALUES (0, 3, 'K', -1, '2024-02-03', True, 'Cili')"));
+        ExecSql(QStringLiteral("INSERT %1 INTO mozgas (mozgas, mozgaz, prntip, dolgozo, datum, konyvelve, besz_nev) "
+                               "VALUES (0, 3, 'K', -1, '2024-02-03', True, 'Cili') %2")
+                    .arg(TestFolder::onServer() ? QString() : QStringLiteral("OR IGNORE"),
+                         TestFolder::onServer() ? QStringLiteral("ON CONFLICT DO NOTHING") : QString()));
+        // A server list counts its rows when it opens: there the panel
+        // reopens after a change (a folder's list follows it in place).
+        if (TestFolder::onServer()) {
+            windows.close();
+            windows.openWindowed(movementKeyOrder(field));
+        }
         QVERIFY(samePositions());
         QCOMPARE(windows.locate(QStringLiteral("mozgas"), first + 20), -1);
         // Another order and back, with a change between: the marks the
