@@ -1,6 +1,8 @@
 #include "app/PrefixSearch.h"
 
+#include "store/Database.h"
 #include "store/QueryModel.h"
+#include "store/SqlDialect.h"
 #include "store/SqliteExtensions.h"
 
 namespace PrefixSearch {
@@ -85,6 +87,11 @@ int firstRow(const QueryModel& model, const QString& field, const QString& text,
     case Collation::Binary:
         return searchBinary(model, f, text);
     case Collation::Hungarian:
+        // A server orders the Hungarian double letters (cs, sz, zs) as
+        // letters of their own, which halving by our letter-by-letter rule
+        // would step over: a list it sent whole is looked through instead.
+        if (SqlDialect::isServer(Database::connection()))
+            return model.locatePrefix(field, text);
         return searchHungarian(model, f, text);
     default:
         return model.locatePrefix(field, text);

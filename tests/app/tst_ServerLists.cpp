@@ -205,6 +205,28 @@ private Q_SLOTS:
         QCOMPARE(server.found, folder.found);
     }
 
+    // A list the server sends whole (the workers) in its own Hungarian
+    // order, where cs, sz and zs are letters of their own.
+    void wholeListFindsDoubleLetters()
+    {
+        WriteTransaction tx;
+        for (const char* n : {"Czakó Ede", "Csató Béla", "Cukor Ida", "Szabó Éva", "Sütő Ádám", "Zsoldos Ödön", "Zúzó Ede"})
+            RunSql(QStringLiteral("INSERT INTO dolgozo (dolgozo_nev, torolve, csoport) VALUES (?, False, 'I')"),
+                   {QString::fromUtf8(n)});
+        tx.commit();
+        QueryModel m;
+        m.setSqlLines(workerLines());
+        m.setColumns(workerColumns());
+        m.open();
+        QVERIFY(!m.isWindowed());
+        for (const char* typed : {"cs", "CSA", "cz", "cu", "sz", "sü", "zs", "zú", "zz"}) {
+            const QString text = QString::fromUtf8(typed);
+            const int row = PrefixSearch::firstRow(m, QStringLiteral("dolgozo_nev"), text, Collation::Hungarian);
+            QCOMPARE(row, m.locatePrefix(QStringLiteral("dolgozo_nev"), text));
+            QCOMPARE(row < 0, text == QLatin1String("zz"));
+        }
+    }
+
     // Every window of every order and filter is read through an index: with
     // the server told to avoid scanning and sorting a table wherever it
     // can, no plan of a window's keys may still do either.
