@@ -220,12 +220,10 @@ void QueryModel::clearWindow()
     m_window.reset();
 }
 
-void QueryModel::readFilteredKeys(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes)
+void QueryModel::readMembers(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes)
 {
-    // The rows the filter passes, through its own index where it has one
-    // (the same for every order: kept until the data changes), then the
-    // whole list's order through the order's index alone, keeping the
-    // members. Neither statement visits a row of the table by its key.
+    // Through the filter's own index where it has one (the same for every
+    // order: kept until the data changes).
     const QString memberSql = w.order.memberSql.isEmpty()
         ? QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + body
         : w.order.memberSql;
@@ -241,6 +239,14 @@ void QueryModel::readFilteredKeys(sqlite3* db, Window& w, const QString& body, q
     }
     w.members = m_members;
     w.scanWhere = w.order.indexedWhere;
+}
+
+void QueryModel::readFilteredKeys(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes)
+{
+    // The rows the filter passes, then the whole list's order through the
+    // order's index alone, keeping the members. Neither statement visits
+    // a row of the table by its key.
+    readMembers(db, w, body, version, changes);
     Statement st(db, QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + w.keyFrom
                          + QStringLiteral("\nWHERE ") + w.scanWhere + QStringLiteral("\nORDER BY ") + w.orderTerms);
     w.allKeys.reserve(m_members->size());
@@ -252,6 +258,123 @@ void QueryModel::readFilteredKeys(sqlite3* db, Window& w, const QString& body, q
     w.positionOf.reserve(w.allKeys.size());
     for (int i = 0; i < w.allKeys.size(); ++i)
         w.positionOf.insert(w.allKeys.at(i), i);
+}
+
+void QueryModel::readSortedHere(sqlite3* db, Window& w, const QString& expression, bool descending)
+{
+    // Every row the orders' indexes lead with, read once (the values the
+    // engine works out itself) and sorted here, ties by key as the
+    // statement's order breaks them; filtered by the members when set.
+    const DataStamp stamp{m_readVersion, m_readChanges};
+    const QString sql = QStringLiteral("SELECT ") + w.order.keyField + QStringLiteral(", ") + expression + QLatin1Char('\n')
+        + w.keyFrom + QStringLiteral("\nWHERE ") + w.order.indexedWhere;
+    const QString name = sql + (descending ? QStringLiteral("\nDESC") : QString());
+    for (auto it = m_sorted.begin(); it != m_sorted.end();)
+        it = (*it)->stamp == stamp ? std::next(it) : m_sorted.erase(it);
+    std::shared_ptr<const Sorted> sorted = m_sorted.value(name);
+    if (!sorted) {
+        QVector<qint64> keys;
+        QVector<SortValue> values;
+        Statement st(db, sql);
+        while (st.step()) {
+            keys.append(sqlite3_column_int64(st.get(), 0));
+            values.append(ReadSortValue(st.get(), 1));
+        }
+        std::vector<int> order(size_t(keys.size()));
+        for (int i = 0; i < int(order.size()); ++i)
+            order[size_t(i)] = i;
+        std::sort(order.begin(), order.end(), [&](int a, int b) {
+            int c = CompareSortValues(values.at(a), values.at(b));
+            if (descending)
+                c = -c;
+            return c != 0 ? c < 0 : keys.at(a) < keys.at(b);
+        });
+        auto made = std::make_shared<Sorted>();
+        made->stamp = stamp;
+        made->keys.reserve(keys.size());
+        made->values.reserve(keys.size());
+        for (const int i : order) {
+            made->keys.append(keys.at(i));
+            made->values.append(std::move(values[i]));
+        }
+        if (m_sorted.size() >= kMarkedOrdersKept)
+            m_sorted.clear();
+        m_sorted.insert(name, made);
+        sorted = std::move(made);
+    }
+    w.sortedHere = true;
+    w.sortedExpression = expression;
+    w.sortedDescending = descending;
+    w.scanWhere = w.order.indexedWhere;
+    if (w.members) {
+        w.allKeys.reserve(w.members->size());
+        w.values.reserve(w.members->size());
+        for (qsizetype i = 0; i < sorted->keys.size(); ++i) {
+            if (w.members->contains(sorted->keys.at(i))) {
+                w.allKeys.append(sorted->keys.at(i));
+                w.values.append(sorted->values.at(i));
+            }
+        }
+    } else {
+        w.allKeys = sorted->keys;
+        w.values = sorted->values;
+    }
+    w.positionOf.reserve(w.allKeys.size());
+    for (int i = 0; i < w.allKeys.size(); ++i)
+        w.positionOf.insert(w.allKeys.at(i), i);
+}
+
+int QueryModel::locateSortedHere(const QString& format, const QList<std::pair<qint64, qint64>>* stretches, bool real,
+                                 const QString& prefix) const
+{
+    // The values in the list's order, as the engine's searches would pass
+    // them: within the stretches of numbers shown with the prefix (a
+    // fraction half a unit further each way), checked against the shown
+    // text; without stretches every value written as the list shows it.
+    const Window& w = *m_window;
+    const QString upper = prefix.toUpper();
+    for (int i = 0; i < w.values.size(); ++i) {
+        const SortValue& s = w.values.at(i);
+        QVariant v;
+        double x = 0;
+        switch (s.type) {
+        case SQLITE_INTEGER:
+            v = real ? QVariant(double(s.integer)) : QVariant(s.integer);
+            x = double(s.integer);
+            break;
+        case SQLITE_FLOAT:
+            v = s.real;
+            x = s.real;
+            break;
+        case SQLITE_NULL:
+            if (stretches)
+                continue;
+            break;
+        default:
+            if (stretches)
+                continue;
+            v = QString::fromUtf8(s.bytes);
+        }
+        if (stretches) {
+            bool within = false;
+            for (const auto& [low, high] : *stretches) {
+                within = real ? x >= double(low) - 0.5 && x <= double(high) + 0.5
+                              : s.type == SQLITE_INTEGER ? s.integer >= low && s.integer <= high
+                                                         : x >= double(low) && x <= double(high);
+                if (within)
+                    break;
+            }
+            if (!within)
+                continue;
+            if (!format.isEmpty() || real ? HuFormat::value(v, format).toUpper().startsWith(upper)
+                                          : ValueToText(v).startsWith(upper))
+                return i;
+            continue;
+        }
+        if (HuFormat::value(v, format).toUpper().startsWith(upper))
+            return i;
+    }
+    return -1;
 }
 
 void QueryModel::openWindowed(const KeyOrder& order)
@@ -280,9 +403,30 @@ void QueryModel::openWindowed(const KeyOrder& order)
             && w->where.simplified().compare(order.indexedWhere.simplified(), Qt::CaseInsensitive) != 0
             && w->where.simplified().compare(QStringLiteral("(") + order.indexedWhere.simplified() + QLatin1Char(')'),
                                              Qt::CaseInsensitive) != 0;
+        // An order no index keeps: sorted here.
+        QString hereExpression;
+        bool hereDescending = false;
+        if (!order.indexedWhere.isEmpty() && order.rankedBy.isEmpty()) {
+            const QString terms = w->orderTerms.simplified();
+            for (const QString& e : order.sortedHere) {
+                const QString tie = QStringLiteral(", ") + order.keyField;
+                if (terms.compare(e.simplified() + tie, Qt::CaseInsensitive) == 0
+                    || terms.compare(e.simplified() + QStringLiteral(" ASC") + tie, Qt::CaseInsensitive) == 0) {
+                    hereExpression = e;
+                } else if (terms.compare(e.simplified() + QStringLiteral(" DESC") + tie, Qt::CaseInsensitive) == 0) {
+                    hereExpression = e;
+                    hereDescending = true;
+                }
+            }
+        }
         // Only the count: each window reads its keys when looked at.
         int rows = 0;
-        if (filtered) {
+        if (!hereExpression.isEmpty()) {
+            if (filtered)
+                readMembers(db, *w, body, stamp.version, stamp.changes);
+            readSortedHere(db, *w, hereExpression, hereDescending);
+            rows = int(w->allKeys.size());
+        } else if (filtered) {
             readFilteredKeys(db, *w, body, stamp.version, stamp.changes);
             rows = int(w->allKeys.size());
         } else if (m_countedBody == body && m_countedVersion == stamp.version && m_countedChanges == stamp.changes) {
@@ -493,6 +637,12 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
     }
     if (stretches && stretches->isEmpty())
         return -1;
+    // The list's own values, sorted here: searched where they are kept.
+    if (w.sortedHere && (integral || type == QMetaType::Double)
+        && sameExpression(w.sortedExpression, shownExpression(w.selectLines, field, expression))
+        && (stretches || (!format.isEmpty() && format.count(QLatin1Char('0')) != format.size()) || type == QMetaType::Double))
+        return locateSortedHere(format, stretches ? &*stretches : nullptr, stretches ? !integral : type == QMetaType::Double,
+                                prefix);
     if (stretches && (w.keyDescending || w.keyAscending) && format.isEmpty()
         && lastPart(field).compare(lastPart(w.order.keyField), Qt::CaseInsensitive) == 0) {
         try {
