@@ -139,6 +139,9 @@ struct QueryModel::Sorted {
     DataStamp stamp;
     QVector<qint64> keys;
     QVector<SortValue> values;
+    // Or the fields such values are computed from, every row's, by key.
+    struct Fields;
+    std::shared_ptr<const Fields> fields;
 };
 
 // SQLite's order of two values of a sort expression (storage classes

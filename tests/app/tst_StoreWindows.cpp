@@ -187,6 +187,13 @@ private Q_SLOTS:
                     RunSql(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet+100000, kiadva=kiadva+1 WHERE cikkszam=?"),
                            {rising});
                     RunSql(QStringLiteral("UPDATE cikkszam SET keszlet=-100000 WHERE cikkszam=?"), {falling});
+                    // Missing values come first, as the engine orders them.
+                    RunSql(QStringLiteral("UPDATE cikkszam SET kiadva=NULL WHERE cikkszam=?"), {before.at(before.size() / 4)});
+                    RunSql(QStringLiteral("UPDATE cikkszam SET nyilv_ar=NULL WHERE cikkszam=?"), {before.at(before.size() / 5)});
+                    // A text where a number belongs (an older desk's import)
+                    // counts as the engine reads it.
+                    if (filter == 1)
+                        RunSql(QStringLiteral("UPDATE cikkszam SET keszlet='12abc' WHERE cikkszam=?"), {before.at(before.size() / 6)});
                     tx.commit();
                 }
                 windows.close();
