@@ -124,7 +124,6 @@ struct QueryModel::Window {
     // Sorted here (KeyOrder::sortedHere): the value of each key in allKeys.
     bool sortedHere = false;
     QString sortedExpression;
-    bool sortedDescending = false;
     QVector<SortValue> values;
     QHash<qint64, int> positionOf;
     QString scanWhere;
@@ -139,14 +138,11 @@ struct QueryModel::Sorted {
     DataStamp stamp;
     QVector<qint64> keys;
     QVector<SortValue> values;
-    // Or the fields such values are computed from, every row's, by key.
+    // Or every row's values of all the orders sorted here, as one pass
+    // over the table read them.
     struct Fields;
     std::shared_ptr<const Fields> fields;
 };
-
-// SQLite's order of two values of a sort expression (storage classes
-// first, numbers by value, texts and blobs by their bytes).
-int CompareSortValues(const SortValue& a, const SortValue& b);
 
 struct QueryModel::Kept {
     QString signature;

@@ -102,17 +102,6 @@ int compareNumbers(const SortValue& a, const SortValue& b)
 
 }
 
-int CompareSortValues(const SortValue& a, const SortValue& b)
-{
-    const int ra = classRank(a.type);
-    const int rb = classRank(b.type);
-    if (ra != rb)
-        return ra < rb ? -1 : 1;
-    if (ra == 0)
-        return 0;
-    return ra == 1 ? compareNumbers(a, b) : compareBytes(a.bytes, b.bytes);
-}
-
 void QueryModel::setMarkStride(int rows)
 {
     g_stride = qMax(1, rows);

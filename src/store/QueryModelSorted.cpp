@@ -135,7 +135,6 @@ void QueryModel::readSortedHere(sqlite3* db, Window& w, const QString& expressio
     }
     w.sortedHere = true;
     w.sortedExpression = expression;
-    w.sortedDescending = descending;
     w.scanWhere = where;
     if (w.members) {
         w.allKeys.reserve(w.members->size());
