@@ -246,7 +246,7 @@ Collation movementCollation(const QString& field)
 QString storeOrder(const QString& field)
 {
     // The computed columns sort by their own expressions: the windows'
-    // key statements have no such names, and the indexes are on them.
+    // key statements have no such names (a server's indexes are on them).
     if (field == QLatin1String("teljeskeszlet"))
         return QStringLiteral("(keszlet+kiadva)");
     if (field == QLatin1String("osszertek"))
@@ -263,6 +263,9 @@ QueryModel::KeyOrder storeKeyOrder()
     order.rowField = QStringLiteral("cikkszam.cikkszam");
     // Every sort column's index is led by it; a filter adds to it.
     order.indexedWhere = storeFilterCondition(0);
+    // The computed columns have no index on a folder (a posting would
+    // rewrite it for every item it touches): sorted in memory.
+    order.sortedHere = {storeOrder(QStringLiteral("teljeskeszlet")), storeOrder(QStringLiteral("osszertek"))};
     return order;
 }
 

@@ -79,10 +79,10 @@ void rebuildTable(QSqlDatabase db, const Schema::Table& t)
 {
     ExecSql(QStringLiteral("BEGIN"), db);
     try {
-        for (const Schema::Index& ix : t.indexes)
+        const bool server = SqlDialect::isServer(db);
+        for (const Schema::Index& ix : server ? t.indexes + t.serverIndexes : t.indexes)
             ExecSql(QStringLiteral("DROP INDEX IF EXISTS ") + indexName(t, ix), db);
         // The primary key and any index the plan does not name.
-        const bool server = SqlDialect::isServer(db);
         ExecSql((server ? QStringLiteral("REINDEX TABLE ") : QStringLiteral("REINDEX ")) + t.name, db);
         for (const QString& sql : server ? Schema::serverCreateIndexSql(t) : Schema::createIndexSql(t))
             ExecSql(sql, db);
@@ -119,7 +119,8 @@ Result run(QSqlDatabase db, MaintenanceProgress& progress)
     }
 
     for (const QString& name : Schema::retiredIndexes())
-        QSqlQuery(db).exec(QStringLiteral("DROP INDEX IF EXISTS ") + name);
+        if (!SqlDialect::isServer(db) || !Schema::serverKeeps(name))
+            QSqlQuery(db).exec(QStringLiteral("DROP INDEX IF EXISTS ") + name);
 
     // The item search's index, made again from the items.
     progress.status(QStringLiteral("Index készítés: ") + Schema::searchIndexName());

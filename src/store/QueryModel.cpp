@@ -577,6 +577,7 @@ void QueryModel::forgetKept()
 {
     m_kept.reset();
     m_marks.clear();
+    m_sorted.clear();
 }
 
 QString QueryModel::signature(const KeyOrder* order) const

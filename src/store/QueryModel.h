@@ -114,6 +114,13 @@ public:
         // statement giving the keys that pass it, read instead of the
         // condition itself. The condition must be indexedWhere and that.
         QString memberSql;
+        // Orders by a computed value ("(keszlet+kiadva)") that an index
+        // would keep only by being rewritten at every change of its
+        // fields (every posting): the keys and values of indexedWhere's
+        // rows are read once and sorted here (ties by key, as the
+        // statement's order), kept until the data changes; windows,
+        // positions and searches by the value are served from them.
+        QStringList sortedHere;
     };
     void openWindowed(const KeyOrder& order);
     bool isWindowed() const { return m_window != nullptr; }
@@ -182,6 +189,7 @@ private:
     struct Marks;
     struct Window;
     struct Kept;
+    struct Sorted;
     int fieldOfColumn(int column) const;
     // Which read field each column shows, after the columns or the fields change.
     void mapColumnFields();
@@ -233,6 +241,13 @@ private:
     int serverKeyPosition(qint64 key) const;
     // A filtered list's members and keys in order (KeyOrder::indexedWhere).
     void readFilteredKeys(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes);
+    // The rows the filter passes, kept while the data stays.
+    void readMembers(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes);
+    // The list in an order sorted here (KeyOrder::sortedHere), filtered
+    // when members are set.
+    void readSortedHere(sqlite3* db, Window& w, const QString& expression, bool descending);
+    int locateSortedHere(const QString& format, const QList<std::pair<qint64, qint64>>* stretches, bool real,
+                         const QString& prefix) const;
     // The list's rows that meet the condition (every row when empty),
     // ?2 bound to the key.
     static qint64 countRows(sqlite3* db, const Window& w, const QString& condition, qint64 key = 0);
@@ -289,6 +304,8 @@ private:
     qint64 m_memberVersion = -1;
     qint64 m_memberChanges = -1;
     std::shared_ptr<const QSet<qint64>> m_members;
+    // The orders sorted here, by statement, each for the data it was read from.
+    QHash<QString, std::shared_ptr<const Sorted>> m_sorted;
     // The marks of the orders the list was opened in (Marks), by statement.
     QHash<QString, std::shared_ptr<Marks>> m_marks;
     // A server list's ranks as last counted, kept while the data stays.

@@ -132,12 +132,28 @@ struct QueryModel::Window {
     // over the rows that are not members.
     std::shared_ptr<const QSet<qint64>> members;
     QVector<qint64> allKeys;
+    // Sorted here (KeyOrder::sortedHere): the value of each key in allKeys.
+    bool sortedHere = false;
+    QString sortedExpression;
+    QVector<SortValue> values;
     QHash<qint64, int> positionOf;
     QString scanWhere;
-    bool keysInMemory() const { return members != nullptr; }
+    bool keysInMemory() const { return members != nullptr || sortedHere; }
     bool passes(qint64 key) const { return !members || members->contains(key); }
     std::shared_ptr<Marks> marks = std::make_shared<Marks>();
     std::shared_ptr<ServerList> server; // set on a server store
+};
+
+// An order sorted here: every key of the rows the orders' indexes lead
+// with, in the order, and its value, for the data as read.
+struct QueryModel::Sorted {
+    DataStamp stamp;
+    QVector<qint64> keys;
+    QVector<SortValue> values;
+    // Or every row's values of all the orders sorted here, as one pass
+    // over the table read them.
+    struct Fields;
+    std::shared_ptr<const Fields> fields;
 };
 
 struct QueryModel::Kept {

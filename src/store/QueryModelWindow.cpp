@@ -227,12 +227,10 @@ void QueryModel::clearWindow()
     m_window.reset();
 }
 
-void QueryModel::readFilteredKeys(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes)
+void QueryModel::readMembers(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes)
 {
-    // The rows the filter passes, through its own index where it has one
-    // (the same for every order: kept until the data changes), then the
-    // whole list's order through the order's index alone, keeping the
-    // members. Neither statement visits a row of the table by its key.
+    // Through the filter's own index where it has one (the same for every
+    // order: kept until the data changes).
     const QString memberSql = w.order.memberSql.isEmpty()
         ? QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + body
         : w.order.memberSql;
@@ -248,6 +246,14 @@ void QueryModel::readFilteredKeys(sqlite3* db, Window& w, const QString& body, q
     }
     w.members = m_members;
     w.scanWhere = w.order.indexedWhere;
+}
+
+void QueryModel::readFilteredKeys(sqlite3* db, Window& w, const QString& body, qint64 version, qint64 changes)
+{
+    // The rows the filter passes, then the whole list's order through the
+    // order's index alone, keeping the members. Neither statement visits
+    // a row of the table by its key.
+    readMembers(db, w, body, version, changes);
     Statement st(db, QStringLiteral("SELECT ") + w.order.keyField + QLatin1Char('\n') + w.keyFrom
                          + QStringLiteral("\nWHERE ") + w.scanWhere + QStringLiteral("\nORDER BY ") + w.orderTerms);
     w.allKeys.reserve(m_members->size());
@@ -287,9 +293,30 @@ void QueryModel::openWindowed(const KeyOrder& order)
             && w->where.simplified().compare(order.indexedWhere.simplified(), Qt::CaseInsensitive) != 0
             && w->where.simplified().compare(QStringLiteral("(") + order.indexedWhere.simplified() + QLatin1Char(')'),
                                              Qt::CaseInsensitive) != 0;
+        // An order no index keeps: sorted here.
+        QString hereExpression;
+        bool hereDescending = false;
+        if (!order.indexedWhere.isEmpty() && order.rankedBy.isEmpty()) {
+            const QString terms = w->orderTerms.simplified();
+            for (const QString& e : order.sortedHere) {
+                const QString tie = QStringLiteral(", ") + order.keyField;
+                if (terms.compare(e.simplified() + tie, Qt::CaseInsensitive) == 0
+                    || terms.compare(e.simplified() + QStringLiteral(" ASC") + tie, Qt::CaseInsensitive) == 0) {
+                    hereExpression = e;
+                } else if (terms.compare(e.simplified() + QStringLiteral(" DESC") + tie, Qt::CaseInsensitive) == 0) {
+                    hereExpression = e;
+                    hereDescending = true;
+                }
+            }
+        }
         // Only the count: each window reads its keys when looked at.
         int rows = 0;
-        if (filtered) {
+        if (!hereExpression.isEmpty()) {
+            if (filtered)
+                readMembers(db, *w, body, stamp.version, stamp.changes);
+            readSortedHere(db, *w, hereExpression, hereDescending);
+            rows = int(w->allKeys.size());
+        } else if (filtered) {
             readFilteredKeys(db, *w, body, stamp.version, stamp.changes);
             rows = int(w->allKeys.size());
         } else if (m_countedBody == body && m_countedVersion == stamp.version && m_countedChanges == stamp.changes) {
@@ -506,6 +533,12 @@ int QueryModel::windowLocatePrefix(const QString& field, const QString& prefix) 
     }
     if (stretches && stretches->isEmpty())
         return -1;
+    // The list's own values, sorted here: searched where they are kept.
+    if (w.sortedHere && (integral || type == QMetaType::Double)
+        && sameExpression(w.sortedExpression, shownExpression(w.selectLines, field, expression))
+        && (stretches || (!format.isEmpty() && format.count(QLatin1Char('0')) != format.size()) || type == QMetaType::Double))
+        return locateSortedHere(format, stretches ? &*stretches : nullptr, stretches ? !integral : type == QMetaType::Double,
+                                prefix);
     if (stretches && (w.keyDescending || w.keyAscending) && format.isEmpty()
         && lastPart(field).compare(lastPart(w.order.keyField), Qt::CaseInsensitive) == 0) {
         try {

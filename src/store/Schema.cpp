@@ -72,8 +72,10 @@ QList<Table> build()
                // list shows items not deleted: with `torolve` first, the
                // rows before a window are skipped and counted in the index
                // alone, not looked up one by one. A number sorts in its own
-               // order, which the collated indexes above cannot give, and
-               // the two computed columns by the list's own expressions.
+               // order, which the collated indexes above cannot give. The
+               // two computed columns (total stock, its value) are sorted in
+               // memory on a folder: an index on them would be rewritten at
+               // every posting for each item it touches.
                by("idx_torolve_cikkszam", {"torolve", "cikkszam"}),
                // The item picker's orders, read the same way: the number
                // in Hungarian order, and the unit.
@@ -81,8 +83,10 @@ QList<Table> build()
                ct("idx_torolve_nev", {"torolve", "cikkszam_nev"}),
                ct("idx_torolve_kategoria", {"torolve", "kategoria"}),
                ct("idx_figyelmeztet", {"torolve", "figyelmeztet"}), ct("idx_polc", {"torolve", "polc"}),
-               by("idx_nyilv_ar_sorrend", {"torolve", "nyilv_ar"}),
-               by("idx_teljeskeszlet", {"torolve", "(keszlet+kiadva)"}),
+               by("idx_nyilv_ar_sorrend", {"torolve", "nyilv_ar"})},
+              // A server orders its lists itself: there the computed
+              // columns keep their indexes.
+              {by("idx_teljeskeszlet", {"torolve", "(keszlet+kiadva)"}),
                by("idx_osszertek", {"torolve", "((keszlet+kiadva)*nyilv_ar)"})}});
     t.append({"dolgozo",
               {Auto("dolgozo"), A("dolgozo_nev", 50), A("dolgozo_azon", 15), I("uzem"), I("muszak"),
@@ -197,7 +201,8 @@ const Table* table(const QString& name)
 
 const QStringList& retiredIndexes()
 {
-    static const QStringList names{QStringLiteral("cikkszam_idx_keszlet_sorrend"), QStringLiteral("cikkszam_idx_kiadva_sorrend")};
+    static const QStringList names{QStringLiteral("cikkszam_idx_keszlet_sorrend"), QStringLiteral("cikkszam_idx_kiadva_sorrend"),
+                                   QStringLiteral("cikkszam_idx_teljeskeszlet"), QStringLiteral("cikkszam_idx_osszertek")};
     return names;
 }
 
@@ -366,9 +371,18 @@ QString serverCreateIndexSql(const Table& t, const Index& ix)
 QStringList serverCreateIndexSql(const Table& t)
 {
     QStringList out;
-    for (const Index& ix : t.indexes)
+    for (const Index& ix : t.indexes + t.serverIndexes)
         out << serverCreateIndexSql(t, ix);
     return out;
+}
+
+bool serverKeeps(const QString& indexName)
+{
+    for (const Table& t : tables())
+        for (const Index& ix : t.serverIndexes)
+            if ((t.name + QLatin1Char('_') + ix.name).compare(indexName, Qt::CaseInsensitive) == 0)
+                return true;
+    return false;
 }
 
 QString searchIndexName()

@@ -42,6 +42,10 @@ struct Table {
     QList<Field> fields;
     QStringList primaryKey;
     QList<Index> indexes;
+    // Indexes only a server store has (made after `indexes`): orders a
+    // folder's list sorts in memory rather than have every posting
+    // rewrite an index.
+    QList<Index> serverIndexes = {};
 
     const Field* field(const QString& fieldName) const;
 };
@@ -53,7 +57,9 @@ const Table* table(const QString& name);
 const QStringList& indexPlan();
 // Indexes an older folder may have that the description no longer names
 // (their work taken over by others): the rebuild drops them.
+// A server store keeps those of them it still has in serverIndexes.
 const QStringList& retiredIndexes();
+bool serverKeeps(const QString& indexName);
 // Width of an Alpha field, 0 for other types or unknown names.
 int fieldWidth(const QString& tableName, const QString& fieldName);
 

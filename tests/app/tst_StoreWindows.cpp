@@ -168,6 +168,50 @@ private Q_SLOTS:
         QCOMPARE(windows.locate(QStringLiteral("cikkszam"), entering), whole.locate(QStringLiteral("cikkszam"), entering));
     }
 
+    // The computed columns are sorted in memory and kept while the data
+    // stays: stock written after (as a posting writes it) moves its items
+    // at the next opening, into and out of a filter too.
+    void computedOrderFollowsChanges()
+    {
+        for (const QString& field : {QStringLiteral("teljeskeszlet"), QStringLiteral("osszertek")}) {
+            for (const int filter : {0, 1}) {
+                QueryModel windows;
+                windows.setColumns(storeColumns());
+                windows.setSqlLines(linesOrderedBy(field, filter, false));
+                windows.openWindowed(storeKeyOrder());
+                const QStringList before = itemsOf(windows);
+                QVERIFY(before.size() > 10);
+                const QString rising = before.at(before.size() / 2);
+                const QString falling = before.at(before.size() / 3);
+                {
+                    WriteTransaction tx;
+                    RunSql(QStringLiteral("UPDATE cikkszam SET keszlet=keszlet+100000, kiadva=kiadva+1 WHERE cikkszam=?"),
+                           {rising});
+                    RunSql(QStringLiteral("UPDATE cikkszam SET keszlet=-100000 WHERE cikkszam=?"), {falling});
+                    // Missing values come first, as the engine orders them.
+                    RunSql(QStringLiteral("UPDATE cikkszam SET kiadva=NULL WHERE cikkszam=?"), {before.at(before.size() / 4)});
+                    RunSql(QStringLiteral("UPDATE cikkszam SET nyilv_ar=NULL WHERE cikkszam=?"), {before.at(before.size() / 5)});
+                    // A text where a number belongs (an older desk's import)
+                    // counts as the engine reads it.
+                    if (filter == 1)
+                        RunSql(QStringLiteral("UPDATE cikkszam SET keszlet='12abc' WHERE cikkszam=?"), {before.at(before.size() / 6)});
+                    tx.commit();
+                }
+                windows.close();
+                windows.openWindowed(storeKeyOrder());
+                QueryModel whole;
+                whole.setSqlLines(linesOrderedBy(field, filter, true));
+                whole.setColumns(storeColumns());
+                whole.open();
+                QVERIFY(itemsOf(windows) != before);
+                QCOMPARE(itemsOf(windows), itemsOf(whole));
+                for (const QString& item : {rising, falling})
+                    QCOMPARE(windows.locate(QStringLiteral("cikkszam"), item), whole.locate(QStringLiteral("cikkszam"), item));
+                ExecSql(QStringLiteral("UPDATE cikkszam SET keszlet=7 WHERE cikkszam=%1").arg(SqlQuote(falling)));
+            }
+        }
+    }
+
 private:
     std::unique_ptr<TestFolder> m_folder;
 };

@@ -178,7 +178,7 @@ private:
             "DROP INDEX cikkszam_idx_torolve_kategoria",
             "DROP INDEX cikkszam_idx_dat_kellbevizsg", "DROP INDEX cikkszam_idx_kiadva", "DROP INDEX mozgas_sorok_idx_gysz",
             "DROP INDEX cikkszam_idx_figyelmeztet", "DROP INDEX cikkszam_idx_polc", "DROP INDEX cikkszam_idx_nyilv_ar_sorrend",
-            "DROP INDEX cikkszam_idx_teljeskeszlet", "DROP INDEX cikkszam_idx_osszertek", "DROP INDEX mozgas_idx_dolgozo2",
+            "DROP INDEX mozgas_idx_dolgozo2",
             "DELETE FROM prntip WHERE prntip='A'"};
         for (const QString& sql : statements)
             QVERIFY(exec(db, sql));
@@ -381,6 +381,9 @@ private Q_SLOTS:
         QVERIFY(exec(db, "DROP INDEX muszak_idx_telefon"));
         QVERIFY(exec(db, "DROP INDEX uzem_idx_vezeto"));
         QVERIFY(exec(db, "CREATE INDEX uzem_idx_vezeto ON uzem (telefon)"));
+        // Indexes a folder of an earlier version has, which the rebuild retires.
+        QVERIFY(exec(db, "CREATE INDEX cikkszam_idx_teljeskeszlet ON cikkszam (torolve, (keszlet+kiadva))"));
+        QVERIFY(exec(db, "CREATE INDEX cikkszam_idx_osszertek ON cikkszam (torolve, ((keszlet+kiadva)*nyilv_ar))"));
         QVERIFY(exec(db, "UPDATE cikkszam SET kiadva=NULL WHERE cikkszam IN (SELECT cikkszam FROM cikkszam LIMIT 3)"));
         closeFixture(db);
 
@@ -418,6 +421,8 @@ private Q_SLOTS:
 
         db = fixture();
         verifyPlanIndexes(db);
+        for (const QString& retired : Schema::retiredIndexes())
+            QCOMPARE(value(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name='%1'").arg(retired)).toInt(), 0);
         QCOMPARE(value(db, "SELECT count(*) FROM cikkszam WHERE kiadva IS NULL").toInt(), 0);
         closeFixture(db);
         REQUIRE_HOST_READER("sqlite3 (shell)");
@@ -428,8 +433,7 @@ private Q_SLOTS:
     {
         // An item table not yet upgraded cannot take idx_kiadva.
         QSqlDatabase db = fixture();
-        for (const char* index : {"idx_kiadva", "idx_teljeskeszlet", "idx_osszertek"})
-            QVERIFY(exec(db, QStringLiteral("DROP INDEX cikkszam_") + QLatin1String(index)));
+        QVERIFY(exec(db, "DROP INDEX cikkszam_idx_kiadva"));
         QVERIFY(exec(db, "ALTER TABLE cikkszam DROP COLUMN kiadva"));
         QVERIFY(exec(db, "DROP INDEX uzem_idx_telefon"));
         closeFixture(db);
