@@ -192,8 +192,9 @@ private Q_SLOTS:
                     RunSql(QStringLiteral("UPDATE cikkszam SET kiadva=NULL WHERE cikkszam=?"), {before.at(before.size() / 4)});
                     RunSql(QStringLiteral("UPDATE cikkszam SET nyilv_ar=NULL WHERE cikkszam=?"), {before.at(before.size() / 5)});
                     // A text where a number belongs (an older desk's import)
-                    // counts as the engine reads it.
-                    if (filter == 1)
+                    // counts as the engine reads it (a server's column
+                    // holds numbers only).
+                    if (filter == 1 && !TestFolder::onServer())
                         RunSql(QStringLiteral("UPDATE cikkszam SET keszlet='12abc' WHERE cikkszam=?"), {before.at(before.size() / 6)});
                     tx.commit();
                 }
