@@ -562,9 +562,9 @@ int documentParameters(bool server)
 
 } // namespace
 
-QString PostingEngine::documentStatementText()
+QString PostingEngine::documentStatementText(bool server)
 {
-    return documentStatement();
+    return documentStatement(server);
 }
 
 QString PostingEngine::serverRead(int document)
