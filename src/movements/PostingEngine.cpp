@@ -446,7 +446,7 @@ QString holdingJoin(bool server, const QString& alias, const QString& holder, co
 // The giver's (or holder's) row is the lowest-keyed one; the receiver of a
 // transfer is looked up after the zero cleanup, so his is the lowest-keyed
 // row the cleanup leaves. A missing holder is holder 0.
-QString makeDocumentStatement(bool server)
+QString makeDocumentStatement()
 {
     QStringList parts;
     int number = 1;
@@ -478,8 +478,8 @@ QString makeDocumentStatement(bool server)
                       "LEFT OUTER JOIN dolgozo masodik ON (masodik.dolgozo=COALESCE(mozgas.dolgozo2,0)) "
                       "LEFT OUTER JOIN mozgas_sorok ON (mozgas_sorok.mozgas=mozgas.mozgas) "
                       "LEFT OUTER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) ")
-                      + holdingJoin(server, QStringLiteral("ado"), QStringLiteral("mozgas.dolgozo"), QString())
-                      + holdingJoin(server, QStringLiteral("vevo"), QStringLiteral("mozgas.dolgozo2"),
+                      + holdingJoin(false, QStringLiteral("ado"), QStringLiteral("mozgas.dolgozo"), QString())
+                      + holdingJoin(false, QStringLiteral("vevo"), QStringLiteral("mozgas.dolgozo2"),
                                     QStringLiteral(" AND (x.db IS NULL OR x.db<>0)"))
                       + QStringLiteral("WHERE mozgas.mozgas=?"));
     parts << part(number++, kPiece, 5, QStringLiteral("gysz, cikkszam, dolgozo, kiadva, torolve"),
@@ -490,18 +490,81 @@ QString makeDocumentStatement(bool server)
     return parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 1, 2, %1;").arg(kLine + 9 + 1);
 }
 
+// The same rows on a server, where each part of the union above would read
+// the lines and their items again (the server finds no common part): the
+// document's lines with their rows are read once, and the checks and the
+// pieces are worked out of that read. Each check keeps its own grouping and
+// joins, so it gives the rows it gives alone. The receiver's row is looked
+// up for a transfer only, the one type that reads it.
+QString makeServerDocumentStatement()
+{
+    const QString lines = QStringLiteral(
+        "SELECT mozgas.prntip AS c0, mozgas.mozgaz AS c1, mozgas.besz_nev AS c2, mozgas.dolgozo AS c3, "
+        "mozgas.dolgozo2 AS c4, dolgozo.dolgozo_nev AS c5, mozgas.beszallito AS c6, masodik.dolgozo_nev AS c7, "
+        "mozgas_sorok.mozgas AS c8, mozgas_sorok.sor AS c9, mozgas_sorok.cikkszam AS c10, mozgas_sorok.db AS c11, "
+        "mozgas_sorok.gysz AS c12, mozgas_sorok.vgysz AS c13, cikkszam.vangysz AS c14, cikkszam.cikkszam AS c15, "
+        "cikkszam.keszlet AS c16, cikkszam.fogyo AS c17, "
+        "(SELECT SUM(x.db) FROM dolgozo_cikkszam x WHERE x.cikkszam=mozgas_sorok.cikkszam) AS c18, "
+        "ado.dolgozo_cikkszam AS c19, ado.db AS c20, vevo.dolgozo_cikkszam AS c21, vevo.db AS c22, "
+        "cikkszam.kellbevizsg AS c23, cikkszam.dat_kellbevizsg AS c24, "
+        "(SELECT beallit.bevizsg_tilt FROM beallit WHERE beallit.az>0 ORDER BY beallit.az LIMIT 1) AS c25, "
+        "cikkszam.cikkszam_nev AS c26 "
+        "FROM mozgas LEFT OUTER JOIN dolgozo ON (mozgas.dolgozo=dolgozo.dolgozo) "
+        "LEFT OUTER JOIN dolgozo masodik ON (masodik.dolgozo=COALESCE(mozgas.dolgozo2,0)) "
+        "LEFT OUTER JOIN mozgas_sorok ON (mozgas_sorok.mozgas=mozgas.mozgas) "
+        "LEFT OUTER JOIN cikkszam ON (mozgas_sorok.cikkszam=cikkszam.cikkszam) ")
+        + holdingJoin(true, QStringLiteral("ado"), QStringLiteral("mozgas.dolgozo"), QString())
+        + holdingJoin(true, QStringLiteral("vevo"), QStringLiteral("mozgas.dolgozo2"),
+                      QStringLiteral(" AND (x.db IS NULL OR x.db<>0) AND mozgas.prntip='A'"))
+        + QStringLiteral("WHERE mozgas.mozgas=?");
+    QStringList columns;
+    for (int i = 0; i < 27; ++i)
+        columns << QStringLiteral("l.c%1").arg(i);
+    // A line of an item the store lacks takes no part in a check (the
+    // checks join the item's row).
+    const QString found = QStringLiteral("WHERE l.c15 IS NOT NULL AND l.c0 IN (");
+    const QString notConsumable = QStringLiteral(" AND COALESCE(l.c17,False)=False");
+    const QStringList parts{
+        part(1, kCheck, 4, QStringLiteral("l.c10, l.c26, h.db, SUM(l.c11)"),
+             QStringLiteral("FROM l INNER JOIN dolgozo_cikkszam h ON (l.c10=h.cikkszam) AND (l.c3=h.dolgozo) ") + found
+                 + sufficiencyQuery(true).types + QStringLiteral(") GROUP BY l.c10, l.c26, h.db")),
+        part(2, kCheck, 4, QStringLiteral("l.c10, l.c26, l.c16, SUM(l.c11)"),
+             QStringLiteral("FROM l ") + found + sufficiencyQuery(false).types
+                 + QStringLiteral(") GROUP BY l.c10, l.c26, l.c16")),
+        part(3, kCheck, 4,
+             QStringLiteral("l.c10, CAST(NULL AS TEXT), (SELECT SUM(h.db) FROM dolgozo_cikkszam h "
+                            "WHERE (h.cikkszam=l.c10) AND (h.dolgozo=l.c3)), SUM(l.c11)"),
+             QStringLiteral("FROM l ") + found + shortListQuery(true).types + QLatin1Char(')') + notConsumable
+                 + QStringLiteral(" GROUP BY l.c10, l.c3")),
+        part(4, kCheck, 4, QStringLiteral("l.c10, CAST(NULL AS TEXT), l.c16, SUM(l.c11)"),
+             QStringLiteral("FROM l ") + found + shortListQuery(false).types + QLatin1Char(')') + notConsumable
+                 + QStringLiteral(" GROUP BY l.c10, l.c16")),
+        part(5, kLine, 27, columns.join(QStringLiteral(", ")), QStringLiteral("FROM l")),
+        part(6, kPiece, 5, QStringLiteral("gysz, cikkszam, dolgozo, kiadva, torolve"),
+             QStringLiteral("FROM gysz WHERE gysz IN (SELECT l.c12 FROM l UNION SELECT l.c13 FROM l)")),
+    };
+    return QStringLiteral("WITH l AS (") + lines + QStringLiteral(") ") + parts.join(QStringLiteral(" UNION ALL "))
+        + QStringLiteral(" ORDER BY 1, 2, %1;").arg(kLine + 9 + 1);
+}
+
 const QString& documentStatement(bool server = false)
 {
-    static const QString folder = makeDocumentStatement(false);
-    static const QString onServer = makeDocumentStatement(true);
+    static const QString folder = makeDocumentStatement();
+    static const QString onServer = makeServerDocumentStatement();
     return server ? onServer : folder;
+}
+
+// The document's key, once for each place a statement names it.
+int documentParameters(bool server)
+{
+    return server ? 1 : 7;
 }
 
 } // namespace
 
-QString PostingEngine::documentStatementText()
+QString PostingEngine::documentStatementText(bool server)
 {
-    return documentStatement();
+    return documentStatement(server);
 }
 
 QString PostingEngine::serverRead(int document)
@@ -513,14 +576,15 @@ QString PostingEngine::serverRead(int document)
     RestoreLostConnection(m_db, documentStatement(true));
     const QString name = serverName(documentStatement(true));
     QStringList values;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < documentParameters(true); ++i)
         values << SqlDialect::literalValue(document, m_db);
     return QStringLiteral("EXECUTE ") + name + QLatin1Char('(') + values.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 PostingEngine::Document PostingEngine::readDocument(int document)
 {
-    QSqlQuery& q = run(documentStatement(SqlDialect::isServer(m_db)), QVariantList(7, document));
+    const bool server = SqlDialect::isServer(m_db);
+    QSqlQuery& q = run(documentStatement(server), QVariantList(documentParameters(server), document));
     Document d = readDocumentRows([&q] { return q.next(); }, [&q](int i) { return q.value(i); });
     q.finish();
     return d;

@@ -68,9 +68,10 @@ public:
     void writeStockCardRow(const QString& item, int document, int line, int documentNumber, const QString& type,
                            const QString& partner, int quantity, const QString& serial);
     // The one statement a posting reads its document with (seven times the
-    // document's key): what the query plan tests look at. It carries the
-    // store's inspection switch and each line's due date too.
-    static QString documentStatementText();
+    // document's key on a folder, once on a server): what the query plan
+    // tests look at. It carries the store's inspection switch and each
+    // line's due date too.
+    static QString documentStatementText(bool server = false);
     // Store stock of the item (holder -1) or the holder's quantity; 0 when no row.
     int stockOrHolding(const QString& item, int holder);
 

@@ -586,6 +586,35 @@ private Q_SLOTS:
         QCOMPARE(QueryInt("SELECT keszlet FROM cikkszam WHERE cikkszam='N2'"), 50 - 1 - 3 - 3);
     }
 
+    // Each part of a union is planned on its own on the server: the read
+    // must take the lines and their items once for all the checks, for a
+    // document of either side's checks.
+    void serverReadTakesTheLinesOnce_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::newRow("issue") << "K W1 N1:1 N2:2 C1:1";
+        QTest::newRow("transfer") << "A W1>W2 N1:1 N2:1";
+    }
+    void serverReadTakesTheLinesOnce()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("a server's plan");
+        QFETCH(QString, document);
+        TestFolder folder;
+        QVERIFY(folder.openDatabase());
+        PostingFixture f;
+        f.createItems();
+        f.setup("B - N1:50 N2:50 C1:50;K W1 N1:5 N2:5 C1:1");
+        const int doc = f.document(document);
+        QString sql = PostingEngine::documentStatementText(true);
+        sql.replace(QLatin1Char('?'), QString::number(doc));
+        QSqlQuery q = RunSql("EXPLAIN (FORMAT JSON) " + sql);
+        QVERIFY(q.next());
+        const QString plan = q.value(0).toString();
+        for (const char* table : {"mozgas_sorok", "cikkszam", "mozgas"})
+            QVERIFY2(plan.count(QString("\"Relation Name\": \"%1\"").arg(table)) == 1, table);
+    }
+
     void demoStoreHistoryIsConsistent()
     {
         TestFolder folder;
