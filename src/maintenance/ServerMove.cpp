@@ -349,6 +349,17 @@ Result run(QSqlDatabase source, QSqlDatabase target, MaintenanceProgress& progre
         progress.finish();
         return r;
     }
+    // Rows copied in bulk leave the server with no statistics and no
+    // visibility map until autovacuum comes round: the first seats would
+    // plan on guesses and read every counted list through the table. The
+    // moved store is whole already, so a refusal here changes nothing.
+    progress.status(QStringLiteral("A kiszolgáló statisztikáinak frissítése…"));
+    for (const Schema::Table& t : tables) {
+        try {
+            ExecSql(QStringLiteral("VACUUM (ANALYZE) ") + t.name, target);
+        } catch (const SqlError&) {
+        }
+    }
     progress.setPosition(1000);
     progress.finish();
     r.done = true;
