@@ -32,6 +32,62 @@ PGconn* serverHandle(const QSqlDatabase& db)
     return *static_cast<PGconn* const*>(v.constData());
 }
 
+// One exchange of our own: the statements sent together, their results
+// waited for through ServerWait (the wait window with "Mégsem" after a
+// few seconds) under the watch of a silent connection.
+struct Exchange {
+    std::vector<PGresult*> results;
+    bool hung = false;
+    bool cancelled = false;
+    Exchange() = default;
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+    ~Exchange()
+    {
+        for (PGresult* r : results)
+            PQclear(r);
+    }
+};
+
+void exchange(PGconn* conn, const QSqlDatabase& db, const QString& sql, Exchange& x)
+{
+    bool givenUp = false;
+    {
+        const ServerWatch watch(db);
+        if (PQsendQuery(conn, sql.toUtf8().constData()) == 1) {
+            ServerWait wait(conn, db);
+            while (!(givenUp = !wait.next())) {
+                PGresult* r = PQgetResult(conn);
+                if (!r)
+                    break;
+                x.results.push_back(r);
+            }
+            x.cancelled = wait.cancelled();
+        }
+        x.hung = watch.fired();
+    }
+    if (givenUp)
+        throw SqlError::lostConnection(QStringLiteral("cancelled by the user"), sql, ServerWait::givenUpText());
+}
+
+// The error of a failed exchange, in the words the rest of the program
+// tells a lost, hung or cancelled statement by.
+[[noreturn]] void throwFailure(PGconn* conn, const QString& sql, const Exchange& x, const PGresult* failed)
+{
+    const QString text = QString::fromUtf8(failed && PQresultErrorMessage(failed)[0] ? PQresultErrorMessage(failed)
+                                                                                      : PQerrorMessage(conn))
+                             .trimmed();
+    const char* state = failed ? PQresultErrorField(failed, PG_DIAG_SQLSTATE) : nullptr;
+    if (x.hung)
+        throw SqlError::lostConnection(text, sql, ServerWatch::hungText());
+    if (PQstatus(conn) == CONNECTION_BAD)
+        throw SqlError::lostConnection(text, sql);
+    if (x.cancelled)
+        throw SqlError(ServerWait::cancelledText(), sql);
+    throw SqlError(QSqlError(QString(), text, QSqlError::StatementError, state ? QString::fromLatin1(state) : QString()),
+                   sql);
+}
+
 } // namespace
 
 Engine engineOf(const QSqlDatabase& db)
@@ -82,29 +138,9 @@ void beginWrite(const QSqlDatabase& db, const QString& thenRead, ServerRows* row
         const bool reads = rows && !thenRead.isEmpty();
         if (reads)
             sql += QStringLiteral("; ") + thenRead;
-        std::vector<PGresult*> results;
-        bool hung = false;
-        bool givenUp = false;
-        bool cancelled = false;
-        {
-            const ServerWatch watch(db);
-            if (PQsendQuery(conn, sql.toUtf8().constData()) == 1) {
-                ServerWait wait(conn, db);
-                while (!(givenUp = !wait.next())) {
-                    PGresult* r = PQgetResult(conn);
-                    if (!r)
-                        break;
-                    results.push_back(r);
-                }
-                cancelled = wait.cancelled();
-            }
-            hung = watch.fired();
-        }
-        if (givenUp) {
-            for (PGresult* r : results)
-                PQclear(r);
-            throw SqlError::lostConnection(QStringLiteral("cancelled by the user"), sql, ServerWait::givenUpText());
-        }
+        Exchange x;
+        exchange(conn, db, sql, x);
+        const std::vector<PGresult*>& results = x.results;
         // BEGIN, the lock's try, the read: a failure is the last result.
         const auto statusOf = [&](size_t i) {
             return i < results.size() ? PQresultStatus(results[i]) : PGRES_FATAL_ERROR;
@@ -115,31 +151,14 @@ void beginWrite(const QSqlDatabase& db, const QString& thenRead, ServerRows* row
             ok = statusOf(i) == PGRES_TUPLES_OK;
         ok = ok && PQntuples(results[1]) == 1;
         first = ok && qstrcmp(PQgetvalue(results[1], 0, 0), "t") == 0;
-        QString text;
-        QString state;
-        if (!ok) {
-            PGresult* failed = results.empty() ? nullptr : results.back();
-            text = QString::fromUtf8(failed && PQresultErrorMessage(failed)[0] ? PQresultErrorMessage(failed)
-                                                                                  : PQerrorMessage(conn))
-                       .trimmed();
-            if (const char* s = failed ? PQresultErrorField(failed, PG_DIAG_SQLSTATE) : nullptr)
-                state = QString::fromLatin1(s);
-        } else if (first && reads) {
-            *rows = ServerRows(results[2]);
-            results[2] = nullptr;
-        }
-        for (PGresult* r : results)
-            PQclear(r);
         if (!ok) {
             if (PQstatus(conn) != CONNECTION_BAD && PQtransactionStatus(conn) != PQTRANS_IDLE)
                 giveUp();
-            if (hung)
-                throw SqlError::lostConnection(text, sql, ServerWatch::hungText());
-            if (PQstatus(conn) == CONNECTION_BAD)
-                throw SqlError::lostConnection(text, sql);
-            if (cancelled)
-                throw SqlError(ServerWait::cancelledText(), sql);
-            throw SqlError(QSqlError(QString(), text, QSqlError::StatementError, state), sql);
+            throwFailure(conn, sql, x, results.empty() ? nullptr : results.back());
+        }
+        if (first && reads) {
+            *rows = ServerRows(x.results[2]);
+            x.results[2] = nullptr;
         }
     } else {
         ExecSql(QStringLiteral("BEGIN"), db);
@@ -232,52 +251,17 @@ void runServerScript(const QSqlDatabase& db, const QString& sql)
     // PQexec runs the statements in turn and stops at the first failure,
     // whose result it returns; the driver's own exec would keep only the
     // first statement's result and pass over a later failure.
-    PGresult* result = nullptr;
-    bool hung = false;
-    bool givenUp = false;
-    bool cancelled = false;
-    {
-        const ServerWatch watch(db);
-        if (PQsendQuery(conn, sql.toUtf8().constData()) == 1) {
-            ServerWait wait(conn, db);
-            while (!(givenUp = !wait.next())) {
-                PGresult* r = PQgetResult(conn);
-                if (!r)
-                    break;
-                // As PQexec: the last result, or the failure that stopped
-                // the rest.
-                if (result && PQresultStatus(result) != PGRES_COMMAND_OK && PQresultStatus(result) != PGRES_TUPLES_OK) {
-                    PQclear(r);
-                    continue;
-                }
-                PQclear(result);
-                result = r;
-            }
-            cancelled = wait.cancelled();
+    Exchange x;
+    exchange(conn, db, sql, x);
+    const PGresult* failed = nullptr;
+    for (const PGresult* r : x.results)
+        if (PQresultStatus(r) != PGRES_COMMAND_OK && PQresultStatus(r) != PGRES_TUPLES_OK) {
+            failed = r;
+            break;
         }
-        hung = watch.fired();
-    }
-    if (givenUp) {
-        PQclear(result);
-        throw SqlError::lostConnection(QStringLiteral("cancelled by the user"), sql, ServerWait::givenUpText());
-    }
-    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-    if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-        PQclear(result);
+    if (!failed && !x.results.empty())
         return;
-    }
-    const QString text = QString::fromUtf8(result ? PQresultErrorMessage(result) : PQerrorMessage(conn)).trimmed();
-    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    const QSqlError error(QString(), text, QSqlError::StatementError,
-                          state ? QString::fromLatin1(state) : QString());
-    PQclear(result);
-    if (hung)
-        throw SqlError::lostConnection(text, sql, ServerWatch::hungText());
-    if (PQstatus(conn) == CONNECTION_BAD)
-        throw SqlError::lostConnection(text, sql);
-    if (cancelled)
-        throw SqlError(ServerWait::cancelledText(), sql);
-    throw SqlError(error, sql);
+    throwFailure(conn, sql, x, failed);
 }
 
 QString literalValue(const QVariant& value, const QSqlDatabase& db)
