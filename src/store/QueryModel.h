@@ -234,7 +234,12 @@ private:
     // Windowed lists on a server store (QueryModelServer.cpp).
     void openServerWindowed(const KeyOrder& order);
     static std::shared_ptr<ServerList> describeServerList(const QStringList& lines, const KeyOrder& order, Window& w);
-    const Page& serverPage(int number) const;
+    Page serverPage(int number) const;
+    Page folderPage(int number) const;
+    // A window's rows as read (m_cells, m_text) put in its keys' order.
+    void placeRows(Page& p, const QHash<qint64, int>& rowOfKey, int count);
+    // A window whose read failed: blank rows, the failure told once.
+    void failPage(Page& p, const QString& message, int count);
     int serverLocate(const QString& field, const QVariant& key) const;
     int serverLocatePrefix(const QString& field, const QString& prefix) const;
     int serverLocateSorted(const QString& field, const QString& prefix) const;

@@ -535,23 +535,14 @@ void QueryModel::openServerWindowed(const KeyOrder& given)
     endResetModel();
 }
 
-const QueryModel::Page& QueryModel::serverPage(int number) const
+QueryModel::Page QueryModel::serverPage(int number) const
 {
     Window& w = *m_window;
     ServerList& s = *w.server;
-    const auto found = w.pages.constFind(number);
-    if (found != w.pages.constEnd()) {
-        if (w.recent.isEmpty() || w.recent.constLast() != number) {
-            w.recent.removeOne(number);
-            w.recent.append(number);
-        }
-        return *found;
-    }
     auto* self = const_cast<QueryModel*>(this);
     const int fields = int(m_fieldNames.size());
     const int count = qBound(0, m_rowCount - number * kWindowRows, kWindowRows);
     const qint64 first = qint64(number) * kWindowRows;
-    const QVector<QMetaType::Type> types = m_fieldTypes;
     Page p;
     try {
         // The statement's own parameters are bound by name; the keys come
@@ -620,28 +611,11 @@ const QueryModel::Page& QueryModel::serverPage(int number) const
                 rowOfKey.insert(c.kind == Cell::Integer ? c.integer : qint64(c.real), r);
             }
         }
-        p.cells.resize(qsizetype(count) * fields);
-        for (int i = 0; i < count && i < p.keys.size(); ++i) {
-            const int r = rowOfKey.value(p.keys.at(i), -1);
-            if (r >= 0)
-                std::copy_n(m_cells.constBegin() + qsizetype(r) * fields, fields, p.cells.begin() + qsizetype(i) * fields);
-        }
-        p.text = std::move(self->m_text);
+        self->placeRows(p, rowOfKey, count);
     } catch (const SqlError& e) {
-        self->finishStatement();
-        p.keys.clear();
-        p.cells.fill(Cell{}, qsizetype(count) * fields);
-        Q_EMIT self->readFailed(e.message());
+        self->failPage(p, e.message(), count);
     }
-    self->m_cells.clear();
-    self->m_text.clear();
-    for (int i = 0; i < fields && i < types.size(); ++i)
-        if (types.at(i) != QMetaType::UnknownType && types.at(i) != QMetaType::QString)
-            self->m_fieldTypes[i] = types.at(i);
-    while (w.recent.size() >= kWindowsKept)
-        w.pages.remove(w.recent.takeFirst());
-    w.recent.append(number);
-    return *w.pages.insert(number, std::move(p));
+    return p;
 }
 
 int QueryModel::serverKeyPosition(qint64 key) const

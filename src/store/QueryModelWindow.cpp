@@ -360,8 +360,6 @@ void QueryModel::openWindowed(const KeyOrder& order)
 
 const QueryModel::Page& QueryModel::page(int number) const
 {
-    if (m_window->server)
-        return serverPage(number);
     Window& w = *m_window;
     const auto found = w.pages.constFind(number);
     if (found != w.pages.constEnd()) {
@@ -372,10 +370,48 @@ const QueryModel::Page& QueryModel::page(int number) const
         return *found;
     }
     auto* self = const_cast<QueryModel*>(this);
+    // Reading a window's rows infers the computed fields' types anew: those
+    // known already stay.
+    const QVector<QMetaType::Type> types = m_fieldTypes;
+    Page p = w.server ? serverPage(number) : folderPage(number);
+    self->m_cells.clear();
+    self->m_text.clear();
+    for (int i = 0; i < int(m_fieldNames.size()) && i < types.size(); ++i)
+        if (types.at(i) != QMetaType::UnknownType && types.at(i) != QMetaType::QString)
+            self->m_fieldTypes[i] = types.at(i);
+    while (w.recent.size() >= kWindowsKept)
+        w.pages.remove(w.recent.takeFirst());
+    w.recent.append(number);
+    return *w.pages.insert(number, std::move(p));
+}
+
+void QueryModel::placeRows(Page& p, const QHash<qint64, int>& rowOfKey, int count)
+{
+    const int fields = int(m_fieldNames.size());
+    p.cells.resize(qsizetype(count) * fields);
+    for (int i = 0; i < count && i < p.keys.size(); ++i) {
+        const int r = rowOfKey.value(p.keys.at(i), -1);
+        if (r >= 0)
+            std::copy_n(m_cells.constBegin() + qsizetype(r) * fields, fields, p.cells.begin() + qsizetype(i) * fields);
+    }
+    p.text = std::move(m_text);
+}
+
+void QueryModel::failPage(Page& p, const QString& message, int count)
+{
+    finishStatement();
+    p.keys.clear();
+    p.cells.fill(Cell{}, qsizetype(count) * int(m_fieldNames.size()));
+    Q_EMIT readFailed(message);
+}
+
+QueryModel::Page QueryModel::folderPage(int number) const
+{
+    Window& w = *m_window;
+    auto* self = const_cast<QueryModel*>(this);
     const int fields = int(m_fieldNames.size());
     const int count = qBound(0, m_rowCount - number * kWindowRows, kWindowRows);
     const QString keyName = lastPart(w.order.keyField);
-    const QVector<QMetaType::Type> types = m_fieldTypes;
     Page p;
     // A view asks for cells while painting: a failed read leaves the
     // window's rows blank and is reported once, not thrown.
@@ -403,28 +439,11 @@ const QueryModel::Page& QueryModel::page(int number) const
             const Cell& c = m_cells.at(qsizetype(r) * fields + keyField);
             rowOfKey.insert(c.kind == Cell::Integer ? c.integer : qint64(c.real), r);
         }
-        p.cells.resize(qsizetype(count) * fields);
-        for (int i = 0; i < count && i < p.keys.size(); ++i) {
-            const int r = rowOfKey.value(p.keys.at(i), -1);
-            if (r >= 0)
-                std::copy_n(m_cells.constBegin() + qsizetype(r) * fields, fields, p.cells.begin() + qsizetype(i) * fields);
-        }
-        p.text = std::move(self->m_text);
+        self->placeRows(p, rowOfKey, count);
     } catch (const SqlError& e) {
-        self->finishStatement();
-        p.keys.clear();
-        p.cells.fill(Cell{}, qsizetype(count) * fields);
-        Q_EMIT self->readFailed(e.message());
+        self->failPage(p, e.message(), count);
     }
-    self->m_cells.clear();
-    self->m_text.clear();
-    for (int i = 0; i < fields && i < types.size(); ++i)
-        if (types.at(i) != QMetaType::UnknownType && types.at(i) != QMetaType::QString)
-            self->m_fieldTypes[i] = types.at(i);
-    while (w.recent.size() >= kWindowsKept)
-        w.pages.remove(w.recent.takeFirst());
-    w.recent.append(number);
-    return *w.pages.insert(number, std::move(p));
+    return p;
 }
 
 int QueryModel::windowLocate(const QString& field, const QVariant& key) const
