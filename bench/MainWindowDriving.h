@@ -15,6 +15,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <ctime>
 #include <functional>
@@ -173,6 +174,28 @@ std::unique_ptr<Tfrm_Main> startMainWindow()
     w->show();
     QApplication::processEvents();
     return w;
+}
+
+// Every operation's worst repeat, then the worst of all with its ratio.
+void printResults()
+{
+    std::printf("\n%-96s %9s %9s %9s %8s\n", "operation (worst repeat)", "whole ms", "block ms", "cpu ms",
+                "/100 ms");
+    for (const Result& r : g_results)
+        std::printf("%-96s %9.1f %9.1f %9.1f %8.2f\n", r.operation.c_str(), r.block.whole, r.block.wall, r.block.cpu,
+                    r.block.whole / 100.0);
+    double worst = 0;
+    std::string worstName;
+    for (const Result& r : g_results) {
+        if (r.block.whole > worst)
+            worstName = r.operation;
+        worst = std::max(worst, r.block.whole);
+    }
+    double load[3] = {0, 0, 0};
+    getloadavg(load, 3);
+    std::printf("load average %.2f %.2f %.2f\n", load[0], load[1], load[2]);
+    std::printf("worst whole operation (%s): %.1f ms, ratio to 100 ms: %.2f (target <= 1)\n", worstName.c_str(), worst,
+                worst / 100.0);
 }
 
 }
