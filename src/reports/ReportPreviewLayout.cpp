@@ -1,13 +1,11 @@
 #include "reports/ReportPreviewLayout.h"
 
-#include "platform/FileErrorText.h"
 #include "reports/ReportLayout.h"
 #include "reports/ReportRenderer.h"
 #include "store/SqlHelpers.h"
 
 #include <QElapsedTimer>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTimer>
 
 #include <cstring>
@@ -245,29 +243,10 @@ bool ReportPreviewLayout::paint(QPagedPaintDevice& device, int fromPage, int toP
 
 bool ReportPreviewLayout::writePdf(const QString& fileName, QString* error, const Progress& progress)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = FileErrorText(file);
-        return false;
-    }
-    bool written = false;
-    {
-        QPdfWriter writer(&file);
+    return ReportRenderer::SavePdfFile(fileName, error, [&](QIODevice* device) {
+        QPdfWriter writer(device);
         writer.setTitle(frame().title);
         writer.setCreator(QStringLiteral("Kelvora"));
-        written = paint(writer, 0, 0, progress);
-    }
-    if (!written) {
-        file.cancelWriting();
-        if (error)
-            *error = QStringLiteral("PDF írási hiba");
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = FileErrorText(file);
-        return false;
-    }
-    return true;
+        return paint(writer, 0, 0, progress);
+    });
 }

@@ -339,10 +339,7 @@ bool writeReportPdf(ReportPager& pager, QIODevice* device)
     return paintReport(pager, writer);
 }
 
-namespace {
-
-template<typename Write>
-bool savePdf(const QString& fileName, QString* error, Write write)
+bool SavePdfFile(const QString& fileName, QString* error, const std::function<bool(QIODevice*)>& write)
 {
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
@@ -364,12 +361,11 @@ bool savePdf(const QString& fileName, QString* error, Write write)
     return true;
 }
 
-}
 
 bool writeReportPdf(const ReportDefinition& report, const QString& fileName, QString* error, const QDateTime& printed)
 {
     ReportPager pager(report, printed);
-    return savePdf(fileName, error, [&](QIODevice* device) { return writeReportPdf(pager, device); });
+    return SavePdfFile(fileName, error, [&](QIODevice* device) { return writeReportPdf(pager, device); });
 }
 
 bool writePdf(const ReportDocument& doc, QIODevice* device)
@@ -382,7 +378,7 @@ bool writePdf(const ReportDocument& doc, QIODevice* device)
 
 bool writePdf(const ReportDocument& doc, const QString& fileName, QString* error)
 {
-    return savePdf(fileName, error, [&](QIODevice* device) { return writePdf(doc, device); });
+    return SavePdfFile(fileName, error, [&](QIODevice* device) { return writePdf(doc, device); });
 }
 
 QImage pageImage(const ReportDocument& doc, int page, double dpi)

@@ -62,6 +62,9 @@ bool paintReport(ReportPager& pager, QPagedPaintDevice& device, int fromPage = 0
                  const std::function<bool(int)>& onPage = {});
 // An opened report laid out straight into a PDF, a page at a time.
 bool writeReportPdf(ReportPager& pager, QIODevice* device);
+// A PDF written through a save file: the old file stays until the new one
+// is whole; the failure in the desk's words.
+bool SavePdfFile(const QString& fileName, QString* error, const std::function<bool(QIODevice*)>& write);
 bool writeReportPdf(const ReportDefinition& report, const QString& fileName, QString* error = nullptr,
                     const QDateTime& printed = QDateTime::currentDateTime());
 
